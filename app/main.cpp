@@ -1,0 +1,36 @@
+// The `knockabout` command line.
+
+#include "app/play_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    CLI::App app{"Knockabout: a one-finger 3D punching game"};
+    app.require_subcommand(1);
+
+    ka::PlayOptions play;
+    CLI::App* playCmd = app.add_subcommand("play", "Play the game (a window, or headless)");
+    playCmd->add_flag("--headless", play.headless, "Run with no window and no GL");
+    playCmd->add_option("--seconds", play.seconds, "Stop after this many seconds of game time")
+        ->check(CLI::PositiveNumber);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // One line, exit code 2: scripts can tell a usage error from a failure.
+        std::string what = e.what();
+        if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
+        std::fprintf(stderr, "knockabout: %s (see --help)\n", what.c_str());
+        return 2;
+    }
+
+    if (*playCmd) return ka::RunPlay(play);
+    return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// `knockabout play`: runs the game.
+
+namespace ka {
+
+struct PlayOptions {
+    bool headless = false;
+    /// Game seconds to run; 0 runs until the window closes (headless: 10).
+    double seconds = 0;
+};
+
+/// Returns the process exit code.
+int RunPlay(const PlayOptions& options);
+
+} // namespace ka

@@ -1,0 +1,157 @@
+#pragma once
+// The engine as game code sees it: objects, components, scenes, time,
+// delayed calls and routines, and the frame loop that calls them.
+//
+// One frame, in order:
+//   1. the clock advances (scaled delta = unscaled delta x time scale)
+//   2. systems poll input
+//   3. pending Start hooks; physics at a fixed step of scaled time, with
+//      trigger and collision callbacks
+//   4. pending Start hooks, then Update of every active, enabled component
+//      in the order the components woke; then systems' after-update work
+//      (animators, tweens)
+//   5. due delayed calls (by due time, then by the order they were asked
+//      for) and routine resumptions
+//   6. LateUpdate, then systems' after-late-update work (the main-thread
+//      dispatcher drains here)
+//   7. render; end-of-frame routine resumptions; deferred destroys
+//      (OnDisable, then OnDestroy); scene loads.
+// Within one object, hooks go component by component in the order they were
+// added; across a tree, parents before children.
+
+#include "platform/application.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/layers.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/transform.h"
+
+#include <memory>
+#include <vector>
+
+namespace ka {
+
+/// A service the frame loop drives (physics, input, rendering, audio,
+/// tweens). Each method is one moment of the frame; all on the main thread.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void PollInput() {}
+    /// One physics step of `dt` scaled seconds.
+    virtual void FixedUpdate(float /*dt*/) {}
+    /// After every component's Update.
+    virtual void AfterUpdate() {}
+    /// After every component's LateUpdate.
+    virtual void AfterLateUpdate() {}
+    virtual void Render() {}
+    /// After rendering and end-of-frame routines, before deferred destroys.
+    virtual void EndOfFrame() {}
+    /// After a scene load finished building the new scene.
+    virtual void SceneLoaded(Scene& /*scene*/) {}
+};
+
+class EngineCore;
+
+/// Owns the scenes, the clock, the delayed calls and routines, and the
+/// systems. One engine is current at a time: constructing one makes it
+/// current, destroying it clears that. Main thread only.
+class Engine {
+public:
+    enum class ClockMode {
+        Stepped, ///< time moves only by Step/Run deltas (tests, headless)
+        Real,    ///< RunRealtime measures real time
+    };
+    explicit Engine(ClockMode mode = ClockMode::Stepped);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    /// Runs one frame whose unscaled delta is `dt` seconds.
+    void Step(float dt);
+    /// Runs frames of `dt` until `seconds` of unscaled time have passed (or
+    /// Application::Quit is asked); returns the number of frames run.
+    uint64_t Run(float seconds, float dt = 1.0f / 60.0f);
+    /// Runs frames on the real clock at the target frame rate until Quit,
+    /// or until `maxSeconds` of real time when it is positive.
+    uint64_t RunRealtime(float maxSeconds = 0);
+
+    /// Adds a system; systems run in the order they were added.
+    template <class T> T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        AddSystemImpl(std::move(system));
+        return ref;
+    }
+    template <class T> T* GetSystem() const {
+        for (const auto& s : Systems())
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<EngineSystem>>& Systems() const;
+
+    /// Tells every active component the app was paused or resumed.
+    void SetApplicationPaused(bool paused);
+
+    EngineCore& Core() { return *m_core; }
+
+private:
+    void AddSystemImpl(std::unique_ptr<EngineSystem> system);
+    std::unique_ptr<EngineCore> m_core;
+};
+
+/// Destroys the object (with its children) or component at the end of the
+/// frame, or `delaySeconds` of scaled time later. OnDisable and OnDestroy run
+/// then; every Ref to it reads empty from that moment.
+void Destroy(GameObject& object, float delaySeconds = 0);
+void Destroy(Component& component, float delaySeconds = 0);
+
+/// Deep copy of `original` with its children and component fields, at the
+/// root of the active scene (or under `parent`). References between parts of
+/// the original point at the matching parts of the copy. The copy's name is
+/// the original's followed by "(Clone)", as engines name copies. The copy
+/// wakes (Awake, OnEnable) before this returns when it is active.
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
+GameObject& Instantiate(const GameObject& original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent = nullptr);
+/// Copies the component's object and returns the copy's matching component.
+template <class T>
+requires std::is_base_of_v<Component, T> T& Instantiate(const T& original,
+                                                        Transform* parent = nullptr) {
+    GameObject& copy = Instantiate(original.GetGameObject(), parent);
+    std::size_t index = 0;
+    for (const auto& c : original.GetGameObject().Components()) {
+        if (c.get() == &original) break;
+        ++index;
+    }
+    return static_cast<T&>(*copy.Components().at(index));
+}
+
+/// Every active component of type T in the live scenes, in creation order.
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+/// The live scenes in search order: active, persistent.
+std::vector<Scene*> LiveScenes();
+
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    for (Scene* s : LiveScenes())
+        for (const auto& go : s->Objects())
+            if (includeInactive || go->ActiveInHierarchy())
+                for (T* t : go->GetComponents<T>())
+                    out.push_back(t);
+    return out;
+}
+
+} // namespace ka

@@ -1,0 +1,83 @@
+#include "platform/log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace ka {
+namespace {
+
+std::atomic<bool> g_enabled{true};
+
+struct Listeners {
+    std::mutex mutex;
+    std::map<int, Log::Listener> byId;
+    int next = 1;
+};
+
+Listeners& GetListeners() {
+    static Listeners l;
+    return l;
+}
+
+spdlog::logger& Logger() {
+    // stderr, so that command output on stdout stays machine-readable.
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = spdlog::stderr_color_mt("knockabout");
+        l->set_pattern("[%L] %v");
+        return l;
+    }();
+    return *logger;
+}
+
+} // namespace
+
+void Log::Info(std::string_view d, std::string_view m) {
+    Write(LogLevel::Info, d, m);
+}
+void Log::Warning(std::string_view d, std::string_view m) {
+    Write(LogLevel::Warning, d, m);
+}
+void Log::Error(std::string_view d, std::string_view m) {
+    Write(LogLevel::Error, d, m);
+}
+
+void Log::Write(LogLevel level, std::string_view domain, std::string_view message) {
+    {
+        Listeners& l = GetListeners();
+        std::lock_guard lock(l.mutex);
+        for (auto& [id, fn] : l.byId)
+            fn(level, domain, message);
+    }
+    if (!g_enabled.load(std::memory_order_relaxed)) return;
+    auto lv = level == LogLevel::Info      ? spdlog::level::info
+              : level == LogLevel::Warning ? spdlog::level::warn
+                                           : spdlog::level::err;
+    Logger().log(lv, "{}: {}", domain, message);
+}
+
+void Log::SetEnabled(bool on) {
+    g_enabled = on;
+}
+bool Log::Enabled() {
+    return g_enabled;
+}
+
+int Log::AddListener(Listener listener) {
+    Listeners& l = GetListeners();
+    std::lock_guard lock(l.mutex);
+    int id = l.next++;
+    l.byId.emplace(id, std::move(listener));
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    Listeners& l = GetListeners();
+    std::lock_guard lock(l.mutex);
+    l.byId.erase(id);
+}
+
+} // namespace ka
