@@ -11,8 +11,8 @@ using ::testing::ElementsAre;
 
 class LifecycleTest : public ::testing::Test {
 protected:
+    std::vector<std::string> journal; // outlives the engine, which records OnDestroy as it ends
     Engine engine;
-    std::vector<std::string> journal;
 
     HookRecorder& Record(GameObject& go, std::string label) {
         return go.AddComponent<HookRecorder>(&journal, std::move(label));
