@@ -14,7 +14,7 @@ void InputSystem::PollInput() {
     if (m_window) {
         m_pointer.SetSizes(m_window->Width(), m_window->Height(), m_window->PixelWidth(),
                            m_window->PixelHeight());
-        m_window->PumpEvents([this](const SDL_Event& e) { m_pointer.Translate(e, m_tracker); });
+        m_window->PumpEvents([this](const SDL_Event& e) { HandleEvent(e); });
     }
     m_script.Feed(Time::UnscaledTime(), m_tracker);
     m_tracker.BeginFrame();

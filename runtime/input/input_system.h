@@ -18,6 +18,8 @@ class InputSystem final : public EngineSystem {
 public:
     explicit InputSystem(Window* window = nullptr) : m_window(window) {}
     void PollInput() override;
+    /// Takes one window event (mouse, touch screen, focus) for this frame's touches.
+    void HandleEvent(const SDL_Event& event) { m_pointer.Translate(event, m_tracker); }
 
     TouchTracker& Tracker() { return m_tracker; }
     TouchScript& Script() { return m_script; }
