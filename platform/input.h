@@ -33,6 +33,7 @@ public:
     /// The `index`th touch of this frame, in the order the fingers went
     /// down; a default touch when `index` is out of range.
     static Touch GetTouch(int index);
+    /// All of this frame's touches; valid until the next frame's input moment.
     static std::span<const Touch> Touches();
     /// Whether mouse button 0 (left) is held; the mouse also drives finger 0.
     static bool GetMouseButton(int button);

@@ -37,6 +37,9 @@ void ParticleSystem::RegisterMethods(MethodTable<ParticleSystem>& t) {
 }
 
 void ParticleSystem::Awake() {
+    // Copies of one effect would otherwise throw identical sprays.
+    static uint32_t s_effects = 0;
+    m_rng.seed(0x6b6e6f63u + 7919u * ++s_effects);
     if (playOnAwake) Play();
 }
 

@@ -9,6 +9,8 @@
 namespace ka {
 
 bool Window::ChooseVideoDriver(bool allowOffscreen, std::string* why) {
+    // A driver the user named is theirs to choose.
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return true;
     const char* display = std::getenv("DISPLAY");
     if (display && *display) {
         setenv("SDL_VIDEODRIVER", "x11", 1);

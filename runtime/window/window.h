@@ -23,7 +23,8 @@ struct WindowSettings {
 /// updates Screen's size. Main thread only.
 class Window {
 public:
-    /// Picks SDL's video driver: x11 when DISPLAY is set, else the EGL
+    /// Picks SDL's video driver unless SDL_VIDEODRIVER already names one:
+    /// x11 when DISPLAY is set, else the EGL
     /// offscreen driver when `allowOffscreen`; false (with the reason) when
     /// no driver fits. Left alone, SDL tries Wayland first and complains.
     static bool ChooseVideoDriver(bool allowOffscreen, std::string* why);
