@@ -89,7 +89,9 @@ int RunPlay(const PlayOptions& options) {
 
     if (screenshot) {
         // Only the last frame is drawn; the ones before it just step the game.
-        const auto frames = std::max<long>(1, std::lround(options.at / kFrame));
+        // The scene is built at the end of the first frame, so the second is
+        // the earliest that shows it.
+        const auto frames = std::max<long>(2, std::lround(options.at / kFrame));
         render.SetDrawing(false);
         for (long i = 1; i < frames && !Application::QuitRequested(); ++i)
             engine.Step(kFrame);

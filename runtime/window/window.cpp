@@ -40,10 +40,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     w->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
-    if (!w->m_window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return fail("cannot open a window");
-    }
+    if (!w->m_window) return fail("cannot open a window"); // ~Window ends SDL video
     w->m_context = SDL_GL_CreateContext(w->m_window);
     if (!w->m_context) return fail("cannot create an OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(w->m_window, w->m_context);
