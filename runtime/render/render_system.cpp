@@ -262,10 +262,13 @@ void RenderSystem::DrawScene(int width, int height) {
                           camera->nearClipPlane, camera->farClipPlane) *
         Mat4::View(ct.Right(), ct.Up(), ct.Forward(), ct.Position());
 
+    // Without a light in the scene, a light of the default settings shines
+    // from above-left.
+    static const Light unlit;
     Vector3 toLight = -kDefaultLightDirection;
-    Color lightColour = Color::White();
-    float intensity = 0.75f;
-    Color ambient = Color(0.42f, 0.44f, 0.5f);
+    Color lightColour = unlit.color;
+    float intensity = unlit.intensity;
+    Color ambient = unlit.ambientColor;
     for (Light* l : FindObjectsOfType<Light>()) {
         if (!l->Enabled()) continue;
         toLight = -l->GetTransform().Forward();
