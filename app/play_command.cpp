@@ -1,6 +1,8 @@
 #include "app/play_command.h"
 
 #include "platform/engine.h"
+#include "runtime/data_directory.h"
+#include "runtime/prefs_sqlite.h"
 
 #include <cstdio>
 
@@ -8,6 +10,13 @@ namespace ka {
 
 int RunPlay(const PlayOptions& options) {
     constexpr float kFrame = 1.0f / 60.0f;
+    std::string error;
+    auto prefs = SqlitePrefStore::Open(ResolveDataDirectory(options.dataDir), error);
+    if (!prefs) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 1;
+    }
+    ScopedPrefStore installedPrefs(*prefs);
     Engine engine;
     Application::SetTargetFrameRate(60);
     SceneManager::Register("Empty", [](Scene&) {});
