@@ -133,5 +133,16 @@ TEST(PrefabLoaderTest, AFaultyFileRegistersNothingAndNamesFileObjectAndField) {
     EXPECT_EQ(missing.error, (dir / "missing.json").string() + ": cannot read the file");
 }
 
+// Guards the shipped data: a broken asset fails here, not at run time.
+TEST(PrefabLoaderTest, EveryShippedTemplateLoads) {
+    Engine engine;
+    for (const char* folder : {"prefabs", "levels"}) {
+        const std::filesystem::path dir = std::filesystem::path(KA_SOURCE_DIR) / "assets" / folder;
+        if (!std::filesystem::is_directory(dir)) continue;
+        for (const std::string& error : Prefabs::LoadDirectory(dir))
+            ADD_FAILURE() << error;
+    }
+}
+
 } // namespace
 } // namespace ka
