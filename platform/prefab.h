@@ -26,7 +26,10 @@
 // takes it ("Arm/Fist"; "." is the root itself). The path resolves to what
 // the field's type accepts: the object, its Transform, or its first
 // component of a fitting type; "Arm/Fist#Rigidbody" names the component by
-// registered type instead.
+// registered type instead. A path starting with "@" names another loaded
+// template ("@Missile", "@Missile/Body#Rigidbody"), which copies keep
+// pointing at, as projectile templates need; LoadDirectory loads files in
+// whatever order makes such names resolve.
 //
 // A load is all or nothing: a malformed file, an unknown key, component
 // type or field, a value of the wrong type or a reference that does not

@@ -74,9 +74,23 @@ public:
         const std::string& text = value.get_ref<const std::string&>();
         const auto hash = text.find('#');
         const std::string path = text.substr(0, hash);
-        Transform* t = path.empty() || path == "." ? &m_root : m_root.Find(path);
+        Transform* t = nullptr;
+        if (path.starts_with('@')) {
+            // Another registered template ("@Missile", "@Missile/Body").
+            const auto slash = path.find('/');
+            const std::string name = path.substr(1, slash == std::string::npos ? slash : slash - 1);
+            GameObject* other = Prefabs::Get(name);
+            if (!other) {
+                error = "no template \"" + name + "\" is loaded";
+                return false;
+            }
+            t = slash == std::string::npos ? &other->GetTransform()
+                                           : other->GetTransform().Find(path.substr(slash + 1));
+        } else {
+            t = path.empty() || path == "." ? &m_root : m_root.Find(path);
+        }
         if (!t) {
-            error = "no object \"" + path + "\" in this file";
+            error = "no object \"" + path + "\"";
             return false;
         }
         GameObject& go = t->GetGameObject();
@@ -262,9 +276,21 @@ std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     if (ec) return {dir.string() + ": cannot read the directory: " + ec.message()};
     std::sort(files.begin(), files.end());
+    // A template may name another ("@Missile"); files whose load failed are
+    // tried again while a round still registers something, so file order
+    // does not matter.
     std::vector<std::string> errors;
-    for (const auto& f : files)
-        if (PrefabResult r = LoadFile(f); !r) errors.push_back(r.error);
+    while (!files.empty()) {
+        std::vector<std::filesystem::path> failed;
+        errors.clear();
+        for (const auto& f : files)
+            if (PrefabResult r = LoadFile(f); !r) {
+                failed.push_back(f);
+                errors.push_back(r.error);
+            }
+        if (failed.size() == files.size()) break;
+        files = std::move(failed);
+    }
     return errors;
 }
 

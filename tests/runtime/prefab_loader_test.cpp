@@ -50,6 +50,10 @@ TEST(PrefabLoaderTest, BuildsATemplateThatInstantiateCopiesWithItsReferences) {
     test::TempDir dir;
     std::ofstream(dir / "boxer.json") << kBoxer;
     std::ofstream(dir / "notes.txt") << "not a prefab";
+    // Loaded before the template it names, by file order: the loader retries.
+    std::ofstream(dir / "arrow.json")
+        << R"({"name": "Arrow", "components": [{"type": "PrefabPuncher",
+        "fields": {"body": "@Boxer", "partner": "@Boxer/Arm/Fist#PrefabPuncher"}}]})";
     PrefabPuncher::awakes = 0;
     EXPECT_TRUE(Prefabs::LoadDirectory(dir.Path()).empty());
 
@@ -77,6 +81,12 @@ TEST(PrefabLoaderTest, BuildsATemplateThatInstantiateCopiesWithItsReferences) {
     EXPECT_EQ(p->partner.Get(), copyFist->GetGameObject().GetComponent<PrefabPuncher>());
     EXPECT_EQ(p->body.Get(), &copy);
     EXPECT_EQ(copyFist->GetGameObject().GetComponent<PrefabPuncher>()->partner.Get(), p);
+
+    // References to another template stay on that template in copies.
+    GameObject& arrow = Instantiate(*Prefabs::Get("Arrow"));
+    EXPECT_EQ(arrow.GetComponent<PrefabPuncher>()->body.Get(), tmpl);
+    EXPECT_EQ(arrow.GetComponent<PrefabPuncher>()->partner.Get(),
+              fist->GetGameObject().GetComponent<PrefabPuncher>());
 }
 
 TEST(PrefabLoaderTest, AFaultyFileRegistersNothingAndNamesFileObjectAndField) {
@@ -108,7 +118,9 @@ TEST(PrefabLoaderTest, AFaultyFileRegistersNothingAndNamesFileObjectAndField) {
         {R"({"name": "X", "components": [{"type": "PrefabPuncher", "fields": {"levels": [1, 2.5]}}]})",
          R"(bad.json: X: component "PrefabPuncher" field "levels[1]": expected an integer)"},
         {R"({"name": "X", "components": [{"type": "PrefabPuncher", "fields": {"fist": "Arm/Fsit"}}]})",
-         R"(bad.json: X: component "PrefabPuncher" field "fist": no object "Arm/Fsit" in this file)"},
+         R"(bad.json: X: component "PrefabPuncher" field "fist": no object "Arm/Fsit")"},
+        {R"({"name": "X", "components": [{"type": "PrefabPuncher", "fields": {"body": "@Nope"}}]})",
+         R"(field "body": no template "Nope" is loaded)"},
         {R"({"name": "X", "components": [{"type": "PrefabPuncher", "fields": {"fist": 3}}]})",
          R"(field "fist": expected an object path or null)"},
         {R"({"name": "X", "children": [{"name": "Arm", "components": [{"type": "PrefabMarker"}]}],
