@@ -1,6 +1,7 @@
 #include "platform/log.h"
 #include "runtime/data_directory.h"
 #include "runtime/prefs_sqlite.h"
+#include "support/fresh_prefs.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,14 @@ TEST(PrefsSqliteTest, KeepsValuesAcrossARestart) {
     store = OpenIn(dir.Path());
     EXPECT_EQ(store->List().size(), 1u);
     EXPECT_EQ(store->GetInt("RemoveAds"), 1);
+}
+
+TEST(PrefsSqliteTest, TheFixtureStoreIsInstalledAndSurvivesAReopen) {
+    test::FreshPrefs prefs;
+    PlayerPrefs::SetInt("VeryFirstTime", 1);
+    prefs.Reopen(); // closing saves what is pending
+    EXPECT_EQ(&PlayerPrefs::Store(), &prefs.Store());
+    EXPECT_EQ(PlayerPrefs::GetInt("VeryFirstTime"), 1);
 }
 
 TEST(PrefsSqliteTest, ASaveSurvivesAKillRightAfterIt) {
