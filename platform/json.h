@@ -17,7 +17,8 @@
 // {"r","g","b","a"} (each read in overwrite mode too); strings as JSON
 // strings (null reads as the empty string). References name objects of a
 // prefab or scene, which a free-standing document cannot do: the writer
-// writes null for them and the reader leaves them untouched.
+// writes null for them and the reader leaves them untouched (an array of
+// them still takes the JSON array's length, with empty elements).
 //
 // A read is all or nothing: invalid JSON or a value of the wrong type leaves
 // the record exactly as it was and returns an error naming the field. No

@@ -140,6 +140,15 @@ TEST(PrefabLoaderTest, AFaultyFileRegistersNothingAndNamesFileObjectAndField) {
         EXPECT_EQ(SceneManager::TemplateScene().Objects().size(), templates) << c.text;
     }
 
+    // A good load of the same name replaces the template; the old one goes
+    // at the end of the frame.
+    Ref<GameObject> old = good;
+    ASSERT_TRUE(Prefabs::LoadText(R"({"name": "X", "tag": "Prop"})", "x.json"));
+    EXPECT_EQ(Prefabs::Get("X")->Tag(), "Prop");
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(SceneManager::TemplateScene().Objects().size(), templates);
+
     test::TempDir dir;
     PrefabResult missing = Prefabs::LoadFile(dir / "missing.json");
     EXPECT_EQ(missing.error, (dir / "missing.json").string() + ": cannot read the file");
