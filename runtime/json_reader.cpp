@@ -45,7 +45,7 @@ public:
 
     const std::string& Error() const { return m_error; }
 
-    void Top(RecordRef record) { ReadRecord(*m_object, {}, record); }
+    void Top(RecordRef record) { ReadRecord(*m_object, record); }
 
     void Bool(std::string_view n, bool& v) override {
         if (const json* j = Find(n)) {
@@ -114,33 +114,35 @@ public:
         if (m_apply) ref.Assign(target);
     }
     void Record(std::string_view n, RecordRef r) override {
-        const std::string path = FieldPath(n);
         if (const json* j = Find(n)) {
             if (!j->is_object()) return Fail(n, "expected an object");
-            ReadRecord(*j, path, r);
+            Enter(n);
+            ReadRecord(*j, r);
+            Leave(n);
         }
     }
     void Array(std::string_view n, ArrayRef& a) override {
-        const std::string path = FieldPath(n);
         const json* j = Find(n);
         if (!j) return;
         if (!j->is_array()) return Fail(n, "expected an array");
         const std::size_t count = j->size();
+        Enter(n);
         if (m_apply) {
             // Replaced as a whole: old elements do not leak into new ones.
             a.Resize(0);
             a.Resize(count);
             for (std::size_t i = 0; i < count && m_error.empty(); ++i)
-                Element(path, i, (*j)[i], [&] { a.VisitElement(i, *this); });
+                Element(i, (*j)[i], [&] { a.VisitElement(i, *this); });
         } else {
             // Elements are checked against a scratch element appended for
             // the purpose, so the existing ones are never written.
             const std::size_t old = a.Size();
             a.Resize(old + 1);
             for (std::size_t i = 0; i < count && m_error.empty(); ++i)
-                Element(path, i, (*j)[i], [&] { a.VisitElement(old, *this); });
+                Element(i, (*j)[i], [&] { a.VisitElement(old, *this); });
             a.Resize(old);
         }
+        Leave(n);
     }
 
 private:
@@ -149,21 +151,33 @@ private:
         float* value;
     };
 
-    template <class F>
-    void Element(const std::string& path, std::size_t i, const json& value, F visit) {
+    // The path to the value being read, kept as pieces and joined only
+    // for an error message: a field name, or an array index.
+    struct Step {
+        std::string_view name;
+        std::size_t index;
+    };
+
+    void Enter(std::string_view name) {
+        if (!name.empty()) m_path.push_back({name, 0});
+    }
+    void Leave(std::string_view name) {
+        if (!name.empty()) m_path.pop_back();
+    }
+
+    template <class F> void Element(std::size_t i, const json& value, F visit) {
         m_element = &value;
-        m_elementPath = path + "[" + std::to_string(i) + "]";
+        m_path.push_back({{}, i});
         visit();
+        m_path.pop_back();
         m_element = nullptr;
     }
 
-    void ReadRecord(const json& object, const std::string& path, RecordRef r) {
+    void ReadRecord(const json& object, RecordRef r) {
         const json* savedObject = m_object;
-        std::string savedPath = std::move(m_path);
         std::vector<std::string_view>* savedSeen = m_seen;
         std::vector<std::string_view> seen;
         m_object = &object;
-        m_path = path;
         m_seen = m_options.rejectUnknownKeys ? &seen : nullptr;
         r.VisitFields(*this);
         if (m_seen && m_error.empty())
@@ -177,7 +191,6 @@ private:
                 }
             }
         m_object = savedObject;
-        m_path = std::move(savedPath);
         m_seen = savedSeen;
     }
 
@@ -229,9 +242,14 @@ private:
     }
 
     std::string FieldPath(std::string_view name) const {
-        if (name.empty()) return m_elementPath;
-        if (m_path.empty()) return std::string(name);
-        return m_path + "." + std::string(name);
+        std::string out;
+        for (const Step& st : m_path)
+            if (st.name.empty())
+                out += "[" + std::to_string(st.index) + "]";
+            else
+                out += (out.empty() ? "" : ".") + std::string(st.name);
+        if (!name.empty()) out += (out.empty() ? "" : ".") + std::string(name);
+        return out;
     }
 
     void Fail(std::string_view name, std::string_view what) {
@@ -243,8 +261,7 @@ private:
     const bool m_apply;
     const json* m_object;
     const json* m_element = nullptr;
-    std::string m_path;
-    std::string m_elementPath;
+    std::vector<Step> m_path;
     std::vector<std::string_view>* m_seen = nullptr;
     std::string m_error;
 };
