@@ -5,6 +5,8 @@
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
 #include "scenes/sandbox_scene.h"
+#include "runtime/data_directory.h"
+#include "runtime/prefs_sqlite.h"
 
 #include <cmath>
 #include <cstdio>
@@ -55,6 +57,13 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
+    std::string error;
+    auto prefs = SqlitePrefStore::Open(ResolveDataDirectory(options.dataDir), error);
+    if (!prefs) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 1;
+    }
+    ScopedPrefStore installedPrefs(*prefs);
     if (options.headless) return RunHeadless(options);
 
     std::string why;
