@@ -35,6 +35,7 @@ void TweenAnimation::RegisterMethods(MethodTable<TweenAnimation>& t) {
 }
 
 void TweenAnimation::Awake() {
+    m_tween = Tween{}; // a copy made by Instantiate must not drive the original's tween
     Build();
     if (!autoPlay) m_tween.Pause();
 }
