@@ -253,5 +253,23 @@ TEST_F(TweenTest, TweenAnimationWithoutAutoPlayWaitsForPlay) {
     EXPECT_EQ(tmpl.GetTransform().LocalPosition().y, 0);
 }
 
+TEST_F(TweenTest, InstantiatedTweenAnimationDrivesItsOwnCopy) {
+    GameObject& original = GameObject::Create("pulse");
+    auto& anim = original.AddComponent<TweenAnimation>();
+    anim.animationType = TweenAnimationType::LocalMoveX;
+    anim.endValueFloat = 4;
+    anim.easeType = Ease::Linear;
+    anim.Restart(); // rebuilt with the fields above
+    GameObject& copy = Instantiate(original);
+    auto* copied = copy.GetComponent<TweenAnimation>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(anim.HasTween());
+    EXPECT_TRUE(copied->HasTween());
+    anim.Kill();
+    engine.Run(0.5f, 0.05f);
+    EXPECT_EQ(original.GetTransform().LocalPosition().x, 0);
+    EXPECT_NEAR(copy.GetTransform().LocalPosition().x, 2, 1e-3f);
+}
+
 } // namespace
 } // namespace ka
