@@ -25,7 +25,8 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     // tween (it is skipped from then on); the list is compacted afterwards.
     const std::size_t count = m_tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenState> t = m_tweens[i];
+        // A raw pointer: appends may move the handles, never the states.
+        TweenState* t = m_tweens[i].get();
         if (!t->active) continue;
         if (t->TargetLost()) {
             t->active = false;
