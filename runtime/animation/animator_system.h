@@ -22,4 +22,10 @@ private:
     std::vector<Ref<Animator>> m_animators;
 };
 
+/// Start-up wiring: adds the animator system now rather than on first use.
+/// Call it before InstallTweens, so tweens act on the frame's posed bones.
+inline AnimatorSystem& InstallAnimation() {
+    return AnimatorSystem::Get();
+}
+
 } // namespace ka

@@ -29,4 +29,10 @@ private:
     std::vector<std::shared_ptr<TweenState>> m_tweens;
 };
 
+/// Start-up wiring: adds the tween system now rather than on first use, so
+/// its place among the systems (after the animators) is fixed.
+inline TweenSystem& InstallTweens() {
+    return TweenSystem::Get();
+}
+
 } // namespace ka

@@ -1,10 +1,14 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "runtime/audio/audio_system.h"
+#include "runtime/audio/wav_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace ka {
@@ -128,6 +132,22 @@ TEST_F(AudioTest, ClipLibrarySynthesisesEveryNamedClip) {
     // "punch" and "hit" are the punch-0 sounds under a second name.
     EXPECT_EQ(distinct.size(), AudioClips::Names().size() - 2);
     EXPECT_FALSE(AudioClips::Get("nope"));
+}
+
+TEST(AudioWavTest, WritesAPlayableFile) {
+    AudioClipPtr clip = AudioClips::Get("success");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("ka_wav_test_" +
+                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".wav");
+    ASSERT_TRUE(WriteWav(*clip, path.string()));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove(path);
+    ASSERT_EQ(bytes.size(), 44 + clip->Samples().size() * 2);
+    EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+    EXPECT_EQ(std::string(bytes.data() + 8, 8), "WAVEfmt ");
+    EXPECT_EQ(std::string(bytes.data() + 36, 4), "data");
+    EXPECT_FALSE(WriteWav(*clip, (path.parent_path() / "no-such-dir" / "x.wav").string()));
 }
 
 } // namespace
