@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace ka {
@@ -17,7 +18,23 @@ TEST(AudioDeviceTest, CallbackThreadMixesWhileTheMainThreadPlays) {
     // A driver that does not exist makes the default open fail, as on a
     // machine without sound hardware: the system must fall back to the dummy
     // driver, whose callback thread still runs in real time.
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    struct DriverOverride {
+        std::string saved;
+        bool had = false;
+        DriverOverride() {
+            if (const char* v = std::getenv("SDL_AUDIODRIVER")) {
+                saved = v;
+                had = true;
+            }
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        }
+        ~DriverOverride() {
+            if (had)
+                setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+            else
+                unsetenv("SDL_AUDIODRIVER");
+        }
+    } driverOverride;
     Engine engine;
     AudioSystem& audio = InstallAudio();
     ASSERT_TRUE(audio.HasDevice());
