@@ -146,7 +146,7 @@ void DeviceCallback(void* user, Uint8* stream, int len) {
 
 } // namespace
 
-bool AudioSystem::OpenDevice() {
+bool AudioSystem::OpenDevice(bool dummyOnly) {
     if (m_device != 0) return true;
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
@@ -157,15 +157,16 @@ bool AudioSystem::OpenDevice() {
     want.userdata = this;
     SDL_AudioSpec have{};
 
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (!dummyOnly && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (m_device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (m_device == 0) {
         // No sound hardware (a container, a CI runner): the dummy driver
         // keeps the callback thread running in real time.
-        Log::Warning("audio", std::string("no audio device (") + SDL_GetError() +
-                                  "), using the dummy driver");
+        if (!dummyOnly)
+            Log::Warning("audio", std::string("no audio device (") + SDL_GetError() +
+                                      "), using the dummy driver");
         if (SDL_AudioInit("dummy") == 0) {
             m_directInit = true;
             m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -198,9 +199,9 @@ void AudioSystem::CloseDevice() {
     m_driver.clear();
 }
 
-AudioSystem& InstallAudio() {
+AudioSystem& InstallAudio(bool headless) {
     AudioSystem& audio = AudioSystem::Get();
-    audio.OpenDevice();
+    audio.OpenDevice(headless);
     return audio;
 }
 

@@ -55,9 +55,10 @@ public:
     const std::deque<PlayedSound>& Played() const { return m_played; }
     void ClearPlayed() { m_played.clear(); }
 
-    /// Opens the default SDL audio device; when that fails, the dummy driver
-    /// (which still runs the callback in real time). False when neither opens.
-    bool OpenDevice();
+    /// Opens the default SDL audio device; when that fails, or straight away
+    /// with `dummyOnly` (headless runs), the dummy driver, which still runs
+    /// the callback in real time. False when neither opens.
+    bool OpenDevice(bool dummyOnly = false);
     void CloseDevice();
     bool HasDevice() const { return m_device != 0; }
     const std::string& DriverName() const { return m_driver; }
@@ -99,7 +100,8 @@ private:
     std::string m_driver;
 };
 
-/// One-call setup for a playing session: the audio system with an open device.
-AudioSystem& InstallAudio();
+/// One-call setup for a playing session: the audio system with an open
+/// device (the dummy driver when `headless`).
+AudioSystem& InstallAudio(bool headless = false);
 
 } // namespace ka
