@@ -201,6 +201,9 @@ void AudioSystem::CloseDevice() {
 
 AudioSystem& InstallAudio(bool headless) {
     AudioSystem& audio = AudioSystem::Get();
+    // Synthesised now, so the first punch does not stall a frame building its sound.
+    for (std::string_view name : AudioClips::Names())
+        AudioClips::Get(name);
     audio.OpenDevice(headless);
     return audio;
 }

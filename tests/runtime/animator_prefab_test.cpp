@@ -13,6 +13,8 @@ class Blinker final : public Component {
     KA_COMPONENT(Blinker)
 public:
     std::vector<std::string> said;
+    std::vector<AudioClipPtr> laughSound;
+    void VisitFields(FieldVisitor& v) override { Field(v, "laughSound", laughSound); }
     void Say(std::string what) { said.push_back(std::move(what)); }
     static void RegisterMethods(MethodTable<Blinker>& t) { t.Add("Say", &Blinker::Say); }
 };
@@ -22,7 +24,7 @@ KA_REGISTER_COMPONENT(Blinker)
 constexpr const char* kCharacter = R"({
   "name": "Character",
   "components": [
-    {"type": "Blinker"},
+    {"type": "Blinker", "fields": {"laughSound": ["laugh0", "laugh4"]}},
     {"type": "Animator", "fields": {"speed": 2, "layers": [{
         "name": "Base", "ikPass": true,
         "states": [
@@ -55,6 +57,8 @@ TEST(AnimatorPrefabTest, ControllersTweensAndSourcesLoadFromData) {
     auto* animator = go.GetComponent<Animator>();
     ASSERT_NE(animator, nullptr);
     auto* blinker = go.GetComponent<Blinker>();
+    ASSERT_EQ(blinker->laughSound.size(), 2u);
+    EXPECT_EQ(blinker->laughSound[1], AudioClips::Get("laugh4"));
     engine.Step(1.0f / 60);
     EXPECT_EQ(animator->CurrentState(), "Idle");
     animator->SetTrigger("Wave");
