@@ -41,14 +41,20 @@ public:
     /// The current engine's audio system, added (without a device) on first use.
     static AudioSystem& Get();
 
+    /// The mixer asset behind AudioMixer::Game().
     const std::shared_ptr<AudioMixer>& GameMixer() const { return m_gameMixer; }
+    /// 0..1 over everything; applies to voices already playing.
     void SetListenerVolume(float volume);
     float ListenerVolume() const { return m_listenerVolume; }
 
+    /// Starts `clip` on `source` (its volume, group and loop flag as they
+    /// are now) and records it.
     void StartVoice(const AudioSource& source, const AudioClipPtr& clip, float volumeScale,
                     bool oneShot);
+    /// Stops the source's voices; without `oneShotsToo` only its Play() voice.
     void StopVoices(const AudioSource& source, bool oneShotsToo = true);
     bool IsPlaying(const AudioSource& source) const;
+    /// Voices still sounding, on every source.
     int VoiceCount() const;
 
     /// Every voice started, oldest first.
