@@ -65,6 +65,12 @@ void AudioSystem::StartVoice(const AudioSource& source, const AudioClipPtr& clip
     if (m_played.size() > kMaxRecorded) m_played.pop_front();
 
     std::lock_guard lock(m_mutex);
+    if (m_voices.size() >= kMaxVoices) {
+        // The oldest one-shot gives way before any looping voice.
+        auto victim = std::find_if(m_voices.begin(), m_voices.end(),
+                                   [](const Voice& x) { return x.oneShot; });
+        m_voices.erase(victim != m_voices.end() ? victim : m_voices.begin());
+    }
     m_voices.push_back(std::move(v));
 }
 

@@ -32,6 +32,9 @@ class AudioSystem final : public EngineSystem {
 public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 2;
+    /// Voices sounding at once. Beyond it the oldest voice gives way: only a
+    /// stepped clock running far ahead of the device's real time gets there.
+    static constexpr std::size_t kMaxVoices = 64;
     /// Keeps the record bounded on long runs; the oldest entries go first.
     static constexpr std::size_t kMaxRecorded = 10000;
 
