@@ -1,5 +1,8 @@
 #include "runtime/audio/audio_system.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/game_object.h"
 #include "platform/log.h"
 
@@ -205,12 +208,33 @@ void AudioSystem::CloseDevice() {
     m_driver.clear();
 }
 
+namespace {
+
+// Without a sound card or a sound server there is nothing to open, and
+// asking ALSA anyway fills the terminal with its complaints.
+bool SoundOutputVisible() {
+    if (std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path dir(runtime);
+        return std::filesystem::exists(dir / "pulse" / "native", ec) ||
+               std::filesystem::exists(dir / "pipewire-0", ec);
+    }
+    return false;
+}
+
+} // namespace
+
 AudioSystem& InstallAudio(bool headless) {
     AudioSystem& audio = AudioSystem::Get();
     // Synthesised now, so the first punch does not stall a frame building its sound.
     for (std::string_view name : AudioClips::Names())
         AudioClips::Get(name);
-    audio.OpenDevice(headless);
+    const bool dummyOnly = headless || !SoundOutputVisible();
+    if (!headless && dummyOnly)
+        Log::Info("audio", "no sound output on this machine; playing silently");
+    audio.OpenDevice(dummyOnly);
     return audio;
 }
 
