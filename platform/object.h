@@ -37,17 +37,32 @@ private:
 };
 
 /// Type-erased weak handle; what the field reflection sees of a `Ref<T>`.
+/// It carries no virtual functions, so a `Ref<T>` member needs no complete
+/// `T` where it is merely held: the type check that data loading needs is
+/// installed by `Field` (platform/reflect.h), where `T` is complete.
 class RefBase {
 public:
-    virtual ~RefBase() = default;
+    using Accepts = bool (*)(Object*);
+
     Object* GetObject() const { return m_life ? m_life->target : nullptr; }
     /// Points at `o` if it has the handle's type; returns false (and leaves
-    /// the handle unchanged) otherwise. nullptr clears the handle.
-    virtual bool Assign(Object* o) = 0;
+    /// the handle unchanged) otherwise, or when no type check is installed.
+    /// nullptr clears the handle.
+    bool Assign(Object* o) {
+        if (!o) {
+            m_life.reset();
+            return true;
+        }
+        if (!m_accepts || !m_accepts(o)) return false;
+        m_life = o->Life();
+        return true;
+    }
     void Reset() { m_life.reset(); }
+    void SetAccepts(Accepts accepts) { m_accepts = accepts; }
 
 protected:
     std::shared_ptr<LifeToken> m_life;
+    Accepts m_accepts = nullptr;
 };
 
 /// Weak handle to a scene object or component: empty once the target is
@@ -62,11 +77,8 @@ public:
     Ref(T& p) : Ref(&p) {}
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.Get()) {}
-    Ref(const Ref& o) { m_life = o.m_life; }
-    Ref& operator=(const Ref& o) {
-        m_life = o.m_life;
-        return *this;
-    }
+    Ref(const Ref& o) = default;
+    Ref& operator=(const Ref& o) = default;
 
     T* Get() const {
         Object* o = GetObject();
@@ -81,17 +93,6 @@ public:
     explicit operator bool() const { return GetObject() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
-
-    bool Assign(Object* o) override {
-        if (!o) {
-            m_life.reset();
-            return true;
-        }
-        T* t = dynamic_cast<T*>(o);
-        if (!t) return false;
-        m_life = o->Life();
-        return true;
-    }
 };
 
 } // namespace ka

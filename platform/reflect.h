@@ -111,6 +111,7 @@ inline void Field(FieldVisitor& v, std::string_view n, Color& x) {
     v.Colour(n, x);
 }
 template <class T> void Field(FieldVisitor& v, std::string_view n, Ref<T>& x) {
+    x.SetAccepts([](Object* o) { return dynamic_cast<T*>(o) != nullptr; });
     v.Reference(n, x);
 }
 

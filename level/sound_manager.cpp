@@ -1,0 +1,112 @@
+#include "level/sound_manager.h"
+
+#include "player/data_manager.h"
+
+namespace ka {
+
+void SoundManager::VisitFields(FieldVisitor& v) {
+    Field(v, "isSplash", isSplash);
+    Field(v, "sounds", sounds);
+    Field(v, "music", music);
+    Field(v, "ClickSound", ClickSound);
+    Field(v, "PunchSound", PunchSound);
+    Field(v, "PunchSounds", PunchSounds);
+    Field(v, "PunchHitSound", PunchHitSound);
+    Field(v, "PunchHitSounds", PunchHitSounds);
+    Field(v, "DeadSound", DeadSound);
+    Field(v, "LastDeadSound", LastDeadSound);
+    Field(v, "LookSound", LookSound);
+    Field(v, "ShowkedSound", ShowkedSound);
+    Field(v, "FailedSound", FailedSound);
+    Field(v, "SuccessSound", SuccessSound);
+}
+
+void SoundManager::RegisterMethods(MethodTable<SoundManager>& t) {
+    t.Add("SetAllAudiosources", &SoundManager::SetAllAudiosources)
+        .Add("PlayClickSound", &SoundManager::PlayClickSound)
+        .Add("PlayLastDeadSound", &SoundManager::PlayLastDeadSound)
+        .Add("PlaySuccessSound", &SoundManager::PlaySuccessSound)
+        .Add("PlayFailSound", &SoundManager::PlayFailSound)
+        .Add("PlayLookSound", &SoundManager::PlayLookSound)
+        .Add("PlayShowkedSound", &SoundManager::PlayShowkedSound);
+    t.Add("PlayPunchSound", static_cast<void (SoundManager::*)()>(&SoundManager::PlayPunchSound));
+    t.Add("PlayPunchHitSound",
+          static_cast<void (SoundManager::*)()>(&SoundManager::PlayPunchHitSound));
+}
+
+void SoundManager::Awake() {
+    if (!instance) instance = this;
+    _dataManager = DataManager::Instance;
+}
+
+void SoundManager::Start() {
+    Invoke("SetAllAudiosources", 0.02f);
+    if (AudioMixer* mixer = sounds.Mixer()) {
+        if (_dataManager) {
+            mixer->SetFloat("SoundVol", _dataManager->SoundGetSet());
+            mixer->SetFloat("MusicVol", _dataManager->MusicGetSet());
+        }
+    }
+}
+
+void SoundManager::SetAllAudiosources() {
+    AudioSource& first = GetGameObject().AddComponent<AudioSource>();
+    first.outputAudioMixerGroup = music;
+    MusicAudiosource = &first;
+    AudioSource& second = GetGameObject().AddComponent<AudioSource>();
+    second.outputAudioMixerGroup = sounds;
+    SoundsAudiosource = &second;
+}
+
+void SoundManager::Play(const Ref<AudioSource>& source, const AudioClipPtr& clip) {
+    if (source && clip) source->PlayOneShot(clip);
+}
+
+AudioClipPtr SoundManager::PerPunch(const std::vector<AudioClipPtr>& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<std::size_t>(index)];
+}
+
+void SoundManager::PlayClickSound() {
+    Play(SoundsAudiosource, ClickSound);
+}
+void SoundManager::PlayPunchSound(int PunchNo) {
+    if (SoundsAudiosource) Play(SoundsAudiosource, PerPunch(PunchSounds, PunchNo));
+}
+void SoundManager::PlayPunchHitSound(int PunchNo) {
+    Play(MusicAudiosource, PerPunch(PunchHitSounds, PunchNo));
+}
+void SoundManager::PlayLastDeadSound() {
+    Play(SoundsAudiosource, LastDeadSound);
+}
+void SoundManager::PlaySuccessSound() {
+    Play(SoundsAudiosource, SuccessSound);
+}
+void SoundManager::PlayFailSound() {
+    Play(SoundsAudiosource, FailedSound);
+}
+void SoundManager::PlayPunchSound() {
+    Play(SoundsAudiosource, PunchSound);
+}
+void SoundManager::PlayPunchHitSound() {
+    Play(SoundsAudiosource, PunchHitSound);
+}
+void SoundManager::PlayLookSound() {
+    Play(SoundsAudiosource, LookSound);
+}
+void SoundManager::PlayShowkedSound() {
+    Play(SoundsAudiosource, ShowkedSound);
+}
+void SoundManager::PlayDeadSound(AudioClipPtr Clip) {
+    Play(SoundsAudiosource, Clip);
+}
+void SoundManager::PlayLaughSound(AudioClipPtr Clip) {
+    Play(SoundsAudiosource, Clip);
+}
+void SoundManager::PlayAnimEventSound(AudioClipPtr Clip) {
+    Play(SoundsAudiosource, Clip);
+}
+
+KA_REGISTER_COMPONENT(SoundManager)
+
+} // namespace ka

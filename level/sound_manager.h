@@ -1,0 +1,66 @@
+#pragma once
+// Plays every sound effect of the game through two sources on its own
+// object: one into the mixer group `sounds`, one into `music`.
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+
+#include <vector>
+
+namespace ka {
+
+class DataManager;
+
+class SoundManager final : public Component {
+    KA_COMPONENT(SoundManager)
+public:
+    static inline Ref<SoundManager> instance;
+
+    bool isSplash = false;
+    AudioMixerGroup sounds;
+    AudioMixerGroup music;
+    Ref<AudioSource> MusicAudiosource;
+    Ref<AudioSource> SoundsAudiosource;
+    AudioClipPtr ClickSound;
+    AudioClipPtr PunchSound;
+    std::vector<AudioClipPtr> PunchSounds;
+    AudioClipPtr PunchHitSound;
+    std::vector<AudioClipPtr> PunchHitSounds;
+    AudioClipPtr DeadSound;
+    AudioClipPtr LastDeadSound;
+    AudioClipPtr LookSound;
+    AudioClipPtr ShowkedSound;
+    AudioClipPtr FailedSound;
+    AudioClipPtr SuccessSound;
+
+    void VisitFields(FieldVisitor& v) override;
+    static void RegisterMethods(MethodTable<SoundManager>& t);
+    void Awake() override;
+    void Start() override;
+
+    void SetAllAudiosources();
+    void PlayClickSound();
+    void PlayPunchSound(int PunchNo);
+    void PlayPunchHitSound(int PunchNo);
+    void PlayLastDeadSound();
+    void PlaySuccessSound();
+    void PlayFailSound();
+    void PlayPunchSound();
+    void PlayPunchHitSound();
+    void PlayLookSound();
+    void PlayShowkedSound();
+    void PlayDeadSound(AudioClipPtr Clip);
+    void PlayLaughSound(AudioClipPtr Clip);
+    void PlayAnimEventSound(AudioClipPtr Clip);
+
+private:
+    /// A one-shot on `source`; nothing when the source or clip is missing.
+    static void Play(const Ref<AudioSource>& source, const AudioClipPtr& clip);
+    /// Entry `index` of a per-punch list; empty outside the list, which only
+    /// a damaged store can ask for.
+    static AudioClipPtr PerPunch(const std::vector<AudioClipPtr>& list, int index);
+
+    Ref<DataManager> _dataManager;
+};
+
+} // namespace ka
