@@ -39,6 +39,9 @@ public:
     static bool GetMouseButton(int button);
     /// The pointer's last position in pixels, origin at the bottom left.
     static Vector2 MousePosition();
+    /// Whether the key with this character ('0', 'a') went down this frame;
+    /// developer controls only, as phones have no keys.
+    static bool GetKeyDown(char key);
 };
 
 /// Scripted fingers for tests and the bot. Times are unscaled seconds from

@@ -10,7 +10,20 @@ InputSystem* InputSystem::Find() {
     return Engine::Current().GetSystem<InputSystem>();
 }
 
+void InputSystem::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym >= 0 &&
+        event.key.keysym.sym < 128)
+        m_keysDown.set(static_cast<std::size_t>(event.key.keysym.sym));
+    m_pointer.Translate(event, m_tracker);
+}
+
+bool InputSystem::KeyDown(char key) const {
+    const auto k = static_cast<unsigned char>(key);
+    return k < 128 && m_keysDown.test(k);
+}
+
 void InputSystem::PollInput() {
+    m_keysDown.reset();
     if (m_window) {
         m_pointer.SetSizes(m_window->Width(), m_window->Height(), m_window->PixelWidth(),
                            m_window->PixelHeight());
@@ -31,6 +44,11 @@ Touch Input::GetTouch(int index) {
     InputSystem* in = InputSystem::Find();
     if (!in || index < 0 || index >= static_cast<int>(in->Tracker().Touches().size())) return {};
     return in->Tracker().Touches()[static_cast<std::size_t>(index)];
+}
+
+bool Input::GetKeyDown(char key) {
+    InputSystem* in = InputSystem::Find();
+    return in && in->KeyDown(key);
 }
 
 std::span<const Touch> Input::Touches() {

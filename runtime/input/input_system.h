@@ -7,6 +7,8 @@
 #include "runtime/input/touch_script.h"
 #include "runtime/input/touch_tracker.h"
 
+#include <bitset>
+
 namespace ka {
 
 class Window;
@@ -19,7 +21,8 @@ public:
     explicit InputSystem(Window* window = nullptr) : m_window(window) {}
     void PollInput() override;
     /// Takes one window event (mouse, touch screen, focus) for this frame's touches.
-    void HandleEvent(const SDL_Event& event) { m_pointer.Translate(event, m_tracker); }
+    void HandleEvent(const SDL_Event& event);
+    bool KeyDown(char key) const;
 
     TouchTracker& Tracker() { return m_tracker; }
     TouchScript& Script() { return m_script; }
@@ -33,6 +36,7 @@ private:
     SdlTouchSource m_pointer;
     TouchTracker m_tracker;
     TouchScript m_script;
+    std::bitset<128> m_keysDown; // this frame's key presses, by character
 };
 
 } // namespace ka
