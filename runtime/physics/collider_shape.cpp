@@ -24,7 +24,9 @@ ColliderGeometry DescribeCollider(const Collider& c, const Vector3& lossyScale) 
     g.center = Vector3::Scale(c.Center(), lossyScale);
     auto capsule = [&](float radius, float height, int axis) {
         const float along = axis == 0 ? s.x : axis == 2 ? s.z : s.y;
-        const float across = axis == 0 ? MaxOf(s.y, s.z) : axis == 2 ? MaxOf(s.x, s.y) : MaxOf(s.x, s.z);
+        const float across = axis == 0   ? MaxOf(s.y, s.z)
+                             : axis == 2 ? MaxOf(s.x, s.y)
+                                         : MaxOf(s.x, s.z);
         g.kind = ColliderGeometry::Kind::Capsule;
         g.axis = axis;
         g.radius = std::max(std::fabs(radius) * across, kMinimumSize);
@@ -37,7 +39,8 @@ ColliderGeometry DescribeCollider(const Collider& c, const Vector3& lossyScale) 
                          std::max(h.z, kMinimumSize)};
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
         g.kind = ColliderGeometry::Kind::Sphere;
-        g.radius = std::max(std::fabs(sphere->Radius()) * MaxOf(s.x, MaxOf(s.y, s.z)), kMinimumSize);
+        g.radius =
+            std::max(std::fabs(sphere->Radius()) * MaxOf(s.x, MaxOf(s.y, s.z)), kMinimumSize);
     } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
         capsule(cap->Radius(), cap->Height(), std::clamp<int>(cap->Direction(), 0, 2));
     } else if (auto* cc = dynamic_cast<const CharacterController*>(&c)) {

@@ -12,11 +12,11 @@ namespace ka::physics {
 
 struct ColliderGeometry {
     enum class Kind { Box, Sphere, Capsule } kind = Kind::Box;
-    Vector3 center;      ///< scaled centre in the transform's unscaled frame
-    Vector3 halfExtents; ///< Box
-    float radius = 0;    ///< Sphere, Capsule
+    Vector3 center;        ///< scaled centre in the transform's unscaled frame
+    Vector3 halfExtents;   ///< Box
+    float radius = 0;      ///< Sphere, Capsule
     float halfSegment = 0; ///< Capsule: half the distance between the cap centres
-    int axis = 1;        ///< Capsule: 0 = X, 1 = Y, 2 = Z
+    int axis = 1;          ///< Capsule: 0 = X, 1 = Y, 2 = Z
 };
 
 ColliderGeometry DescribeCollider(const Collider& c, const Vector3& lossyScale);

@@ -20,7 +20,8 @@ public:
     }
 
 private:
-    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d,
+                     const btDispatcherInfo& info) {
         auto& self = static_cast<Dispatcher&>(d);
         auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -227,7 +228,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
         return;
     }
     const bool trigger = c.IsTrigger() && !character;
-    WorldObject& o = NewObject(trigger ? WorldObject::Kind::Trigger : WorldObject::Kind::Static, go);
+    WorldObject& o =
+        NewObject(trigger ? WorldObject::Kind::Trigger : WorldObject::Kind::Static, go);
     o.character = character;
     o.rigidbody = trigger && body ? rb : nullptr;
     o.colliders.push_back(&c);
@@ -264,11 +266,10 @@ void PhysicsWorld::AddJoint(Joint& j) {
     if (j.m_link.record) return;
     auto r = std::make_unique<JointRecord>();
     r->joint = &j;
-    r->hadConnectedBody = static_cast<bool>(j.connectedBody);
     j.m_link.record = r.get();
     m_joints.push_back(std::move(r));
+    // Built at the next step, so that fields set right after AddComponent count.
     m_jointsPending = true;
-    BuildPendingJoints();
 }
 
 void PhysicsWorld::RemoveJoint(Joint& j) {
@@ -313,7 +314,8 @@ void PhysicsWorld::Build(WorldObject& o, const WorldPose& pose) {
     const btTransform world = ShapeTransform(o, pose);
     if (!o.object) {
         if (o.kind == WorldObject::Kind::Body) {
-            btRigidBody::btRigidBodyConstructionInfo info(o.rigidbody->m_mass, nullptr, shape.get());
+            btRigidBody::btRigidBodyConstructionInfo info(o.rigidbody->m_mass, nullptr,
+                                                          shape.get());
             info.m_startWorldTransform = world;
             o.object = std::make_unique<btRigidBody>(info);
         } else {
@@ -462,6 +464,7 @@ void PhysicsWorld::BuildJoint(JointRecord& r) {
     // its body to the world.
     if (!other && r.hadConnectedBody) return;
     if (a == b) return;
+    r.hadConnectedBody = other != nullptr;
 
     const Transform& t = joint.GetTransform();
     const WorldPose pose = physics::ComputeWorldPose(t);
@@ -486,8 +489,8 @@ void PhysicsWorld::BuildJoint(JointRecord& r) {
         const float low = cj->lowTwistLimit * kDeg2Rad, high = cj->highTwistLimit * kDeg2Rad;
         // Bullet's twist range is symmetric: centre it by turning A's frame.
         btTransform frameA = frame;
-        frameA.setBasis(frame.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0),
-                                                                    (low + high) * 0.5f)));
+        frameA.setBasis(frame.getBasis() *
+                        btMatrix3x3(btQuaternion(btVector3(1, 0, 0), (low + high) * 0.5f)));
         const btTransform inA = bodyA.getWorldTransform().inverse() * frameA;
         std::unique_ptr<btConeTwistConstraint> cone;
         if (b)
@@ -706,7 +709,8 @@ void PhysicsWorld::ReportContacts() {
             const WorldObject& a = swap ? *b0 : *a0;
             const WorldObject& b = swap ? *a0 : *b0;
             PendingContact pc;
-            pc.trigger = a.kind == WorldObject::Kind::Trigger || b.kind == WorldObject::Kind::Trigger;
+            pc.trigger =
+                a.kind == WorldObject::Kind::Trigger || b.kind == WorldObject::Kind::Trigger;
             int childA = -1, childB = -1;
             float deepest = 1e30f;
             for (std::size_t k = i; k < end; ++k) {
@@ -716,7 +720,8 @@ void PhysicsWorld::ReportContacts() {
                     const btManifoldPoint& pt = m->getContactPoint(p);
                     // Bullet's normal points from body 1 to body 0.
                     const btVector3 normal = mSwap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-                    const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+                    const btVector3 mid =
+                        (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
                     pc.points.push_back({FromBt(mid), FromBt(normal), pt.getDistance()});
                     if (pt.getDistance() < deepest) {
                         deepest = pt.getDistance();

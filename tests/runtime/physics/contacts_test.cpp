@@ -45,8 +45,7 @@ TEST_F(ContactsTest, TriggerFistThroughTwoLimbsReportsBothInOneStepOnce) {
     EXPECT_TRUE(fistRecorder.entries.empty());
     fist.GetTransform().SetPosition({0, 0.7f, 0}); // one frame of the stretch
     Steps(1);
-    ASSERT_THAT(Others(fistRecorder),
-                UnorderedElementsAre("trigger:upperArm", "trigger:lowerArm"));
+    ASSERT_THAT(Others(fistRecorder), UnorderedElementsAre("trigger:upperArm", "trigger:lowerArm"));
     EXPECT_EQ(fistRecorder.entries[0].frame, fistRecorder.entries[1].frame);
     for (ContactRecorder* r : limbRecorders)
         EXPECT_THAT(Others(*r), UnorderedElementsAre("trigger:fist"));

@@ -92,11 +92,10 @@ TEST_F(RaycastTest, ClosestPointAndBoundsFollowTheShapeAndItsPose) {
         Vector3 query, closest;
     };
     const Case cases[] = {
-        {&bc, {20, 0, 0}, {12, 0, 0}},     // box from 10 + 1 (centre) ± 1 (scaled half size)
+        {&bc, {20, 0, 0}, {12, 0, 0}},       // box from 10 + 1 (centre) ± 1 (scaled half size)
         {&bc, {11, 0.2f, 0}, {11, 0.2f, 0}}, // inside: the point itself
-        {&bc, {11, 3, 3}, {11, 0.5f, 0.5f}},
-        {&cc, {5, 0, 0}, {1.5f, 0, 0}},    // end cap
-        {&cc, {0.5f, 4, 0}, {0.5f, 0.5f, 0}}, // side
+        {&bc, {11, 3, 3}, {11, 0.5f, 0.5f}},    {&cc, {5, 0, 0}, {1.5f, 0, 0}}, // end cap
+        {&cc, {0.5f, 4, 0}, {0.5f, 0.5f, 0}},                                   // side
         {&sphere, {0, 10, -3}, {0, 10, -0.5f}},
     };
     for (const Case& c : cases)

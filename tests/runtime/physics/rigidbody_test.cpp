@@ -136,7 +136,8 @@ TEST_F(RigidbodyTest, DeactivatedBodyLeavesTheWorldAndComesBackWhereItsTransform
     ball.GetGameObject().SetActive(false);
     ball.GetTransform().SetPosition({0, 2, 0});
     Steps(30);
-    EXPECT_EQ(ball.GetTransform().Position(), Vector3(0, 2, 0)) << "an inactive body is not simulated";
+    EXPECT_EQ(ball.GetTransform().Position(), Vector3(0, 2, 0))
+        << "an inactive body is not simulated";
     ball.GetGameObject().SetActive(true);
     Steps(90);
     EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
