@@ -25,9 +25,7 @@ private:
         auto& self = static_cast<Dispatcher&>(d);
         auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        auto* oa = static_cast<const WorldObject*>(a->getUserPointer());
-        auto* ob = static_cast<const WorldObject*>(b->getUserPointer());
-        if (!oa || !ob || !self.m_world.Meets(*oa, *ob)) {
+        if (!self.m_world.Meets(*a, *b)) {
             if (pair.m_algorithm) {
                 pair.m_algorithm->~btCollisionAlgorithm();
                 d.freeCollisionAlgorithm(pair.m_algorithm);
@@ -140,6 +138,7 @@ WorldObject& PhysicsWorld::NewObject(WorldObject::Kind kind, GameObject& go) {
     const Transform& t = go.GetTransform();
     o->parent = t.Parent();
     o->depth = DepthOf(t);
+    o->layer = go.Layer();
     m_objects.push_back(std::move(o));
     m_orderDirty = true;
     return *m_objects.back();
@@ -162,11 +161,13 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
     rb.m_link.record = &o;
     // Solid colliders that were static until now become the body's shape;
     // triggers ride on the body.
+    std::vector<WorldObject*> pendingEncode;
     for (Collider* c : go.GetComponents<Collider>()) {
         WorldObject* co = c->m_link.record;
         if (!co) continue;
         if (co->kind == WorldObject::Kind::Trigger) {
             co->rigidbody = &rb;
+            pendingEncode.push_back(co);
         } else if (!co->character) {
             DestroyObject(*co);
             c->m_link.record = &o;
@@ -174,6 +175,8 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
         }
     }
     Build(o, physics::ComputeWorldPose(go.GetTransform()));
+    for (WorldObject* co : pendingEncode)
+        Encode(*co);
     btRigidBody* body = o.Body();
     body->setLinearVelocity(o.kinematic ? btVector3(0, 0, 0) : ToBt(rb.m_velocity));
     body->setAngularVelocity(o.kinematic ? btVector3(0, 0, 0) : ToBt(rb.m_angularVelocity));
@@ -191,7 +194,10 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
         c->m_link.record = nullptr;
     DestroyObject(*o);
     for (auto& other : m_objects)
-        if (other->rigidbody == &rb) other->rigidbody = nullptr;
+        if (other->rigidbody == &rb) {
+            other->rigidbody = nullptr;
+            Encode(*other);
+        }
     // Its colliders stay in the world as static ones.
     for (Collider* c : colliders)
         AddCollider(*c);
@@ -333,7 +339,16 @@ void PhysicsWorld::Build(WorldObject& o, const WorldPose& pose) {
     Insert(o);
 }
 
+void PhysicsWorld::Encode(WorldObject& o) {
+    o.Encode();
+    const WorldObject* owner = o.kind == WorldObject::Kind::Body ? &o
+                               : o.rigidbody                     ? o.rigidbody->m_link.record
+                                                                 : nullptr;
+    if (owner) o.object->setUserIndex2(static_cast<int>(owner->id));
+}
+
 void PhysicsWorld::ApplySettings(WorldObject& o) {
+    Encode(o);
     btCollisionObject& obj = *o.object;
     int flags = obj.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -539,6 +554,11 @@ bool PhysicsWorld::SyncIn(bool captureVelocities) {
     for (std::size_t i = 0; i < m_objects.size(); ++i) {
         WorldObject& o = *m_objects[i];
         const Transform& t = o.gameObject->GetTransform();
+        if (o.gameObject->Layer() != o.layer) {
+            o.layer = o.gameObject->Layer();
+            Encode(o);
+            if (btRigidBody* body = o.Body()) body->activate(true);
+        }
         if (t.Parent() != o.parent) {
             o.parent = t.Parent();
             o.depth = DepthOf(t);
@@ -680,7 +700,7 @@ void PhysicsWorld::ReportContacts() {
         if (points == 0) continue;
         auto* a = static_cast<const WorldObject*>(m->getBody0()->getUserPointer());
         auto* b = static_cast<const WorldObject*>(m->getBody1()->getUserPointer());
-        if (!a || !b || !Meets(*a, *b)) continue;
+        if (!a || !b || !Meets(*m->getBody0(), *m->getBody1())) continue;
         bool touching = false;
         for (int p = 0; p < points && !touching; ++p)
             touching = m->getContactPoint(p).getDistance() < kContactOffset;
@@ -770,15 +790,6 @@ void PhysicsWorld::ReportContacts() {
         SendTo(pc.b->GetGameObject(), "OnCollisionEnter",
                [&](Component& c) { c.OnCollisionEnter(forB); });
     }
-}
-
-bool PhysicsWorld::Meets(const WorldObject& a, const WorldObject& b) const {
-    if (a.gameObject == b.gameObject) return false;
-    if (a.rigidbody && a.rigidbody == b.rigidbody) return false;
-    if (!LayersCollide(a.gameObject->Layer(), b.gameObject->Layer())) return false;
-    if (a.kind == WorldObject::Kind::Trigger || b.kind == WorldObject::Kind::Trigger)
-        return a.HasBody() || b.HasBody();
-    return a.Dynamic() || b.Dynamic();
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {

@@ -41,6 +41,24 @@ struct WorldObject {
     Vector3 preStepVelocity;
     const Transform* parent = nullptr;
     int depth = 0;
+    int layer = 0; // the object's layer as last seen
+
+    // What the per-pair filter needs, kept on the Bullet object itself so
+    // the broadphase pass reads no other memory: flags and layer, the id of
+    // the body it belongs to, and its scene object.
+    static constexpr int kLayerBits = 31;
+    static constexpr int kDynamic = 1 << 5;
+    static constexpr int kTrigger = 1 << 6;
+    static constexpr int kHasBody = 1 << 7;
+    void Encode() {
+        int flags = layer & kLayerBits;
+        if (Dynamic()) flags |= kDynamic;
+        if (kind == Kind::Trigger) flags |= kTrigger;
+        if (HasBody()) flags |= kHasBody;
+        object->setUserIndex(flags);
+        object->setUserIndex2(0);
+        object->setUserIndex3(static_cast<int>(reinterpret_cast<uintptr_t>(gameObject) >> 3));
+    }
 
     btRigidBody* Body() const {
         return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr;
@@ -62,6 +80,8 @@ class Dispatcher;
 namespace ka {
 
 class PhysicsWorld final : public EngineSystem {
+    using WorldObject = physics::WorldObject;
+
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -98,14 +118,20 @@ public:
 
     /// Whether two objects take part in contacts at all: layers, body kinds,
     /// same owner.
-    bool Meets(const physics::WorldObject& a, const physics::WorldObject& b) const;
+    bool Meets(const btCollisionObject& a, const btCollisionObject& b) const {
+        if (a.getUserIndex3() == b.getUserIndex3()) return false; // same scene object
+        const int fa = a.getUserIndex(), fb = b.getUserIndex();
+        if (a.getUserIndex2() != 0 && a.getUserIndex2() == b.getUserIndex2()) return false;
+        if (!((m_layerMatrix[fa & WorldObject::kLayerBits] >> (fb & WorldObject::kLayerBits)) & 1u))
+            return false;
+        if ((fa | fb) & WorldObject::kTrigger) return (fa | fb) & WorldObject::kHasBody;
+        return (fa | fb) & WorldObject::kDynamic;
+    }
 
     btDiscreteDynamicsWorld& Bullet() { return *m_world; }
     std::size_t ObjectCount() const { return m_objects.size(); }
 
 private:
-    using WorldObject = physics::WorldObject;
-
     WorldObject& NewObject(WorldObject::Kind kind, GameObject& go);
     void DestroyObject(WorldObject& o);
     /// Builds (or rebuilds) the shape from the colliders at the current scale
@@ -114,6 +140,8 @@ private:
     void Insert(WorldObject& o);
     void Extract(WorldObject& o);
     void ApplySettings(WorldObject& o);
+    /// Refreshes the filter data on the Bullet object.
+    void Encode(WorldObject& o);
     void TearDownJoints(const WorldObject& o);
     void BuildPendingJoints();
     void BuildJoint(physics::JointRecord& j);
