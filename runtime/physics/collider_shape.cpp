@@ -49,25 +49,25 @@ ColliderGeometry DescribeCollider(const Collider& c, const Vector3& lossyScale) 
     return g;
 }
 
-std::unique_ptr<btCollisionShape> BuildShape(const ColliderGeometry& g) {
+PooledShape BuildShape(const ColliderGeometry& g, ShapePool& pool) {
     switch (g.kind) {
     case ColliderGeometry::Kind::Box: {
-        auto box = std::make_unique<btBoxShape>(ToBt(g.halfExtents));
+        auto box = pool.Create<btBoxShape>(ToBt(g.halfExtents));
         // Bullet keeps the margin inside a box; thin boxes need a thinner one.
         const float smallest = std::min({g.halfExtents.x, g.halfExtents.y, g.halfExtents.z});
         box->setMargin(std::min(0.04f, smallest * 0.5f));
         return box;
     }
     case ColliderGeometry::Kind::Sphere:
-        return std::make_unique<btSphereShape>(g.radius);
+        return pool.Create<btSphereShape>(g.radius);
     case ColliderGeometry::Kind::Capsule: {
         const float h = g.halfSegment * 2.0f;
-        if (g.axis == 0) return std::make_unique<btCapsuleShapeX>(g.radius, h);
-        if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(g.radius, h);
-        return std::make_unique<btCapsuleShape>(g.radius, h);
+        if (g.axis == 0) return pool.Create<btCapsuleShapeX>(g.radius, h);
+        if (g.axis == 2) return pool.Create<btCapsuleShapeZ>(g.radius, h);
+        return pool.Create<btCapsuleShape>(g.radius, h);
     }
     }
-    return std::make_unique<btSphereShape>(g.radius);
+    return pool.Create<btSphereShape>(g.radius);
 }
 
 Vector3 ClosestPoint(const ColliderGeometry& g, const WorldPose& pose, const Vector3& point) {

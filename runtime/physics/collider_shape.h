@@ -5,6 +5,7 @@
 
 #include "platform/collider.h"
 #include "runtime/physics/bullet_math.h"
+#include "runtime/physics/object_pool.h"
 
 #include <memory>
 
@@ -20,7 +21,7 @@ struct ColliderGeometry {
 };
 
 ColliderGeometry DescribeCollider(const Collider& c, const Vector3& lossyScale);
-std::unique_ptr<btCollisionShape> BuildShape(const ColliderGeometry& g);
+PooledShape BuildShape(const ColliderGeometry& g, ShapePool& pool);
 /// `pose`: the transform's world position and rotation.
 Vector3 ClosestPoint(const ColliderGeometry& g, const WorldPose& pose, const Vector3& point);
 Bounds WorldBounds(const ColliderGeometry& g, const WorldPose& pose);

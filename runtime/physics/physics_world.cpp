@@ -297,23 +297,24 @@ void PhysicsWorld::Build(WorldObject& o, const WorldPose& pose) {
     Extract(o);
     o.scale = pose.scale;
     o.childShapes.clear();
-    std::unique_ptr<btCollisionShape> shape;
+    physics::PooledShape shape;
     o.offset = btTransform::getIdentity();
     if (o.colliders.size() == 1) {
         const auto g = physics::DescribeCollider(*o.colliders[0], pose.scale);
-        shape = physics::BuildShape(g);
+        shape = physics::BuildShape(g, m_shapes);
         o.offset.setOrigin(ToBt(g.center));
     } else if (o.colliders.size() > 1) {
-        auto compound = std::make_unique<btCompoundShape>(false);
+        auto compound = m_shapes.Create<btCompoundShape>(false);
         for (Collider* c : o.colliders) {
             const auto g = physics::DescribeCollider(*c, pose.scale);
-            o.childShapes.push_back(physics::BuildShape(g));
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(g.center)),
-                                    o.childShapes.back().get());
+            o.childShapes.push_back(physics::BuildShape(g, m_shapes));
+            static_cast<btCompoundShape&>(*compound).addChildShape(
+                btTransform(btQuaternion::getIdentity(), ToBt(g.center)),
+                o.childShapes.back().get());
         }
         shape = std::move(compound);
     } else {
-        shape = std::make_unique<btEmptyShape>();
+        shape = m_shapes.Create<btEmptyShape>();
     }
     o.hasOffset = o.offset.getOrigin().length2() > 0;
 
@@ -323,9 +324,9 @@ void PhysicsWorld::Build(WorldObject& o, const WorldPose& pose) {
             btRigidBody::btRigidBodyConstructionInfo info(o.rigidbody->m_mass, nullptr,
                                                           shape.get());
             info.m_startWorldTransform = world;
-            o.object = std::make_unique<btRigidBody>(info);
+            o.object = m_pool.Create<btRigidBody>(info);
         } else {
-            o.object = std::make_unique<btCollisionObject>();
+            o.object = m_pool.Create<btCollisionObject>();
         }
         o.object->setUserPointer(&o);
     }

@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "runtime/physics/bullet_math.h"
+#include "runtime/physics/object_pool.h"
 
 #include <array>
 #include <cstdint>
@@ -30,9 +31,9 @@ struct WorldObject {
     Rigidbody* rigidbody = nullptr;
     /// The shape's colliders, in compound child order when there are several.
     std::vector<Collider*> colliders;
-    std::unique_ptr<btCollisionObject> object; // a btRigidBody for Body
-    std::unique_ptr<btCollisionShape> shape;
-    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    PooledObject object; // a btRigidBody for Body
+    PooledShape shape;
+    std::vector<PooledShape> childShapes;
     btTransform offset = btTransform::getIdentity(); // shape frame in the transform frame
     bool hasOffset = false;
     Vector3 scale = Vector3::One(); // lossy scale the shape was built for
@@ -157,6 +158,8 @@ private:
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    physics::ObjectPool m_pool; // outlive the objects below
+    physics::ShapePool m_shapes;
 
     std::vector<std::unique_ptr<WorldObject>> m_objects; // parents before children
     bool m_orderDirty = false;
