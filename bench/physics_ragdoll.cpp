@@ -28,7 +28,7 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kResetSteps = 240;
 const int kSizes[] = {1, 10, 50, 200};
 
-struct LimbSpec {
+struct LimbLayout {
     int parent; // -1: the figure's root object
     Vector3 local;
     float radius, height;
@@ -37,7 +37,7 @@ struct LimbSpec {
     Vector3 anchor, axis;
     float mass;
 };
-constexpr LimbSpec kLimbs[] = {
+constexpr LimbLayout kLimbs[] = {
     {-1, {0, 1.0f, 0}, 0.15f, 0.5f, 0, false, {}, {}, 8},
     {0, {0, 0.35f, 0}, 0.15f, 0.45f, 1, false, {0, -0.2f, 0}, {0, 1, 0}, 6},
     {1, {0, 0.4f, 0}, 0.12f, 0.3f, 1, false, {0, -0.15f, 0}, {0, 1, 0}, 3},
@@ -73,7 +73,7 @@ Figure BuildFigure(const Vector3& origin) {
     GameObject& root = GameObject::Create("enemy");
     root.GetTransform().SetPosition(origin);
     Figure f;
-    for (const LimbSpec& s : kLimbs) {
+    for (const LimbLayout& s : kLimbs) {
         Transform& parent = s.parent < 0 ? root.GetTransform() : f.bodies[s.parent]->GetTransform();
         GameObject& limb = GameObject::Create("limb", parent);
         limb.GetTransform().SetLocalPosition(s.local);

@@ -12,7 +12,7 @@ using test::PhysicsTest;
 /// An 11-limb figure standing on y = 0 under `root`; every limb kinematic,
 /// joined to its parent limb by a cone-twist joint or, at elbows and knees,
 /// a hinge.
-struct LimbSpec {
+struct LimbLayout {
     const char* name;
     int parent; // index, -1 for the root object
     Vector3 local;
@@ -21,7 +21,7 @@ struct LimbSpec {
     bool hinge;
     Vector3 anchor, axis;
 };
-constexpr LimbSpec kLimbs[] = {
+constexpr LimbLayout kLimbs[] = {
     {"pelvis", -1, {0, 1.0f, 0}, 0.15f, 0.5f, 0, false, {}, {}},
     {"spine", 0, {0, 0.35f, 0}, 0.15f, 0.45f, 1, false, {0, -0.2f, 0}, {0, 1, 0}},
     {"head", 1, {0, 0.4f, 0}, 0.12f, 0.3f, 1, false, {0, -0.15f, 0}, {0, 1, 0}},
@@ -38,7 +38,7 @@ constexpr LimbSpec kLimbs[] = {
 std::vector<Rigidbody*> BuildFigure(GameObject& root) {
     std::vector<Rigidbody*> bodies;
     std::vector<Transform*> limbs;
-    for (const LimbSpec& s : kLimbs) {
+    for (const LimbLayout& s : kLimbs) {
         Transform& parent = s.parent < 0 ? root.GetTransform() : *limbs[s.parent];
         GameObject& limb = GameObject::Create(s.name, parent);
         limb.SetTag("Enemy");
