@@ -71,6 +71,26 @@ TEST_F(RaycastTest, RaySeesFarAndSeesMovesActivationAndScaleWithoutAStep) {
     EXPECT_EQ(hit.transform.Get(), &far.GetTransform());
 }
 
+TEST_F(RaycastTest, RayNamesTheColliderItHitOnABodyOfSeveral) {
+    GameObject& prop = GameObject::Create("prop");
+    auto& lower = prop.AddComponent<BoxCollider>();
+    auto& upper = prop.AddComponent<SphereCollider>();
+    upper.SetCenter({0, 2, 0});
+    Rigidbody& rb = prop.AddComponent<Rigidbody>();
+    rb.SetIsKinematic(true);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({{0, 2, -10}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit.collider.Get(), &upper);
+    EXPECT_EQ(hit.rigidbody.Get(), &rb);
+    EXPECT_NEAR(hit.point.z, -0.5f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({{0, 0, -10}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit.collider.Get(), &lower);
+
+    upper.SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({{0, 2, -10}, {0, 0, 1}}, hit)) << "gone from the body's shape";
+}
+
 TEST_F(RaycastTest, ClosestPointAndBoundsFollowTheShapeAndItsPose) {
     GameObject& box = GameObject::Create("box");
     box.GetTransform().SetPosition({10, 0, 0});
