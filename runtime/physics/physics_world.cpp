@@ -1,0 +1,855 @@
+#include "runtime/physics/physics_world.h"
+
+#include "runtime/physics/collider_shape.h"
+#include "runtime/scene_graph.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ka {
+namespace physics {
+
+/// Drops contact work for pairs that do not meet (layers, body kinds) and
+/// frees their manifolds, so a pair switched off mid-contact leaves no
+/// stale points behind for the solver or the contact report.
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
+        : btCollisionDispatcher(config), m_world(world) {
+        setNearCallback(&Near);
+    }
+
+private:
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d,
+                     const btDispatcherInfo& info) {
+        auto& self = static_cast<Dispatcher&>(d);
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!self.m_world.Meets(*a, *b)) {
+            if (pair.m_algorithm) {
+                pair.m_algorithm->~btCollisionAlgorithm();
+                d.freeCollisionAlgorithm(pair.m_algorithm);
+                pair.m_algorithm = nullptr;
+            }
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
+    const PhysicsWorld& m_world;
+};
+
+} // namespace physics
+
+using physics::FromBt;
+using physics::JointRecord;
+using physics::ToBt;
+using physics::WorldObject;
+using physics::WorldPose;
+
+namespace {
+
+// A pair counts as touching once its shapes are this close, in world units;
+// resting contacts hover around zero and must not flicker in and out.
+constexpr float kContactOffset = 0.01f;
+
+int DepthOf(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent())
+        ++d;
+    return d;
+}
+
+bool Moved(const WorldObject& o, const WorldPose& pose) {
+    const float tolerance = 1e-4f * (1.0f + std::fabs(pose.position.x) +
+                                     std::fabs(pose.position.y) + std::fabs(pose.position.z));
+    if ((pose.position - o.lastPosition).SqrMagnitude() > tolerance * tolerance) return true;
+    return std::fabs(Quaternion::Dot(pose.rotation, o.lastRotation)) < 1.0f - 1e-6f;
+}
+
+bool SameScale(const Vector3& a, const Vector3& b) {
+    auto near = [](float x, float y) {
+        return std::fabs(x - y) <= 1e-4f * std::max(std::fabs(x), std::fabs(y));
+    };
+    return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z);
+}
+
+// Unity-style drag, v /= 1 + drag·dt each step, as Bullet's damping, which
+// scales v by (1 - d)^dt.
+float DampingFor(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    return std::clamp(1.0f - std::pow(1.0f + dt * drag, -1.0f / dt), 0.0f, 1.0f);
+}
+
+bool IsCharacter(const Collider& c) {
+    return dynamic_cast<const CharacterController*>(&c) != nullptr;
+}
+
+btTransform PoseTransform(const WorldPose& pose) {
+    return btTransform(ToBt(pose.rotation), ToBt(pose.position));
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_dispatcher(std::make_unique<physics::Dispatcher>(m_config.get(), *this)),
+      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                        m_solver.get(), m_config.get())) {
+    m_layerMatrix.fill(0xffffffffu);
+    m_world->setGravity(ToBt(m_gravity));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& j : m_joints) {
+        if (j->constraint) m_world->removeConstraint(j->constraint.get());
+        j->joint->m_link.record = nullptr;
+    }
+    m_joints.clear();
+    for (auto& o : m_objects) {
+        Extract(*o);
+        if (o->kind == WorldObject::Kind::Body) o->rigidbody->m_link.record = nullptr;
+        for (Collider* c : o->colliders)
+            c->m_link.record = nullptr;
+    }
+    m_objects.clear();
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    if (!Engine::HasCurrent()) return nullptr;
+    return Engine::Current().GetSystem<PhysicsWorld>();
+}
+
+PhysicsWorld& PhysicsWorld::Require() {
+    Engine& engine = Engine::Current();
+    if (auto* w = engine.GetSystem<PhysicsWorld>()) return *w;
+    return engine.AddSystem(std::make_unique<PhysicsWorld>());
+}
+
+// ---- registration -----------------------------------------------------------
+
+WorldObject& PhysicsWorld::NewObject(WorldObject::Kind kind, GameObject& go) {
+    auto o = std::make_unique<WorldObject>();
+    o->id = m_nextId++;
+    o->kind = kind;
+    o->gameObject = &go;
+    const Transform& t = go.GetTransform();
+    o->parent = t.Parent();
+    o->depth = DepthOf(t);
+    o->layer = go.Layer();
+    m_objects.push_back(std::move(o));
+    m_orderDirty = true;
+    return *m_objects.back();
+}
+
+void PhysicsWorld::DestroyObject(WorldObject& o) {
+    TearDownJoints(o);
+    Extract(o);
+    auto it = std::find_if(m_objects.begin(), m_objects.end(),
+                           [&](const auto& p) { return p.get() == &o; });
+    if (it != m_objects.end()) m_objects.erase(it);
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
+    if (rb.m_link.record) return;
+    GameObject& go = rb.GetGameObject();
+    WorldObject& o = NewObject(WorldObject::Kind::Body, go);
+    o.rigidbody = &rb;
+    o.kinematic = rb.m_isKinematic;
+    rb.m_link.record = &o;
+    // Solid colliders that were static until now become the body's shape;
+    // triggers ride on the body.
+    std::vector<WorldObject*> pendingEncode;
+    for (Collider* c : go.GetComponents<Collider>()) {
+        WorldObject* co = c->m_link.record;
+        if (!co) continue;
+        if (co->kind == WorldObject::Kind::Trigger) {
+            co->rigidbody = &rb;
+            pendingEncode.push_back(co);
+        } else if (!co->character) {
+            DestroyObject(*co);
+            c->m_link.record = &o;
+            o.colliders.push_back(c);
+        }
+    }
+    Build(o, physics::ComputeWorldPose(go.GetTransform()));
+    for (WorldObject* co : pendingEncode)
+        Encode(*co);
+    btRigidBody* body = o.Body();
+    body->setLinearVelocity(o.kinematic ? btVector3(0, 0, 0) : ToBt(rb.m_velocity));
+    body->setAngularVelocity(o.kinematic ? btVector3(0, 0, 0) : ToBt(rb.m_angularVelocity));
+    m_jointsPending = true;
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
+    WorldObject* o = rb.m_link.record;
+    if (!o) return;
+    rb.m_velocity = FromBt(o->Body()->getLinearVelocity());
+    rb.m_angularVelocity = FromBt(o->Body()->getAngularVelocity());
+    std::vector<Collider*> colliders = std::move(o->colliders);
+    rb.m_link.record = nullptr;
+    for (Collider* c : colliders)
+        c->m_link.record = nullptr;
+    DestroyObject(*o);
+    for (auto& other : m_objects)
+        if (other->rigidbody == &rb) {
+            other->rigidbody = nullptr;
+            Encode(*other);
+        }
+    // Its colliders stay in the world as static ones.
+    for (Collider* c : colliders)
+        AddCollider(*c);
+}
+
+void PhysicsWorld::ApplyBodySettings(Rigidbody& rb) {
+    WorldObject* o = rb.m_link.record;
+    if (!o) return;
+    const bool wasKinematic = o->kinematic;
+    o->kinematic = rb.m_isKinematic;
+    ApplySettings(*o);
+    if (wasKinematic != o->kinematic) {
+        // Either way the body starts from rest where it is; a kinematic body
+        // carries the velocity of its last animated move otherwise.
+        btRigidBody* body = o->Body();
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->clearForces();
+        body->setInterpolationWorldTransform(body->getWorldTransform());
+        o->preStepVelocity = {};
+    }
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.m_link.record) return;
+    GameObject& go = c.GetGameObject();
+    const bool character = IsCharacter(c);
+    Rigidbody* rb = go.GetComponent<Rigidbody>();
+    WorldObject* body = rb ? rb->m_link.record : nullptr;
+    if (body && !c.IsTrigger() && !character) {
+        body->colliders.push_back(&c);
+        c.m_link.record = body;
+        Build(*body, physics::ComputeWorldPose(go.GetTransform()));
+        return;
+    }
+    const bool trigger = c.IsTrigger() && !character;
+    WorldObject& o =
+        NewObject(trigger ? WorldObject::Kind::Trigger : WorldObject::Kind::Static, go);
+    o.character = character;
+    o.rigidbody = trigger && body ? rb : nullptr;
+    o.colliders.push_back(&c);
+    c.m_link.record = &o;
+    Build(o, physics::ComputeWorldPose(go.GetTransform()));
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    WorldObject* o = c.m_link.record;
+    if (!o) return;
+    c.m_link.record = nullptr;
+    if (o->kind == WorldObject::Kind::Body) {
+        std::erase(o->colliders, &c);
+        Build(*o, physics::ComputeWorldPose(o->gameObject->GetTransform()));
+    } else {
+        DestroyObject(*o);
+    }
+}
+
+void PhysicsWorld::RefreshCollider(Collider& c) {
+    WorldObject* o = c.m_link.record;
+    if (!o) return;
+    const bool wantsTrigger = c.IsTrigger() && !IsCharacter(c);
+    const bool isTrigger = o->kind == WorldObject::Kind::Trigger;
+    if (wantsTrigger != isTrigger) {
+        RemoveCollider(c);
+        AddCollider(c);
+        return;
+    }
+    Build(*o, physics::ComputeWorldPose(o->gameObject->GetTransform()));
+}
+
+void PhysicsWorld::AddJoint(Joint& j) {
+    if (j.m_link.record) return;
+    auto r = std::make_unique<JointRecord>();
+    r->joint = &j;
+    j.m_link.record = r.get();
+    m_joints.push_back(std::move(r));
+    // Built at the next step, so that fields set right after AddComponent count.
+    m_jointsPending = true;
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    JointRecord* r = j.m_link.record;
+    if (!r) return;
+    if (r->constraint) m_world->removeConstraint(r->constraint.get());
+    j.m_link.record = nullptr;
+    std::erase_if(m_joints, [&](const auto& p) { return p.get() == r; });
+}
+
+// ---- Bullet objects -----------------------------------------------------------
+
+btTransform PhysicsWorld::ShapeTransform(const WorldObject& o, const WorldPose& pose) const {
+    const btTransform t = PoseTransform(pose);
+    return o.hasOffset ? t * o.offset : t;
+}
+
+void PhysicsWorld::Build(WorldObject& o, const WorldPose& pose) {
+    Extract(o);
+    o.scale = pose.scale;
+    o.childShapes.clear();
+    physics::PooledShape shape;
+    o.offset = btTransform::getIdentity();
+    if (o.colliders.size() == 1) {
+        const auto g = physics::DescribeCollider(*o.colliders[0], pose.scale);
+        shape = physics::BuildShape(g, m_shapes);
+        o.offset.setOrigin(ToBt(g.center));
+    } else if (o.colliders.size() > 1) {
+        auto compound = m_shapes.Create<btCompoundShape>(false);
+        for (Collider* c : o.colliders) {
+            const auto g = physics::DescribeCollider(*c, pose.scale);
+            o.childShapes.push_back(physics::BuildShape(g, m_shapes));
+            static_cast<btCompoundShape&>(*compound).addChildShape(
+                btTransform(btQuaternion::getIdentity(), ToBt(g.center)),
+                o.childShapes.back().get());
+        }
+        shape = std::move(compound);
+    } else {
+        shape = m_shapes.Create<btEmptyShape>();
+    }
+    o.hasOffset = o.offset.getOrigin().length2() > 0;
+
+    const btTransform world = ShapeTransform(o, pose);
+    if (!o.object) {
+        if (o.kind == WorldObject::Kind::Body) {
+            btRigidBody::btRigidBodyConstructionInfo info(o.rigidbody->m_mass, nullptr,
+                                                          shape.get());
+            info.m_startWorldTransform = world;
+            o.object = m_pool.Create<btRigidBody>(info);
+        } else {
+            o.object = m_pool.Create<btCollisionObject>();
+        }
+        o.object->setUserPointer(&o);
+    }
+    o.object->setCollisionShape(shape.get());
+    o.object->setWorldTransform(world);
+    o.object->setInterpolationWorldTransform(world);
+    o.shape = std::move(shape);
+    o.lastPosition = pose.position;
+    o.lastRotation = pose.rotation;
+    ApplySettings(o);
+    Insert(o);
+}
+
+void PhysicsWorld::Encode(WorldObject& o) {
+    o.Encode();
+    const WorldObject* owner = o.kind == WorldObject::Kind::Body ? &o
+                               : o.rigidbody                     ? o.rigidbody->m_link.record
+                                                                 : nullptr;
+    if (owner) o.object->setUserIndex2(static_cast<int>(owner->id));
+}
+
+void PhysicsWorld::ApplySettings(WorldObject& o) {
+    Encode(o);
+    btCollisionObject& obj = *o.object;
+    int flags = obj.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    switch (o.kind) {
+    case WorldObject::Kind::Static:
+        obj.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+        obj.forceActivationState(o.character ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        return;
+    case WorldObject::Kind::Trigger:
+        // Always awake, so that it meets resting bodies too.
+        obj.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        obj.forceActivationState(DISABLE_DEACTIVATION);
+        return;
+    case WorldObject::Kind::Body:
+        break;
+    }
+    btRigidBody& body = *o.Body();
+    const Rigidbody& rb = *o.rigidbody;
+    const float dt = Time::FixedDeltaTime();
+    body.setDamping(DampingFor(rb.m_drag, dt), DampingFor(rb.m_angularDrag, dt));
+    if (o.kinematic) {
+        // A zero mass marks the body static; the flags set after undo that,
+        // or a body switched back to dynamic would never be integrated.
+        body.setMassProps(0, btVector3(0, 0, 0));
+        obj.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setGravity(btVector3(0, 0, 0));
+        obj.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        const float mass = rb.m_mass;
+        if (o.colliders.empty())
+            btSphereShape(0.5f).calculateLocalInertia(mass, inertia);
+        else
+            o.shape->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+        obj.setCollisionFlags(flags);
+        body.setFlags(rb.m_useGravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                                      : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(rb.m_useGravity ? ToBt(m_gravity) : btVector3(0, 0, 0));
+        if (obj.getActivationState() == DISABLE_DEACTIVATION ||
+            obj.getActivationState() == ISLAND_SLEEPING)
+            obj.forceActivationState(ACTIVE_TAG);
+        obj.setDeactivationTime(0);
+        // Fast, small bodies (projectiles) sweep instead of tunnelling.
+        btVector3 lo, hi;
+        o.shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 size = hi - lo;
+        const float smallest = std::min({size.x(), size.y(), size.z()});
+        if (!o.colliders.empty() && smallest > 0) {
+            body.setCcdMotionThreshold(smallest * 0.5f);
+            body.setCcdSweptSphereRadius(smallest * 0.4f);
+        }
+    }
+    body.updateInertiaTensor();
+}
+
+void PhysicsWorld::Insert(WorldObject& o) {
+    if (o.object->getBroadphaseHandle()) return;
+    const bool isStatic = o.kind == WorldObject::Kind::Static && !o.character;
+    // Static colliders never pair with each other; everything else is
+    // sorted out per pair by Meets.
+    const int group = isStatic ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter;
+    const int mask = isStatic ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter
+                              : btBroadphaseProxy::AllFilter;
+    if (btRigidBody* body = o.Body()) {
+        // addRigidBody would reset gravity from the world; keep ours.
+        const btVector3 g = body->getGravity();
+        m_world->addRigidBody(body, group, mask);
+        body->setGravity(g);
+    } else {
+        m_world->addCollisionObject(o.object.get(), group, mask);
+    }
+}
+
+void PhysicsWorld::Extract(WorldObject& o) {
+    if (!o.object || !o.object->getBroadphaseHandle()) return;
+    if (btRigidBody* body = o.Body())
+        m_world->removeRigidBody(body);
+    else
+        m_world->removeCollisionObject(o.object.get());
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    m_gravity = g;
+    m_world->setGravity(ToBt(g));
+    for (auto& o : m_objects)
+        if (o->Dynamic() && o->rigidbody->m_useGravity) {
+            o->Body()->setGravity(ToBt(g));
+            o->Body()->activate(true);
+        }
+}
+
+// ---- joints -------------------------------------------------------------------
+
+void PhysicsWorld::TearDownJoints(const WorldObject& o) {
+    if (o.kind != WorldObject::Kind::Body) return;
+    const btRigidBody* body = o.Body();
+    for (auto& j : m_joints) {
+        if (!j->constraint) continue;
+        if (&j->constraint->getRigidBodyA() == body || &j->constraint->getRigidBodyB() == body) {
+            m_world->removeConstraint(j->constraint.get());
+            j->constraint.reset();
+            m_jointsPending = true;
+        }
+    }
+}
+
+void PhysicsWorld::BuildPendingJoints() {
+    if (!m_jointsPending) return;
+    m_jointsPending = false;
+    for (auto& j : m_joints)
+        if (!j->constraint) BuildJoint(*j);
+}
+
+void PhysicsWorld::BuildJoint(JointRecord& r) {
+    Joint& joint = *r.joint;
+    Rigidbody* own = joint.GetComponent<Rigidbody>();
+    WorldObject* a = own ? own->m_link.record : nullptr;
+    Rigidbody* other = joint.connectedBody.Get();
+    WorldObject* b = other ? other->m_link.record : nullptr;
+    if (!a || (other && !b)) {
+        m_jointsPending = true; // waits for its bodies
+        return;
+    }
+    // A joint whose connected body is gone stays off rather than pinning
+    // its body to the world.
+    if (!other && r.hadConnectedBody) return;
+    if (a == b) return;
+    r.hadConnectedBody = other != nullptr;
+
+    const Transform& t = joint.GetTransform();
+    const WorldPose pose = physics::ComputeWorldPose(t);
+    const Vector3 origin = t.TransformPoint(joint.anchor);
+    auto frameFrom = [](Vector3 x, Vector3 hint) {
+        x = x.Normalized();
+        if (x.SqrMagnitude() < 0.5f) x = Vector3::Right();
+        Vector3 z = hint - x * Vector3::Dot(hint, x);
+        if (z.SqrMagnitude() < 1e-6f) {
+            z = Vector3::Cross(x, std::fabs(x.y) < 0.9f ? Vector3::Up() : Vector3::Right());
+        }
+        z = z.Normalized();
+        const Vector3 y = Vector3::Cross(z, x);
+        return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+    };
+    btRigidBody& bodyA = *a->Body();
+    std::unique_ptr<btTypedConstraint> c;
+    if (auto* cj = dynamic_cast<CharacterJoint*>(&joint)) {
+        // Twist about X, swing 1 about Z, swing 2 about Y of the joint frame.
+        btTransform frame(frameFrom(pose.rotation * cj->axis, pose.rotation * cj->swingAxis),
+                          ToBt(origin));
+        const float low = cj->lowTwistLimit * kDeg2Rad, high = cj->highTwistLimit * kDeg2Rad;
+        // Bullet's twist range is symmetric: centre it by turning A's frame.
+        btTransform frameA = frame;
+        frameA.setBasis(frame.getBasis() *
+                        btMatrix3x3(btQuaternion(btVector3(1, 0, 0), (low + high) * 0.5f)));
+        const btTransform inA = bodyA.getWorldTransform().inverse() * frameA;
+        std::unique_ptr<btConeTwistConstraint> cone;
+        if (b)
+            cone = std::make_unique<btConeTwistConstraint>(
+                bodyA, *b->Body(), inA, b->Body()->getWorldTransform().inverse() * frame);
+        else
+            cone = std::make_unique<btConeTwistConstraint>(bodyA, inA);
+        cone->setLimit(std::max(cj->swing1Limit, 0.0f) * kDeg2Rad,
+                       std::max(cj->swing2Limit, 0.0f) * kDeg2Rad,
+                       std::max(high - low, 0.0f) * 0.5f);
+        c = std::move(cone);
+    } else if (auto* hj = dynamic_cast<HingeJoint*>(&joint)) {
+        // Bullet hinges turn about Z of their frame.
+        const Vector3 axis = (pose.rotation * hj->axis).Normalized();
+        const btMatrix3x3 basis = frameFrom(axis, axis); // X = axis
+        const btMatrix3x3 zAxis = basis * btMatrix3x3(btQuaternion(btVector3(0, 1, 0), kPi / 2));
+        const btTransform frame(zAxis, ToBt(origin));
+        const btTransform inA = bodyA.getWorldTransform().inverse() * frame;
+        std::unique_ptr<btHingeConstraint> hinge;
+        if (b)
+            hinge = std::make_unique<btHingeConstraint>(
+                bodyA, *b->Body(), inA, b->Body()->getWorldTransform().inverse() * frame);
+        else
+            hinge = std::make_unique<btHingeConstraint>(bodyA, inA);
+        if (hj->useLimits) hinge->setLimit(hj->minLimit * kDeg2Rad, hj->maxLimit * kDeg2Rad);
+        c = std::move(hinge);
+    } else {
+        return;
+    }
+    m_world->addConstraint(c.get(), !joint.enableCollision);
+    r.constraint = std::move(c);
+}
+
+// ---- stepping -----------------------------------------------------------------
+
+void PhysicsWorld::SortByDepth() {
+    if (!m_orderDirty) return;
+    std::stable_sort(m_objects.begin(), m_objects.end(),
+                     [](const auto& x, const auto& y) { return x->depth < y->depth; });
+    m_orderDirty = false;
+}
+
+bool PhysicsWorld::SyncIn(bool captureVelocities) {
+    SortByDepth();
+    bool moved = false;
+    for (std::size_t i = 0; i < m_objects.size(); ++i) {
+        WorldObject& o = *m_objects[i];
+        const Transform& t = o.gameObject->GetTransform();
+        if (o.gameObject->Layer() != o.layer) {
+            o.layer = o.gameObject->Layer();
+            Encode(o);
+            if (btRigidBody* body = o.Body()) body->activate(true);
+        }
+        if (t.Parent() != o.parent) {
+            o.parent = t.Parent();
+            o.depth = DepthOf(t);
+            m_orderDirty = true;
+        }
+        const WorldPose pose = physics::ComputeWorldPose(t);
+        if (!SameScale(pose.scale, o.scale) && !o.colliders.empty()) {
+            Build(o, pose); // takes the pose too
+            moved = true;
+            continue;
+        }
+        if (o.Dynamic()) {
+            btRigidBody& body = *o.Body();
+            if (Moved(o, pose)) {
+                // Moved by game code: the body jumps there.
+                const btTransform w = ShapeTransform(o, pose);
+                body.setWorldTransform(w);
+                body.setInterpolationWorldTransform(w);
+                body.activate(true);
+                o.lastPosition = pose.position;
+                o.lastRotation = pose.rotation;
+                moved = true;
+            }
+            if (captureVelocities) o.preStepVelocity = FromBt(body.getLinearVelocity());
+        } else if (o.kind == WorldObject::Kind::Body || Moved(o, pose)) {
+            o.object->setWorldTransform(ShapeTransform(o, pose));
+            o.lastPosition = pose.position;
+            o.lastRotation = pose.rotation;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+void PhysicsWorld::SyncOut() {
+    for (auto& po : m_objects) {
+        WorldObject& o = *po;
+        if (!o.Dynamic()) continue;
+        const btRigidBody& body = *o.Body();
+        if (!body.isActive()) continue; // asleep: where we left it
+        btTransform w = body.getWorldTransform();
+        if (o.hasOffset) w = w * o.offset.inverse();
+        const Vector3 p = FromBt(w.getOrigin());
+        const Quaternion r = FromBt(w.getRotation()).Normalized();
+        Transform& t = o.gameObject->GetTransform();
+        if (const Transform* parent = t.Parent()) {
+            const WorldPose pp = physics::ComputeWorldPose(*parent);
+            t.SetLocalPosition(parent->InverseTransformPoint(p));
+            t.SetLocalRotation(pp.rotation.Inverse() * r);
+        } else {
+            t.SetLocalPosition(p);
+            t.SetLocalRotation(r);
+        }
+        o.lastPosition = p;
+        o.lastRotation = r;
+    }
+}
+
+void PhysicsWorld::FixedUpdate(float dt) {
+    if (dt <= 0) return;
+    if (std::fabs(dt - m_lastDt) > 1e-7f) {
+        m_lastDt = dt;
+        for (auto& o : m_objects)
+            if (o->kind == WorldObject::Kind::Body) ApplySettings(*o);
+    }
+    BuildPendingJoints();
+    SyncIn(true);
+    m_world->stepSimulation(dt, 0, dt);
+    SyncOut();
+    ReportContacts();
+}
+
+// ---- contacts -----------------------------------------------------------------
+
+namespace {
+
+struct Touch {
+    uint64_t key;
+    const btPersistentManifold* manifold;
+};
+
+struct PendingContact {
+    bool trigger = false;
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+    Vector3 velocityA, velocityB;
+    std::vector<ContactPoint> points; // normals towards a
+};
+
+Collider* ColliderOf(const WorldObject& o, int childIndex) {
+    if (o.colliders.empty()) return nullptr;
+    if (o.colliders.size() > 1 && childIndex >= 0 &&
+        static_cast<std::size_t>(childIndex) < o.colliders.size())
+        return o.colliders[childIndex];
+    return o.colliders[0];
+}
+
+Vector3 VelocityOf(const WorldObject& o) {
+    if (o.Dynamic()) return o.preStepVelocity;
+    if (o.kind == WorldObject::Kind::Body) return FromBt(o.Body()->getLinearVelocity());
+    return {};
+}
+
+bool Live(const Ref<Collider>& c) {
+    return c && c->IsActiveAndEnabled();
+}
+
+template <class F> void SendTo(GameObject& go, const char* hook, F&& call) {
+    // Callbacks may add components: index, and re-read the size.
+    for (std::size_t i = 0; i < go.Components().size(); ++i) {
+        if (!go.ActiveInHierarchy()) return;
+        Component& c = *go.Components()[i];
+        if (!c.IsActiveAndEnabled()) continue;
+        SceneGraph::Call(c, hook, [&] { call(c); });
+    }
+}
+
+Collision CollisionFor(const Ref<Collider>& other, const Ref<Rigidbody>& otherBody,
+                       const Vector3& relativeVelocity, std::vector<ContactPoint> points) {
+    Collision col;
+    col.collider = other;
+    col.rigidbody = otherBody;
+    col.transform = otherBody ? &otherBody->GetTransform() : &other->GetTransform();
+    col.gameObject = &col.transform->GetGameObject();
+    col.relativeVelocity = relativeVelocity;
+    col.contacts = std::move(points);
+    return col;
+}
+
+} // namespace
+
+void PhysicsWorld::ReportContacts() {
+    std::vector<Touch> touches;
+    const int n = m_dispatcher->getNumManifolds();
+    touches.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        auto* a = static_cast<const WorldObject*>(m->getBody0()->getUserPointer());
+        auto* b = static_cast<const WorldObject*>(m->getBody1()->getUserPointer());
+        if (!a || !b || !Meets(*m->getBody0(), *m->getBody1())) continue;
+        bool touching = false;
+        for (int p = 0; p < points && !touching; ++p)
+            touching = m->getContactPoint(p).getDistance() < kContactOffset;
+        if (!touching) continue;
+        const uint32_t lo = std::min(a->id, b->id), hi = std::max(a->id, b->id);
+        touches.push_back({(uint64_t{lo} << 32) | hi, m});
+    }
+    std::sort(touches.begin(), touches.end(),
+              [](const Touch& x, const Touch& y) { return x.key < y.key; });
+
+    std::vector<uint64_t> now;
+    now.reserve(touches.size());
+    std::vector<PendingContact> pending;
+    for (std::size_t i = 0; i < touches.size();) {
+        std::size_t end = i;
+        while (end < touches.size() && touches[end].key == touches[i].key)
+            ++end;
+        const uint64_t key = touches[i].key;
+        now.push_back(key);
+        if (!std::binary_search(m_touching.begin(), m_touching.end(), key)) {
+            // Started touching this step. Report from the lower id's side.
+            const btPersistentManifold* first = touches[i].manifold;
+            auto* a0 = static_cast<const WorldObject*>(first->getBody0()->getUserPointer());
+            auto* b0 = static_cast<const WorldObject*>(first->getBody1()->getUserPointer());
+            const bool swap = a0->id > b0->id;
+            const WorldObject& a = swap ? *b0 : *a0;
+            const WorldObject& b = swap ? *a0 : *b0;
+            PendingContact pc;
+            pc.trigger =
+                a.kind == WorldObject::Kind::Trigger || b.kind == WorldObject::Kind::Trigger;
+            int childA = -1, childB = -1;
+            float deepest = 1e30f;
+            for (std::size_t k = i; k < end; ++k) {
+                const btPersistentManifold* m = touches[k].manifold;
+                const bool mSwap = m->getBody0()->getUserPointer() != &a;
+                for (int p = 0; p < m->getNumContacts(); ++p) {
+                    const btManifoldPoint& pt = m->getContactPoint(p);
+                    // Bullet's normal points from body 1 to body 0.
+                    const btVector3 normal = mSwap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                    const btVector3 mid =
+                        (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+                    pc.points.push_back({FromBt(mid), FromBt(normal), pt.getDistance()});
+                    if (pt.getDistance() < deepest) {
+                        deepest = pt.getDistance();
+                        childA = mSwap ? pt.m_index1 : pt.m_index0;
+                        childB = mSwap ? pt.m_index0 : pt.m_index1;
+                    }
+                }
+            }
+            std::stable_sort(pc.points.begin(), pc.points.end(),
+                             [](const ContactPoint& x, const ContactPoint& y) {
+                                 return x.separation < y.separation;
+                             });
+            pc.a = ColliderOf(a, childA);
+            pc.b = ColliderOf(b, childB);
+            pc.bodyA = a.rigidbody;
+            pc.bodyB = b.rigidbody;
+            pc.velocityA = VelocityOf(a);
+            pc.velocityB = VelocityOf(b);
+            if (pc.a && pc.b) pending.push_back(std::move(pc));
+        }
+        i = end;
+    }
+    m_touching = std::move(now);
+
+    // Everything is collected: callbacks may now move, disable or destroy.
+    for (PendingContact& pc : pending) {
+        if (!Live(pc.a) || !Live(pc.b)) continue;
+        if (pc.trigger) {
+            SendTo(pc.a->GetGameObject(), "OnTriggerEnter",
+                   [&](Component& c) { c.OnTriggerEnter(*pc.b); });
+            if (!Live(pc.a) || !Live(pc.b)) continue;
+            SendTo(pc.b->GetGameObject(), "OnTriggerEnter",
+                   [&](Component& c) { c.OnTriggerEnter(*pc.a); });
+            continue;
+        }
+        std::vector<ContactPoint> flipped = pc.points;
+        for (ContactPoint& p : flipped)
+            p.normal = -p.normal;
+        const Collision forA =
+            CollisionFor(pc.b, pc.bodyB, pc.velocityA - pc.velocityB, std::move(pc.points));
+        SendTo(pc.a->GetGameObject(), "OnCollisionEnter",
+               [&](Component& c) { c.OnCollisionEnter(forA); });
+        if (!Live(pc.a) || !Live(pc.b)) continue;
+        const Collision forB =
+            CollisionFor(pc.a, pc.bodyA, pc.velocityB - pc.velocityA, std::move(flipped));
+        SendTo(pc.b->GetGameObject(), "OnCollisionEnter",
+               [&](Component& c) { c.OnCollisionEnter(forB); });
+    }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    if (ignore) {
+        m_layerMatrix[a] &= ~(1u << b);
+        m_layerMatrix[b] &= ~(1u << a);
+    } else {
+        m_layerMatrix[a] |= 1u << b;
+        m_layerMatrix[b] |= 1u << a;
+    }
+    // Pairs kept apart may now meet and sleeping ones may have to part.
+    for (auto& o : m_objects)
+        if (o->Dynamic()) o->Body()->activate(true);
+}
+
+// ---- queries ------------------------------------------------------------------
+
+namespace {
+
+struct MaskedClosestRay final : btCollisionWorld::ClosestRayResultCallback {
+    MaskedClosestRay(const btVector3& from, const btVector3& to, uint32_t mask)
+        : ClosestRayResultCallback(from, to), mask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* o = static_cast<const WorldObject*>(obj->getUserPointer());
+        return o && !o->colliders.empty() && ((mask >> o->gameObject->Layer()) & 1u);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (r.m_hitFraction <= m_closestHitFraction)
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    uint32_t mask;
+    int child = -1;
+};
+
+} // namespace
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, LayerMask mask, float maxDistance) {
+    const Vector3 dir = ray.direction.Normalized();
+    if (dir.SqrMagnitude() < 0.5f || maxDistance <= 0) return false;
+    BuildPendingJoints();
+    // Game code may have moved things since the last step.
+    if (SyncIn(false)) m_world->updateAabbs();
+    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance);
+    MaskedClosestRay cb(from, to, mask.bits);
+    m_world->rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    auto* o = static_cast<const WorldObject*>(cb.m_collisionObject->getUserPointer());
+    Collider* c = ColliderOf(*o, cb.child);
+    if (!c) return false;
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.collider = c;
+    hit.rigidbody = o->rigidbody;
+    hit.transform = hit.rigidbody ? &hit.rigidbody->GetTransform() : &c->GetTransform();
+    return true;
+}
+
+} // namespace ka
