@@ -1,0 +1,142 @@
+#include "runtime/ui/ui_system.h"
+
+#include "platform/canvas.h"
+#include "platform/event_system.h"
+#include "platform/ui_graphic.h"
+#include "platform/ui_selectable.h"
+#include "platform/ui_slider.h"
+
+#include <algorithm>
+
+namespace ka {
+
+UiSystem::UiSystem() = default;
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Ensure() {
+    if (UiSystem* s = Find()) return *s;
+    return Engine::Current().AddSystem(std::make_unique<UiSystem>());
+}
+
+UiSystem* UiSystem::Find() {
+    return Engine::HasCurrent() ? Engine::Current().GetSystem<UiSystem>() : nullptr;
+}
+
+std::vector<Graphic*> UiSystem::DrawOrder() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+        if (c->Enabled() && c->IsRoot()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Graphic*> out;
+    for (Canvas* c : roots)
+        for (Graphic* g : c->GetGameObject().GetComponentsInChildren<Graphic>())
+            if (g->Enabled() && g->Rect()) out.push_back(g);
+    return out;
+}
+
+Graphic* UiSystem::Raycast(Vector2 screen) {
+    std::vector<Graphic*> order = DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->raycastTarget && (*it)->Rect()->ScreenRect().Contains(screen)) return *it;
+    return nullptr;
+}
+
+namespace {
+
+// The widget that takes a press on `hit`: the nearest selectable at or
+// above it, interactable or not (a disabled button swallows the press).
+Selectable* PressTarget(Graphic* hit) {
+    if (!hit) return nullptr;
+    for (const Transform* t = &hit->GetTransform(); t; t = t->Parent())
+        for (Selectable* s : t->GetGameObject().GetComponents<Selectable>())
+            if (s->IsActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+} // namespace
+
+void UiSystem::BeginPointerFrame() {
+    for (auto it = m_fingers.begin(); it != m_fingers.end();) {
+        if (!it->second.seen) {
+            if (Selectable* s = it->second.press.Get()) s->SetPressed(false);
+            it = m_fingers.erase(it);
+        } else {
+            it->second.seen = false;
+            ++it;
+        }
+    }
+}
+
+void UiSystem::HandlePointer(int fingerId, Vector2 screen, PointerPhase phase) {
+    Finger& f = m_fingers[fingerId];
+    f.position = screen;
+    f.seen = true;
+    Graphic* hit = Raycast(screen);
+    switch (phase) {
+    case PointerPhase::Down: {
+        f.pressOverUi = hit != nullptr;
+        Selectable* s = PressTarget(hit);
+        f.press = s;
+        if (s && s->IsInteractable()) {
+            s->SetPressed(true);
+            s->OnPointerDown(screen);
+        }
+        break;
+    }
+    case PointerPhase::Move:
+        if (Selectable* s = f.press.Get(); s && s->IsInteractable()) {
+            s->SetPressed(PressTarget(hit) == s);
+            s->OnDrag(screen);
+        }
+        break;
+    case PointerPhase::Up:
+        if (Selectable* s = f.press.Get()) {
+            s->SetPressed(false);
+            if (s->IsInteractable()) s->OnPointerUp(screen, PressTarget(hit) == s);
+        }
+        break;
+    case PointerPhase::Cancel:
+        if (Selectable* s = f.press.Get()) s->SetPressed(false);
+        break;
+    }
+}
+
+bool UiSystem::IsPointerOver(int fingerId) const {
+    auto it = m_fingers.find(fingerId);
+    if (it == m_fingers.end()) return false;
+    return it->second.pressOverUi || Raycast(it->second.position) != nullptr;
+}
+
+void UiSystem::PollInput() {
+    ConnectRenderer();
+}
+
+void UiSystem::AfterLateUpdate() {
+    Prepare();
+}
+
+void UiSystem::Prepare() {
+    for (Selectable* s : FindObjectsOfType<Selectable>()) {
+        if (auto* slider = dynamic_cast<Slider*>(s)) slider->UpdateVisuals();
+        s->UpdateLook();
+    }
+}
+
+void UiSystem::BuildDrawList(UiDrawList& out) {
+    out.Clear();
+    m_resources.Build(DrawOrder(), out);
+}
+
+void UiSystem::ConnectRenderer() {}
+
+bool EventSystem::IsPointerOverGameObject(int fingerId) {
+    UiSystem* s = UiSystem::Find();
+    return s && s->IsPointerOver(fingerId);
+}
+
+Graphic* EventSystem::Raycast(Vector2 screen) {
+    return UiSystem::Raycast(screen);
+}
+
+} // namespace ka

@@ -1,0 +1,261 @@
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "runtime/ui/ui_system.h"
+
+#include <gtest/gtest.h>
+
+namespace ka {
+namespace {
+
+// A target for calls written in data.
+class ClickSink final : public Component {
+    KA_COMPONENT(ClickSink)
+public:
+    std::vector<std::string> calls;
+    void Hit() { calls.push_back("Hit"); }
+    void Pick(int32_t n) { calls.push_back("Pick " + std::to_string(n)); }
+    void Age(float v) { calls.push_back("Age " + std::to_string(static_cast<int>(v))); }
+    static void RegisterMethods(MethodTable<ClickSink>& t) {
+        t.Add("Hit", &ClickSink::Hit).Add("Pick", &ClickSink::Pick).Add("Age", &ClickSink::Age);
+    }
+};
+KA_REGISTER_COMPONENT(ClickSink)
+
+class UiTest : public ::testing::Test {
+protected:
+    Engine engine;
+    GameObject* canvasObject = nullptr;
+
+    void SetUp() override {
+        Screen::SetSize(540, 960);
+        canvasObject = &GameObject::Create("Canvas");
+        canvasObject->AddComponent<RectTransform>();
+        canvasObject->AddComponent<Canvas>();
+    }
+    void TearDown() override { Screen::SetSize(540, 960); }
+
+    GameObject& Widget(const char* name, Transform& parent, Vector2 anchor, Vector2 pos,
+                       Vector2 size) {
+        GameObject& go = GameObject::Create(name, parent);
+        auto& rt = go.AddComponent<RectTransform>();
+        rt.SetAnchors(anchor);
+        rt.anchoredPosition = pos;
+        rt.sizeDelta = size;
+        return go;
+    }
+    GameObject& Widget(const char* name, Vector2 anchor, Vector2 pos, Vector2 size) {
+        return Widget(name, canvasObject->GetTransform(), anchor, pos, size);
+    }
+    UiSystem& Ui() { return *UiSystem::Find(); }
+    void Tap(Vector2 at, int finger = 0) {
+        Ui().BeginPointerFrame();
+        Ui().HandlePointer(finger, at, PointerPhase::Down);
+        Ui().BeginPointerFrame();
+        Ui().HandlePointer(finger, at, PointerPhase::Up);
+    }
+};
+
+TEST_F(UiTest, AnchoredWidgetsFollowTheWindowSize) {
+    // A settings button pinned 20 units in from the top right corner, and a
+    // bar stretched along the bottom edge.
+    GameObject& gear = Widget("Gear", {1, 1}, {-20, -20}, {100, 100});
+    gear.GetComponent<RectTransform>()->pivot = {1, 1};
+    gear.AddComponent<UIImage>().sprite = SpriteShape::Gear;
+    GameObject& bar = Widget("Bar", {0, 0}, {0, 0}, {0, 80});
+    auto* barRect = bar.GetComponent<RectTransform>();
+    barRect->anchorMax = {1, 0};
+    barRect->pivot = {0.5f, 0};
+    bar.AddComponent<UIImage>();
+
+    struct Case {
+        int w, h;
+        Rect gear, bar;
+    };
+    const Case cases[] = {
+        {540, 960, {420, 840, 100, 100}, {0, 0, 540, 80}},
+        {1080, 1920, {840, 1680, 200, 200}, {0, 0, 1080, 160}},
+    };
+    for (const Case& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(gear.GetComponent<RectTransform>()->ScreenRect(), c.gear);
+        EXPECT_EQ(barRect->ScreenRect(), c.bar);
+        Vector2 inGear = c.gear.Center(), inBar{c.bar.XMax() - 1, c.bar.YMax() - 1};
+        EXPECT_EQ(EventSystem::Raycast(inGear), gear.GetComponent<Graphic>());
+        EXPECT_EQ(EventSystem::Raycast(inBar), bar.GetComponent<Graphic>());
+        EXPECT_EQ(EventSystem::Raycast({c.gear.x - 2, c.gear.y - 2}), nullptr);
+        EXPECT_EQ(EventSystem::Raycast({c.bar.x + 5, c.bar.YMax() + 2}), nullptr);
+    }
+}
+
+TEST_F(UiTest, ScaleAndNestingCarryToChildren) {
+    // A panel scaled to 2 about its centre carries its child with it, as a
+    // pop tween on the panel should.
+    GameObject& panel = Widget("Panel", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    GameObject& child = Widget("Child", panel.GetTransform(), {1, 1}, {0, 0}, {20, 20});
+    panel.GetTransform().SetLocalScale({2, 2, 1});
+    EXPECT_EQ(panel.GetComponent<RectTransform>()->ScreenRect(), (Rect{70, 380, 400, 200}));
+    EXPECT_EQ(child.GetComponent<RectTransform>()->ScreenRect(), (Rect{450, 560, 40, 40}));
+}
+
+TEST_F(UiTest, ButtonClicksOnlyWhenInteractableAndReleasedOverIt) {
+    GameObject& go = Widget("Button", {0.5f, 0.5f}, {0, 0}, {200, 100});
+    auto& image = go.AddComponent<UIImage>();
+    auto& button = go.AddComponent<Button>();
+    auto& sink = canvasObject->AddComponent<ClickSink>();
+    UiCall call;
+    call.target = &sink;
+    call.method = "Pick";
+    call.argument = UiCallArg::Int;
+    call.intArgument = 3;
+    button.onClick.push_back(call);
+    int codeClicks = 0;
+    button.OnClick().AddListener([&] { ++codeClicks; });
+    const Vector2 centre{270, 480};
+
+    Tap(centre);
+    EXPECT_EQ(sink.calls, std::vector<std::string>{"Pick 3"});
+    EXPECT_EQ(codeClicks, 1);
+
+    button.interactable = false;
+    Tap(centre);
+    EXPECT_EQ(codeClicks, 1) << "a button that is not interactable ignores the click";
+    EXPECT_TRUE(EventSystem::IsPointerOverGameObject(0)) << "but it still keeps the touch";
+    Ui().Prepare();
+    EXPECT_EQ(image.Tint(), button.colors.disabledColor);
+
+    button.interactable = true;
+    Ui().BeginPointerFrame();
+    Ui().HandlePointer(0, centre, PointerPhase::Down);
+    Ui().Prepare();
+    EXPECT_EQ(image.Tint(), button.colors.pressedColor);
+    Ui().HandlePointer(0, {10, 10}, PointerPhase::Move);
+    Ui().HandlePointer(0, {10, 10}, PointerPhase::Up);
+    EXPECT_EQ(codeClicks, 1) << "released away from the button";
+    Ui().Prepare();
+    EXPECT_EQ(image.Tint(), button.colors.normalColor);
+
+    go.SetActive(false);
+    Tap(centre);
+    EXPECT_EQ(codeClicks, 1);
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(0)) << "an inactive widget is not there";
+}
+
+TEST_F(UiTest, PointerOverAnswersPerFinger) {
+    GameObject& panel = Widget("Panel", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    panel.AddComponent<UIImage>();
+    GameObject& label = Widget("Label", {0.5f, 1}, {0, -50}, {200, 60});
+    label.AddComponent<Text>().raycastTarget = false;
+
+    Ui().BeginPointerFrame();
+    Ui().HandlePointer(0, {270, 480}, PointerPhase::Down);
+    Ui().HandlePointer(1, {270, 910}, PointerPhase::Down); // on the label only
+    EXPECT_TRUE(EventSystem::IsPointerOverGameObject(0));
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(1)) << "the label does not block rays";
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(2)) << "no such finger";
+
+    // A press that began on the panel stays the UI's when the finger slides off.
+    Ui().BeginPointerFrame();
+    Ui().HandlePointer(0, {10, 10}, PointerPhase::Move);
+    Ui().HandlePointer(1, {270, 910}, PointerPhase::Move);
+    EXPECT_TRUE(EventSystem::IsPointerOverGameObject(0));
+
+    // Fingers that are gone are forgotten.
+    Ui().BeginPointerFrame();
+    Ui().BeginPointerFrame();
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(0));
+}
+
+TEST_F(UiTest, WholeNumberSliderRoundsClampsAndReportsChanges) {
+    GameObject& go = Widget("AgeSlider", {0.5f, 0.5f}, {0, 0}, {400, 40});
+    go.AddComponent<UIImage>();
+    GameObject& fill = Widget("Fill", go.GetTransform(), {0, 0}, {0, 0}, {0, 0});
+    auto& slider = go.AddComponent<Slider>();
+    slider.minValue = 0;
+    slider.maxValue = 3;
+    slider.wholeNumbers = true;
+    slider.fillRect = fill.GetComponent<RectTransform>();
+    auto& sink = canvasObject->AddComponent<ClickSink>();
+    UiCall call;
+    call.target = &sink;
+    call.method = "Age"; // argument None: the new value is passed
+    slider.onValueChanged.push_back(call);
+    std::vector<float> seen;
+    slider.OnValueChanged().AddListener([&](float v) { seen.push_back(v); });
+
+    struct Case {
+        float set, expected;
+    };
+    const Case cases[] = {{1.4f, 1}, {1.6f, 2}, {2.49f, 2}, {7, 3}, {-2, 0}, {0.4f, 0}};
+    for (const Case& c : cases) {
+        slider.SetValue(c.set);
+        EXPECT_EQ(slider.Value(), c.expected) << c.set;
+    }
+    EXPECT_EQ(seen, (std::vector<float>{1, 2, 3, 0})) << "only changes are reported";
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"Age 1", "Age 2", "Age 3", "Age 0"}));
+
+    // Dragging: the slider spans x 70..470; 62% of the way is 1.86 -> 2.
+    Ui().BeginPointerFrame();
+    Ui().HandlePointer(0, {70 + 400 * 0.62f, 480}, PointerPhase::Down);
+    EXPECT_EQ(slider.Value(), 2);
+    Ui().HandlePointer(0, {1000, 480}, PointerPhase::Move);
+    EXPECT_EQ(slider.Value(), 3) << "dragging past the end clamps";
+    EXPECT_FLOAT_EQ(fill.GetComponent<RectTransform>()->anchorMax.x, 1);
+}
+
+TEST_F(UiTest, LevelLabelLaysOutCjkGlyphsInsideItsRectangle) {
+    GameObject& go = Widget("LevelText", {0.5f, 1}, {0, -60}, {300, 80});
+    auto& label = go.AddComponent<Text>();
+    label.text = "关卡 12";
+    label.fontSize = 48;
+    UiResources& res = Ui().Resources();
+    ASSERT_NE(res.Font(), nullptr);
+    auto quads = res.LayoutText(label);
+    ASSERT_EQ(quads.size(), 4u) << "four inked glyphs; the space has none";
+    Rect r = go.GetComponent<RectTransform>()->ScreenRect();
+    float left = 1e9f, right = -1e9f;
+    for (const auto& q : quads) {
+        EXPECT_TRUE(r.Contains({q.rect.x, q.rect.y}) && r.Contains({q.rect.XMax(), q.rect.YMax()}));
+        left = std::min(left, q.rect.x);
+        right = std::max(right, q.rect.XMax());
+    }
+    EXPECT_NEAR((left + right) / 2, r.Center().x, 4) << "centred";
+    // The first glyph is a real CJK outline: it has ink in the atlas.
+    const UiAtlas& atlas = res.Atlas();
+    float s = static_cast<float>(atlas.Size());
+    int ink = 0;
+    for (int y = static_cast<int>(quads[0].uv.v0 * s); y < static_cast<int>(quads[0].uv.v1 * s);
+         ++y)
+        for (int x = static_cast<int>(quads[0].uv.u0 * s); x < static_cast<int>(quads[0].uv.u1 * s);
+             ++x)
+            ink += atlas.At(x, y) > 128 ? 1 : 0;
+    EXPECT_GT(ink, 100);
+
+    // Wrapping: in a narrow box the label breaks between its characters.
+    go.GetComponent<RectTransform>()->sizeDelta = {60, 200};
+    auto wrapped = res.LayoutText(label);
+    ASSERT_EQ(wrapped.size(), 4u);
+    EXPECT_GT(wrapped[0].rect.y, wrapped[1].rect.YMax() - 1) << "second character on a new line";
+}
+
+TEST_F(UiTest, FilledImageIsCutAtItsFillAmount) {
+    GameObject& go = Widget("LoadingBar", {0.5f, 0.5f}, {0, 0}, {400, 40});
+    auto& bar = go.AddComponent<UIImage>();
+    bar.sprite = SpriteShape::RoundedRectangle;
+    bar.type = ImageType::Filled;
+    struct Case {
+        float fill, right;
+    };
+    for (const Case& c : {Case{0.25f, 170}, Case{1, 470}, Case{0, 70}}) {
+        bar.fillAmount = c.fill;
+        UiDrawList list;
+        Ui().BuildDrawList(list);
+        float right = 70;
+        for (const UiVertex& v : list.vertices)
+            right = std::max(right, v.x);
+        EXPECT_FLOAT_EQ(right, c.right) << c.fill;
+    }
+}
+
+} // namespace
+} // namespace ka
