@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--headless", play.headless, "Run with no window and no GL");
     playCmd->add_option("--seconds", play.seconds, "Stop after this many seconds of game time")
         ->check(CLI::PositiveNumber);
+    playCmd->add_option("--screenshot", play.screenshot,
+                        "Write the frame at --at to this PNG, then exit");
+    playCmd->add_option("--at", play.at, "Game time of the screenshot, in seconds")
+        ->check(CLI::NonNegativeNumber);
 
     try {
         app.parse(argc, argv);

@@ -1,22 +1,108 @@
 #include "app/play_command.h"
 
 #include "platform/engine.h"
+#include "runtime/input/input_system.h"
+#include "runtime/render/render_system.h"
+#include "runtime/window/window.h"
+#include "scenes/sandbox_scene.h"
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace ka {
+namespace {
 
-int RunPlay(const PlayOptions& options) {
-    constexpr float kFrame = 1.0f / 60.0f;
-    Engine engine;
-    Application::SetTargetFrameRate(60);
-    SceneManager::Register("Empty", [](Scene&) {});
-    SceneManager::LoadScene("Empty");
-    // No window exists yet: every run is headless, on the stepped clock.
-    const double seconds = options.seconds > 0 ? options.seconds : 10.0;
-    const uint64_t frames = engine.Run(static_cast<float>(seconds), kFrame);
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// Ends a windowed run once enough game time has passed.
+class QuitAfter final : public EngineSystem {
+public:
+    explicit QuitAfter(double seconds) : m_seconds(seconds) {}
+    void EndOfFrame() override {
+        if (Time::TimeSinceStart() + Time::DeltaTime() >= m_seconds) Application::Quit();
+    }
+
+private:
+    double m_seconds;
+};
+
+void LoadFirstScene() {
+    RegisterSandboxScene();
+    SceneManager::LoadScene(kSandboxSceneName);
+}
+
+void Report(uint64_t frames) {
     std::printf("played %llu frames, %.3f s of game time\n",
                 static_cast<unsigned long long>(frames), Time::TimeSinceStart());
+}
+
+int RunHeadless(const PlayOptions& options) {
+    Engine engine;
+    Application::SetTargetFrameRate(60);
+    engine.AddSystem(std::make_unique<InputSystem>());
+    LoadFirstScene();
+    const double seconds = options.seconds > 0 ? options.seconds : 10.0;
+    Report(engine.Run(static_cast<float>(seconds), kFrame));
+    return 0;
+}
+
+} // namespace
+
+int RunPlay(const PlayOptions& options) {
+    const bool screenshot = !options.screenshot.empty();
+    if (screenshot && options.headless) {
+        std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
+        return 2;
+    }
+    if (options.headless) return RunHeadless(options);
+
+    std::string why;
+    std::unique_ptr<Window> window;
+    // Screenshots need no screen: without a display they render offscreen.
+    if (Window::ChooseVideoDriver(screenshot, &why)) {
+        WindowSettings settings;
+        settings.visible = !screenshot;
+        window = Window::Open(settings, &why);
+    }
+    if (!window) {
+        if (screenshot) {
+            std::fprintf(stderr, "knockabout: cannot take a screenshot: %s\n", why.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "knockabout: %s; playing headless\n", why.c_str());
+        return RunHeadless(options);
+    }
+
+    // Declared after the window so it ends first: its systems release GL objects.
+    Engine engine(screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real);
+    Application::SetTargetFrameRate(60);
+    Screen::SetSize(window->PixelWidth(), window->PixelHeight());
+    engine.AddSystem(std::make_unique<InputSystem>(window.get()));
+    std::unique_ptr<RenderSystem> renderer = RenderSystem::Create(*window, &why);
+    if (!renderer) {
+        std::fprintf(stderr, "knockabout: cannot render: %s\n", why.c_str());
+        return 1;
+    }
+    RenderSystem& render = engine.AddSystem(std::move(renderer));
+    LoadFirstScene();
+
+    if (screenshot) {
+        // Only the last frame is drawn; the ones before it just step the game.
+        // The scene is built at the end of the first frame, so the second is
+        // the earliest that shows it.
+        const auto frames = std::max<long>(2, std::lround(options.at / kFrame));
+        render.SetDrawing(false);
+        for (long i = 1; i < frames && !Application::QuitRequested(); ++i)
+            engine.Step(kFrame);
+        render.SetDrawing(true);
+        render.CaptureNextFrame(options.screenshot);
+        engine.Step(kFrame);
+        return render.LastCaptureWritten() ? 0 : 1;
+    }
+
+    if (options.seconds > 0) engine.AddSystem(std::make_unique<QuitAfter>(options.seconds));
+    Report(engine.RunRealtime());
     return 0;
 }
 

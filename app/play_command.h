@@ -1,12 +1,17 @@
 #pragma once
 // `knockabout play`: runs the game.
 
+#include <string>
+
 namespace ka {
 
 struct PlayOptions {
     bool headless = false;
     /// Game seconds to run; 0 runs until the window closes (headless: 10).
     double seconds = 0;
+    /// When set, renders the frame at game time `at` into this PNG and exits.
+    std::string screenshot;
+    double at = 0;
 };
 
 /// Returns the process exit code.

@@ -1,0 +1,95 @@
+#include "runtime/input/input_system.h"
+
+#include "platform/log.h"
+#include "runtime/window/window.h"
+
+namespace ka {
+
+InputSystem* InputSystem::Find() {
+    if (!Engine::HasCurrent()) return nullptr;
+    return Engine::Current().GetSystem<InputSystem>();
+}
+
+void InputSystem::PollInput() {
+    if (m_window) {
+        m_pointer.SetSizes(m_window->Width(), m_window->Height(), m_window->PixelWidth(),
+                           m_window->PixelHeight());
+        m_window->PumpEvents([this](const SDL_Event& e) { HandleEvent(e); });
+    }
+    m_script.Feed(Time::UnscaledTime(), m_tracker);
+    m_tracker.BeginFrame();
+}
+
+// The game-facing statics read the current engine's input system.
+
+int Input::TouchCount() {
+    InputSystem* in = InputSystem::Find();
+    return in ? static_cast<int>(in->Tracker().Touches().size()) : 0;
+}
+
+Touch Input::GetTouch(int index) {
+    InputSystem* in = InputSystem::Find();
+    if (!in || index < 0 || index >= static_cast<int>(in->Tracker().Touches().size())) return {};
+    return in->Tracker().Touches()[static_cast<std::size_t>(index)];
+}
+
+std::span<const Touch> Input::Touches() {
+    InputSystem* in = InputSystem::Find();
+    return in ? in->Tracker().Touches() : std::span<const Touch>{};
+}
+
+bool Input::GetMouseButton(int button) {
+    InputSystem* in = InputSystem::Find();
+    return in && button == 0 && in->Pointer().MouseDown();
+}
+
+Vector2 Input::MousePosition() {
+    InputSystem* in = InputSystem::Find();
+    return in ? in->Pointer().MousePosition() : Vector2{};
+}
+
+namespace {
+
+void AddStep(TouchScript::Kind kind, int fingerId, Vector2 position, float delay,
+             float duration = 0) {
+    InputSystem* in = InputSystem::Find();
+    if (!in) {
+        Log::Warning("input", "scripted touch dropped: the engine has no input system");
+        return;
+    }
+    in->Script().Add(kind, fingerId, position, Time::UnscaledTime() + delay, duration);
+}
+
+} // namespace
+
+void ScriptedTouches::Press(Vector2 position, float delay, int fingerId) {
+    AddStep(TouchScript::Kind::Press, fingerId, position, delay);
+}
+void ScriptedTouches::MoveTo(Vector2 to, float delay, float duration, int fingerId) {
+    AddStep(TouchScript::Kind::MoveTo, fingerId, to, delay, duration);
+}
+void ScriptedTouches::Release(float delay, int fingerId) {
+    AddStep(TouchScript::Kind::Release, fingerId, {}, delay);
+}
+void ScriptedTouches::Cancel(float delay, int fingerId) {
+    AddStep(TouchScript::Kind::Cancel, fingerId, {}, delay);
+}
+void ScriptedTouches::Tap(Vector2 position, float delay, float hold, int fingerId) {
+    Press(position, delay, fingerId);
+    Release(delay + hold, fingerId);
+}
+void ScriptedTouches::Drag(Vector2 from, Vector2 to, float delay, float duration, float hold,
+                           int fingerId) {
+    Press(from, delay, fingerId);
+    MoveTo(to, delay, duration, fingerId);
+    Release(delay + duration + hold, fingerId);
+}
+bool ScriptedTouches::Pending() {
+    InputSystem* in = InputSystem::Find();
+    return in && in->Script().Pending();
+}
+void ScriptedTouches::Clear() {
+    if (InputSystem* in = InputSystem::Find()) in->Script().Clear();
+}
+
+} // namespace ka

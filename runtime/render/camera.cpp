@@ -1,0 +1,79 @@
+#include "platform/camera.h"
+
+#include "platform/application.h"
+#include "platform/engine.h"
+
+#include <cmath>
+
+namespace ka {
+
+KA_REGISTER_COMPONENT(Camera)
+
+void Camera::VisitFields(FieldVisitor& v) {
+    Field(v, "fieldOfView", fieldOfView);
+    Field(v, "nearClipPlane", nearClipPlane);
+    Field(v, "farClipPlane", farClipPlane);
+    Field(v, "backgroundColor", backgroundColor);
+}
+
+Camera* Camera::Main() {
+    Camera* first = nullptr;
+    for (Camera* c : FindObjectsOfType<Camera>()) {
+        if (!c->Enabled()) continue;
+        if (c->GetGameObject().CompareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+float Camera::Aspect() const {
+    const int h = Screen::Height();
+    return h > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(h) : 1.0f;
+}
+
+namespace {
+
+// Half-extents of the view at unit distance.
+struct Frustum {
+    float halfW, halfH;
+};
+
+Frustum UnitFrustum(const Camera& c) {
+    const float halfH = std::tan(c.fieldOfView * kDeg2Rad * 0.5f);
+    return {halfH * c.Aspect(), halfH};
+}
+
+} // namespace
+
+Ray Camera::ScreenPointToRay(const Vector3& p) const {
+    const Transform& t = GetTransform();
+    const Frustum f = UnitFrustum(*this);
+    const float nx = 2.0f * p.x / static_cast<float>(Screen::Width()) - 1.0f;
+    const float ny = 2.0f * p.y / static_cast<float>(Screen::Height()) - 1.0f;
+    const Vector3 dir = (t.Forward() + t.Right() * (nx * f.halfW) + t.Up() * (ny * f.halfH));
+    const Vector3 origin = t.Position() + dir * nearClipPlane;
+    return {origin, dir.Normalized()};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& w) const {
+    const Transform& t = GetTransform();
+    const Frustum f = UnitFrustum(*this);
+    const Vector3 d = w - t.Position();
+    const float z = Vector3::Dot(d, t.Forward());
+    if (std::fabs(z) < 1e-6f) return {0, 0, z};
+    const float nx = Vector3::Dot(d, t.Right()) / (z * f.halfW);
+    const float ny = Vector3::Dot(d, t.Up()) / (z * f.halfH);
+    return {(nx + 1.0f) * 0.5f * static_cast<float>(Screen::Width()),
+            (ny + 1.0f) * 0.5f * static_cast<float>(Screen::Height()), z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const {
+    const Transform& t = GetTransform();
+    const Frustum f = UnitFrustum(*this);
+    const float nx = 2.0f * p.x / static_cast<float>(Screen::Width()) - 1.0f;
+    const float ny = 2.0f * p.y / static_cast<float>(Screen::Height()) - 1.0f;
+    return t.Position() +
+           (t.Forward() + t.Right() * (nx * f.halfW) + t.Up() * (ny * f.halfH)) * p.z;
+}
+
+} // namespace ka
