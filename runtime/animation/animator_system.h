@@ -1,0 +1,31 @@
+#pragma once
+// The engine system that advances every enabled animator after the frame's
+// Update pass.
+
+#include "platform/animation.h"
+#include "platform/engine.h"
+
+#include <vector>
+
+namespace ka {
+
+/// Animators advance in the order they were first enabled. Main thread only.
+class AnimatorSystem final : public EngineSystem {
+public:
+    /// The current engine's animator system, added on first use.
+    static AnimatorSystem& Get();
+
+    void Register(Animator& animator);
+    void AfterUpdate() override;
+
+private:
+    std::vector<Ref<Animator>> m_animators;
+};
+
+/// Start-up wiring: adds the animator system now rather than on first use.
+/// Call it before InstallTweens, so tweens act on the frame's posed bones.
+inline AnimatorSystem& InstallAnimation() {
+    return AnimatorSystem::Get();
+}
+
+} // namespace ka

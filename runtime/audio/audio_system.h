@@ -1,0 +1,105 @@
+#pragma once
+// The software mixer: voices started on the main thread, mixed into an SDL2
+// audio device on its callback thread, and a record of every voice started.
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace ka {
+
+/// One voice as the recording output saw it start.
+struct PlayedSound {
+    std::string clip;
+    std::string source;                    ///< the source's object name
+    const AudioSource* sourceId = nullptr; ///< identity only; never dereference
+    std::string group;                     ///< "" when the source has no group
+    float gain = 0;  ///< source volume x one-shot scale x group gain x listener
+    double time = 0; ///< unscaled seconds since the engine started
+    bool oneShot = true;
+};
+
+/// Owns the voices of one engine. Public methods are main-thread only except
+/// Render and RenderedFrames, which the device thread uses.
+class AudioSystem final : public EngineSystem {
+public:
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kChannels = 2;
+    /// Keeps the record bounded on long runs; the oldest entries go first.
+    static constexpr std::size_t kMaxRecorded = 10000;
+
+    AudioSystem();
+    ~AudioSystem() override;
+
+    /// The current engine's audio system, added (without a device) on first use.
+    static AudioSystem& Get();
+
+    const std::shared_ptr<AudioMixer>& GameMixer() const { return m_gameMixer; }
+    void SetListenerVolume(float volume);
+    float ListenerVolume() const { return m_listenerVolume; }
+
+    void StartVoice(const AudioSource& source, const AudioClipPtr& clip, float volumeScale,
+                    bool oneShot);
+    void StopVoices(const AudioSource& source, bool oneShotsToo = true);
+    bool IsPlaying(const AudioSource& source) const;
+    int VoiceCount() const;
+
+    /// Every voice started, oldest first.
+    const std::deque<PlayedSound>& Played() const { return m_played; }
+    void ClearPlayed() { m_played.clear(); }
+
+    /// Opens the default SDL audio device; when that fails, the dummy driver
+    /// (which still runs the callback in real time). False when neither opens.
+    bool OpenDevice();
+    void CloseDevice();
+    bool HasDevice() const { return m_device != 0; }
+    const std::string& DriverName() const { return m_driver; }
+
+    /// Mixes `frames` interleaved stereo frames into `out` and advances the
+    /// voices. The device callback calls it; tests may call it directly.
+    void Render(float* out, int frames);
+    uint64_t RenderedFrames() const { return m_renderedFrames.load(std::memory_order_relaxed); }
+
+    /// Pushes the mixer's gains to the voices; without a device, also lets
+    /// voices run out on the frame clock so IsPlaying stays truthful.
+    void EndOfFrame() override;
+
+private:
+    struct Voice {
+        AudioClipPtr clip;
+        const AudioSource* source; // identity only
+        AudioMixerGroup group;     // read on the main thread only
+        double position = 0;       // in clip samples
+        float volume = 1;          // source volume x one-shot scale
+        float mixGain = 1;         // group x listener, refreshed each frame
+        bool loop = false;
+        bool oneShot = true;
+    };
+    float GainOf(const AudioMixerGroup& group) const;
+    void RefreshGainsLocked();
+    void AdvanceLocked(int frames, float* out);
+
+    std::shared_ptr<AudioMixer> m_gameMixer;
+    float m_listenerVolume = 1;
+    std::deque<PlayedSound> m_played;
+
+    mutable std::mutex m_mutex; // guards m_voices against the device thread
+    std::vector<Voice> m_voices;
+    std::atomic<uint64_t> m_renderedFrames{0};
+
+    uint32_t m_device = 0;
+    bool m_directInit = false;
+    std::string m_driver;
+};
+
+/// One-call setup for a playing session: the audio system with an open device.
+AudioSystem& InstallAudio();
+
+} // namespace ka

@@ -1,0 +1,55 @@
+#pragma once
+// A tween's settings and run state, shared by its handles and the system.
+
+#include "platform/tween.h"
+
+#include <functional>
+#include <memory>
+
+namespace ka {
+
+/// Main thread only.
+struct TweenState {
+    // How the tween reads and writes its value: `capture` reads the start
+    // values when the tween first starts; `apply` writes the value at eased
+    // progress (0 = start, 1 = end).
+    std::function<void(bool relative)> capture;
+    std::function<void(float eased)> apply;
+
+    float duration = 1;
+    float delay = 0;
+    Ease ease = kDefaultEase;
+    int loops = 1; ///< -1: endless
+    LoopType loopType = LoopType::Restart;
+    bool unscaled = false;
+    bool autoKill = true;
+    bool relative = false;
+    TweenId id;
+    std::shared_ptr<LifeToken> target; ///< null when unbound
+    std::function<void()> onComplete;
+
+    bool active = true;
+    bool playing = true;
+    bool started = false; ///< start values captured
+    bool complete = false;
+    float delayElapsed = 0;
+    float loopTime = 0; ///< seconds into the current pass
+    int loopsDone = 0;
+
+    /// Bound and the target is gone.
+    bool TargetLost() const { return target && !target->target; }
+
+    /// Advances by `dt` seconds of the tween's own time base.
+    void Advance(float dt);
+    void Restart(bool includeDelay);
+    void Complete();
+    void Kill(bool complete);
+
+private:
+    void Start();
+    /// Writes the value for pass `pass` at linear progress `p` of that pass.
+    void ApplyAt(int pass, float p);
+    void FinishPass();
+};
+
+} // namespace ka
