@@ -2,16 +2,26 @@
 
 #include "platform/canvas.h"
 #include "platform/event_system.h"
+#include "platform/input.h"
 #include "platform/ui_graphic.h"
 #include "platform/ui_selectable.h"
 #include "platform/ui_slider.h"
+
+#include "runtime/render/render_system.h"
+#include "runtime/ui/ui_gl_pass.h"
 
 #include <algorithm>
 
 namespace ka {
 
 UiSystem::UiSystem() = default;
-UiSystem::~UiSystem() = default;
+
+UiSystem::~UiSystem() {
+    // The pass draws through this system; the renderer may already be gone.
+    if (m_overlayId != 0 && Engine::HasCurrent())
+        if (RenderSystem* r = Engine::Current().GetSystem<RenderSystem>())
+            r->RemoveOverlayPass(m_overlayId);
+}
 
 UiSystem& UiSystem::Ensure() {
     if (UiSystem* s = Find()) return *s;
@@ -54,17 +64,37 @@ Selectable* PressTarget(Graphic* hit) {
     return nullptr;
 }
 
+PointerPhase ToPointerPhase(TouchPhase p) {
+    switch (p) {
+    case TouchPhase::Began:
+        return PointerPhase::Down;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+        return PointerPhase::Move;
+    case TouchPhase::Ended:
+        return PointerPhase::Up;
+    case TouchPhase::Canceled:
+        return PointerPhase::Cancel;
+    }
+    return PointerPhase::Cancel;
+}
+
 } // namespace
 
 void UiSystem::BeginPointerFrame() {
+    std::erase_if(m_fingers, [](const auto& f) { return f.second.lifted; });
+    for (auto& [id, f] : m_fingers)
+        f.seen = false;
+}
+
+void UiSystem::EndPointerFrame() {
     for (auto it = m_fingers.begin(); it != m_fingers.end();) {
-        if (!it->second.seen) {
-            if (Selectable* s = it->second.press.Get()) s->SetPressed(false);
-            it = m_fingers.erase(it);
-        } else {
-            it->second.seen = false;
+        if (it->second.seen) {
             ++it;
+            continue;
         }
+        if (Selectable* s = it->second.press.Get()) s->SetPressed(false);
+        it = m_fingers.erase(it);
     }
 }
 
@@ -91,12 +121,14 @@ void UiSystem::HandlePointer(int fingerId, Vector2 screen, PointerPhase phase) {
         }
         break;
     case PointerPhase::Up:
+        f.lifted = true;
         if (Selectable* s = f.press.Get()) {
             s->SetPressed(false);
             if (s->IsInteractable()) s->OnPointerUp(screen, PressTarget(hit) == s);
         }
         break;
     case PointerPhase::Cancel:
+        f.lifted = true;
         if (Selectable* s = f.press.Get()) s->SetPressed(false);
         break;
     }
@@ -110,6 +142,10 @@ bool UiSystem::IsPointerOver(int fingerId) const {
 
 void UiSystem::PollInput() {
     ConnectRenderer();
+    BeginPointerFrame();
+    for (const Touch& t : Input::Touches())
+        HandlePointer(t.fingerId, t.position, ToPointerPhase(t.phase));
+    EndPointerFrame();
 }
 
 void UiSystem::AfterLateUpdate() {
@@ -128,7 +164,17 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
     m_resources.Build(DrawOrder(), out);
 }
 
-void UiSystem::ConnectRenderer() {}
+void UiSystem::ConnectRenderer() {
+    if (m_overlayId != 0) return;
+    RenderSystem* render = Engine::Current().GetSystem<RenderSystem>();
+    if (!render) return;
+    // The GL objects live with the pass, so they go when the renderer does.
+    auto pass = std::make_shared<UiGlPass>();
+    m_overlayId = render->AddOverlayPass([this, pass](int width, int height) {
+        BuildDrawList(m_drawList);
+        pass->Draw(m_drawList, m_resources.Atlas(), width, height);
+    });
+}
 
 bool EventSystem::IsPointerOverGameObject(int fingerId) {
     UiSystem* s = UiSystem::Find();

@@ -39,8 +39,11 @@ public:
 
     /// One finger event (the input moment feeds these from the touches).
     void HandlePointer(int fingerId, Vector2 screen, PointerPhase phase);
-    /// Forgets fingers that are gone, releasing their presses without a click.
+    /// Forgets fingers lifted in the previous frame; call before a frame's events.
     void BeginPointerFrame();
+    /// Forgets fingers that had no event this frame, releasing their presses
+    /// without a click; call after a frame's events.
+    void EndPointerFrame();
     bool IsPointerOver(int fingerId) const;
 
     /// Applies button looks and slider visuals (done before each render).
@@ -55,10 +58,12 @@ private:
         Ref<Selectable> press;
         bool pressOverUi = false; // the press began over a widget
         bool seen = false;        // had an event this frame
+        bool lifted = false;      // ended or cancelled this frame
     };
     void ConnectRenderer();
     std::map<int, Finger> m_fingers;
     UiResources m_resources;
+    UiDrawList m_drawList;
     int m_overlayId = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/ui.h"
+#include "runtime/input/input_system.h"
 #include "runtime/ui/ui_system.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,22 @@ public:
 };
 KA_REGISTER_COMPONENT(ClickSink)
 
+// Game code reading the first touch, as the punch controller does.
+class TouchProbe final : public Component {
+    KA_COMPONENT(TouchProbe)
+public:
+    std::vector<bool> beganOverUi;
+    std::vector<std::string>* journal = nullptr;
+    void Update() override {
+        if (Input::TouchCount() == 0) return;
+        Touch t = Input::GetTouch(0);
+        if (t.phase == TouchPhase::Began)
+            beganOverUi.push_back(EventSystem::IsPointerOverGameObject(t.fingerId));
+        if (journal && t.phase == TouchPhase::Ended) journal->push_back("game sees release");
+    }
+};
+KA_REGISTER_COMPONENT(TouchProbe)
+
 class UiTest : public ::testing::Test {
 protected:
     Engine engine;
@@ -28,6 +46,7 @@ protected:
 
     void SetUp() override {
         Screen::SetSize(540, 960);
+        engine.AddSystem(std::make_unique<InputSystem>());
         canvasObject = &GameObject::Create("Canvas");
         canvasObject->AddComponent<RectTransform>();
         canvasObject->AddComponent<Canvas>();
@@ -47,11 +66,14 @@ protected:
         return Widget(name, canvasObject->GetTransform(), anchor, pos, size);
     }
     UiSystem& Ui() { return *UiSystem::Find(); }
-    void Tap(Vector2 at, int finger = 0) {
-        Ui().BeginPointerFrame();
-        Ui().HandlePointer(finger, at, PointerPhase::Down);
-        Ui().BeginPointerFrame();
-        Ui().HandlePointer(finger, at, PointerPhase::Up);
+    // Down in one frame, up in the next, as the input system reports a tap.
+    void Tap(Vector2 at) {
+        ScriptedTouches::Tap(at);
+        Frames(2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.Step(1.0f / 60);
     }
 };
 
@@ -109,36 +131,39 @@ TEST_F(UiTest, ButtonClicksOnlyWhenInteractableAndReleasedOverIt) {
     call.argument = UiCallArg::Int;
     call.intArgument = 3;
     button.onClick.push_back(call);
-    int codeClicks = 0;
-    button.OnClick().AddListener([&] { ++codeClicks; });
+    std::vector<std::string> journal;
+    button.OnClick().AddListener([&] { journal.push_back("click"); });
+    auto& probe = GameObject::Create("Game").AddComponent<TouchProbe>();
+    probe.journal = &journal;
     const Vector2 centre{270, 480};
 
     Tap(centre);
     EXPECT_EQ(sink.calls, std::vector<std::string>{"Pick 3"});
-    EXPECT_EQ(codeClicks, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"click", "game sees release"}))
+        << "the click comes before the game's Update of the same frame";
+    EXPECT_EQ(probe.beganOverUi, std::vector<bool>{true}) << "the game is told to leave it";
 
     button.interactable = false;
     Tap(centre);
-    EXPECT_EQ(codeClicks, 1) << "a button that is not interactable ignores the click";
-    EXPECT_TRUE(EventSystem::IsPointerOverGameObject(0)) << "but it still keeps the touch";
-    Ui().Prepare();
+    EXPECT_EQ(sink.calls.size(), 1u) << "a button that is not interactable ignores the click";
+    EXPECT_EQ(probe.beganOverUi, (std::vector<bool>{true, true})) << "but it still keeps the touch";
     EXPECT_EQ(image.Tint(), button.colors.disabledColor);
 
     button.interactable = true;
-    Ui().BeginPointerFrame();
-    Ui().HandlePointer(0, centre, PointerPhase::Down);
-    Ui().Prepare();
+    ScriptedTouches::Press(centre);
+    Frames(1);
     EXPECT_EQ(image.Tint(), button.colors.pressedColor);
-    Ui().HandlePointer(0, {10, 10}, PointerPhase::Move);
-    Ui().HandlePointer(0, {10, 10}, PointerPhase::Up);
-    EXPECT_EQ(codeClicks, 1) << "released away from the button";
-    Ui().Prepare();
+    ScriptedTouches::MoveTo({10, 10}, 0, 0);
+    ScriptedTouches::Release(0.1f);
+    Frames(10);
+    EXPECT_EQ(sink.calls.size(), 1u) << "released away from the button";
     EXPECT_EQ(image.Tint(), button.colors.normalColor);
 
     go.SetActive(false);
     Tap(centre);
-    EXPECT_EQ(codeClicks, 1);
-    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(0)) << "an inactive widget is not there";
+    EXPECT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(probe.beganOverUi, (std::vector<bool>{true, true, true, false}))
+        << "an inactive widget is not there: the touch is the game's";
 }
 
 TEST_F(UiTest, PointerOverAnswersPerFinger) {
@@ -147,23 +172,27 @@ TEST_F(UiTest, PointerOverAnswersPerFinger) {
     GameObject& label = Widget("Label", {0.5f, 1}, {0, -50}, {200, 60});
     label.AddComponent<Text>().raycastTarget = false;
 
-    Ui().BeginPointerFrame();
-    Ui().HandlePointer(0, {270, 480}, PointerPhase::Down);
-    Ui().HandlePointer(1, {270, 910}, PointerPhase::Down); // on the label only
+    ScriptedTouches::Press({270, 480}, 0, 0);
+    ScriptedTouches::Press({270, 910}, 0, 1); // on the label only
+    Frames(1);
     EXPECT_TRUE(EventSystem::IsPointerOverGameObject(0));
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject(1)) << "the label does not block rays";
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject(2)) << "no such finger";
 
     // A press that began on the panel stays the UI's when the finger slides off.
-    Ui().BeginPointerFrame();
-    Ui().HandlePointer(0, {10, 10}, PointerPhase::Move);
-    Ui().HandlePointer(1, {270, 910}, PointerPhase::Move);
+    ScriptedTouches::MoveTo({10, 10}, 0, 0, 0);
+    Frames(2);
     EXPECT_TRUE(EventSystem::IsPointerOverGameObject(0));
+    // Over the panel now, but the press began over the game.
+    ScriptedTouches::MoveTo({270, 470}, 0, 0, 1);
+    Frames(2);
+    EXPECT_TRUE(EventSystem::IsPointerOverGameObject(1));
 
-    // Fingers that are gone are forgotten.
-    Ui().BeginPointerFrame();
-    Ui().BeginPointerFrame();
-    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(0));
+    ScriptedTouches::Release(0, 0);
+    ScriptedTouches::Release(0, 1);
+    Frames(3);
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(0)) << "lifted fingers are forgotten";
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(1));
 }
 
 TEST_F(UiTest, WholeNumberSliderRoundsClampsAndReportsChanges) {
@@ -195,10 +224,11 @@ TEST_F(UiTest, WholeNumberSliderRoundsClampsAndReportsChanges) {
     EXPECT_EQ(sink.calls, (std::vector<std::string>{"Age 1", "Age 2", "Age 3", "Age 0"}));
 
     // Dragging: the slider spans x 70..470; 62% of the way is 1.86 -> 2.
-    Ui().BeginPointerFrame();
-    Ui().HandlePointer(0, {70 + 400 * 0.62f, 480}, PointerPhase::Down);
+    ScriptedTouches::Press({70 + 400 * 0.62f, 480});
+    Frames(1);
     EXPECT_EQ(slider.Value(), 2);
-    Ui().HandlePointer(0, {1000, 480}, PointerPhase::Move);
+    ScriptedTouches::MoveTo({1000, 480}, 0, 0);
+    Frames(2);
     EXPECT_EQ(slider.Value(), 3) << "dragging past the end clamps";
     EXPECT_FLOAT_EQ(fill.GetComponent<RectTransform>()->anchorMax.x, 1);
 }
