@@ -9,3 +9,4 @@
 #include "platform/ui_image.h"
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
+#include "platform/ui_tween.h"

@@ -287,5 +287,24 @@ TEST_F(UiTest, FilledImageIsCutAtItsFillAmount) {
     }
 }
 
+TEST_F(UiTest, TweensFadeAndSlideWidgetsAndDieWithThem) {
+    GameObject& go = Widget("Toast", {0.5f, 0}, {0, -100}, {300, 60});
+    auto& image = go.AddComponent<UIImage>();
+    image.color = Color(1, 0, 0, 0);
+    auto* rt = go.GetComponent<RectTransform>();
+    UiTweens::ToAlpha(image, 1, 1).SetEase(Ease::Linear);
+    UiTweens::ToAnchorPosY(*rt, 100, 1).SetEase(Ease::Linear);
+    Tween fill = UiTweens::ToFillAmount(image, 0, 1);
+    Frames(30);
+    EXPECT_NEAR(image.color.a, 0.5f, 0.02f);
+    EXPECT_EQ(image.color.r, 1) << "a fade leaves the colour alone";
+    EXPECT_NEAR(rt->anchoredPosition.y, 0, 4);
+    EXPECT_EQ(rt->anchoredPosition.x, 0);
+    EXPECT_NEAR(rt->ScreenRect().y, -30, 4) << "the layout follows the tween";
+    Destroy(go);
+    Frames(2);
+    EXPECT_FALSE(fill.IsActive()) << "the tween dies with its widget";
+}
+
 } // namespace
 } // namespace ka
