@@ -23,7 +23,7 @@ public:
 
     /// The object's rectangle; nullptr when it has none (then it is neither
     /// drawn nor hit).
-    RectTransform* Rect() const;
+    RectTransform* GetRectTransform() const;
 
     /// A tint that buttons multiply in for their pressed and disabled looks;
     /// not serialised.

@@ -81,16 +81,25 @@ const UiResources::SpriteRegion& UiResources::Sprite(int shape) {
 }
 
 void UiResources::Build(const std::vector<Graphic*>& graphics, UiDrawList& out) {
-    for (Graphic* g : graphics) {
-        if (auto* img = dynamic_cast<UIImage*>(g))
-            AddImage(*img, out);
-        else if (auto* txt = dynamic_cast<Text*>(g))
-            AddText(*txt, out);
+    const std::size_t vertices = out.vertices.size(), indices = out.indices.size();
+    // A full atlas is cleared midway, which leaves the quads before it
+    // pointing at texels that are gone: build once more on the fresh atlas.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const uint64_t generation = m_atlas.Generation();
+        out.vertices.resize(vertices);
+        out.indices.resize(indices);
+        for (Graphic* g : graphics) {
+            if (auto* img = dynamic_cast<UIImage*>(g))
+                AddImage(*img, out);
+            else if (auto* txt = dynamic_cast<Text*>(g))
+                AddText(*txt, out);
+        }
+        if (m_atlas.Generation() == generation) return;
     }
 }
 
 void UiResources::AddImage(const UIImage& image, UiDrawList& out) {
-    const RectTransform* rt = image.Rect();
+    const RectTransform* rt = image.GetRectTransform();
     if (!rt) return;
     UiPlacement place = UiLayout::Place(*rt);
     Rect r = place.Screen();
@@ -136,7 +145,7 @@ void UiResources::AddImage(const UIImage& image, UiDrawList& out) {
 
 std::vector<UiResources::GlyphQuad> UiResources::LayoutText(const Text& text) {
     std::vector<GlyphQuad> quads;
-    const RectTransform* rt = text.Rect();
+    const RectTransform* rt = text.GetRectTransform();
     UiFont* font = Font();
     if (!rt || !font || text.text.empty()) return quads;
     UiPlacement place = UiLayout::Place(*rt);
@@ -253,7 +262,7 @@ void UiResources::AddText(const Text& text, UiDrawList& out) {
     if (quads.empty()) return;
     Color c = text.DrawColor();
     if (text.outlineWidth > 0) {
-        const RectTransform* rt = text.Rect();
+        const RectTransform* rt = text.GetRectTransform();
         float w = text.outlineWidth * std::fabs(UiLayout::Place(*rt).PixelsPerUnitX());
         Color oc = text.outlineColor;
         oc.a *= c.a;

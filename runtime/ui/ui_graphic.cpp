@@ -12,7 +12,7 @@ void Graphic::VisitFields(FieldVisitor& v) {
     Field(v, "raycastTarget", raycastTarget);
 }
 
-RectTransform* Graphic::Rect() const {
+RectTransform* Graphic::GetRectTransform() const {
     return GetComponent<RectTransform>();
 }
 

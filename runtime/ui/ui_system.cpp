@@ -7,6 +7,8 @@
 #include "platform/ui_selectable.h"
 #include "platform/ui_slider.h"
 
+#include "platform/log.h"
+#include "runtime/input/input_system.h"
 #include "runtime/render/render_system.h"
 #include "runtime/ui/ui_gl_pass.h"
 
@@ -41,14 +43,15 @@ std::vector<Graphic*> UiSystem::DrawOrder() {
     std::vector<Graphic*> out;
     for (Canvas* c : roots)
         for (Graphic* g : c->GetGameObject().GetComponentsInChildren<Graphic>())
-            if (g->Enabled() && g->Rect()) out.push_back(g);
+            if (g->Enabled() && g->GetRectTransform()) out.push_back(g);
     return out;
 }
 
 Graphic* UiSystem::Raycast(Vector2 screen) {
     std::vector<Graphic*> order = DrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if ((*it)->raycastTarget && (*it)->Rect()->ScreenRect().Contains(screen)) return *it;
+        if ((*it)->raycastTarget && (*it)->GetRectTransform()->ScreenRect().Contains(screen))
+            return *it;
     return nullptr;
 }
 
@@ -142,6 +145,18 @@ bool UiSystem::IsPointerOver(int fingerId) const {
 
 void UiSystem::PollInput() {
     ConnectRenderer();
+    if (!m_orderChecked) {
+        m_orderChecked = true;
+        // Systems poll in the order they were added: after this one, the
+        // input system would hand it the previous frame's touches.
+        bool seenSelf = false;
+        for (const auto& s : Engine::Current().Systems()) {
+            if (s.get() == this) seenSelf = true;
+            if (seenSelf && dynamic_cast<InputSystem*>(s.get()))
+                Log::Warning("ui", "the UI system was added before the input system: it reads "
+                                   "touches a frame late");
+        }
+    }
     BeginPointerFrame();
     for (const Touch& t : Input::Touches())
         HandlePointer(t.fingerId, t.position, ToPointerPhase(t.phase));

@@ -65,6 +65,7 @@ private:
     UiResources m_resources;
     UiDrawList m_drawList;
     int m_overlayId = 0;
+    bool m_orderChecked = false;
 };
 
 } // namespace ka

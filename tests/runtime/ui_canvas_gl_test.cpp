@@ -128,7 +128,7 @@ TEST_F(UiCanvasGlTest, ScreenshotShowsTheLevelLabelAndTheGameplayOverlay) {
     const Image img = Shoot("level_label.png");
     ASSERT_EQ(img.width, window->PixelWidth());
 
-    const Rect label = level.Rect()->ScreenRect();
+    const Rect label = level.GetRectTransform()->ScreenRect();
     EXPECT_GT(WhitePixels(img, label), 300) << "glyph pixels inside the label's rectangle";
     EXPECT_EQ(WhitePixels(img, {label.XMax() + 4, label.y, 20, label.height}), 0)
         << "and none spilling past its right edge";
@@ -136,7 +136,7 @@ TEST_F(UiCanvasGlTest, ScreenshotShowsTheLevelLabelAndTheGameplayOverlay) {
     // The star is white in the middle of the screen; the bar is drawn up to
     // half its width only.
     EXPECT_TRUE(IsWhite(img.PixelFromBottom(img.width / 2, img.height / 2)));
-    const Rect b = bar.Rect()->ScreenRect();
+    const Rect b = bar.GetRectTransform()->ScreenRect();
     const uint8_t* filled =
         img.PixelFromBottom(static_cast<int>(b.x + b.width * 0.3f), static_cast<int>(b.Center().y));
     const uint8_t* empty =
