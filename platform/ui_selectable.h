@@ -38,8 +38,8 @@ struct UiCall {
     void VisitFields(FieldVisitor& v);
     /// The fixed argument as a method argument.
     MethodArg Argument() const;
-    /// Calls it; logs a warning and returns false when the target is gone or
-    /// has no such method.
+    /// Calls it; logs and returns false when the target is gone, has no such
+    /// method, or the method throws.
     bool Invoke(const MethodArg& arg) const;
 };
 

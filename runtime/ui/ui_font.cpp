@@ -18,9 +18,10 @@ std::vector<std::string> UiFont::SearchPaths() {
     return paths;
 }
 
-std::unique_ptr<UiFont> UiFont::Load(std::string* error) {
+std::unique_ptr<UiFont> UiFont::LoadFirst(const std::vector<std::string>& paths,
+                                          std::string* error) {
     std::string tried;
-    for (const std::string& p : SearchPaths()) {
+    for (const std::string& p : paths) {
         std::string why;
         if (auto f = LoadFile(p, &why)) return f;
         tried += (tried.empty() ? "" : "; ") + why;

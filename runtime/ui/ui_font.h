@@ -36,7 +36,11 @@ public:
     static std::vector<std::string> SearchPaths();
     /// Loads face 0 of the first font found; nullptr with `error` naming the
     /// paths tried and the package to install.
-    static std::unique_ptr<UiFont> Load(std::string* error);
+    static std::unique_ptr<UiFont> Load(std::string* error) {
+        return LoadFirst(SearchPaths(), error);
+    }
+    static std::unique_ptr<UiFont> LoadFirst(const std::vector<std::string>& paths,
+                                             std::string* error);
     static std::unique_ptr<UiFont> LoadFile(const std::string& path, std::string* error);
 
     /// Line metrics at an em size of `pixels`, in pixels.

@@ -4,6 +4,8 @@
 #include "platform/log.h"
 #include "platform/ui_graphic.h"
 
+#include <exception>
+
 namespace ka {
 
 void UiCall::VisitFields(FieldVisitor& v) {
@@ -38,7 +40,17 @@ bool UiCall::Invoke(const MethodArg& arg) const {
         Log::Warning("ui", "a call to '" + method + "' has no target");
         return false;
     }
-    if (!c->CallMethod(method, arg)) {
+    bool called = false;
+    try {
+        called = c->CallMethod(method, arg);
+    } catch (const std::exception& e) {
+        Log::Error("ui", "'" + method + "' threw: " + e.what());
+        return false;
+    } catch (...) {
+        Log::Error("ui", "'" + method + "' threw");
+        return false;
+    }
+    if (!called) {
         Log::Warning("ui", std::string("no method '") + method + "' on " + c->TypeName() +
                                " that takes this argument");
         return false;

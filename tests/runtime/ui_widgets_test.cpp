@@ -2,6 +2,7 @@
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "runtime/input/input_system.h"
+#include "runtime/ui/ui_font.h"
 #include "runtime/ui/ui_system.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,12 @@ TEST_F(UiTest, LevelLabelLaysOutCjkGlyphsInsideItsRectangle) {
              ++x)
             ink += atlas.At(x, y) > 128 ? 1 : 0;
     EXPECT_GT(ink, 100);
+
+    // A missing font file is named in the error, with what to install.
+    std::string error;
+    EXPECT_EQ(UiFont::LoadFirst({"no/such/font.ttc"}, &error), nullptr);
+    EXPECT_NE(error.find("no/such/font.ttc"), std::string::npos) << error;
+    EXPECT_NE(error.find("fonts-wqy-microhei"), std::string::npos) << error;
 
     // Wrapping: in a narrow box the label breaks between its characters.
     go.GetComponent<RectTransform>()->sizeDelta = {60, 200};
