@@ -104,13 +104,14 @@ bool SpriteContains(SpriteShape shape, float x, float y) {
         return InPolygon(x, y, head) || InBox(x, y, -0.3f, -0.18f, 0.85f, 0.18f);
     }
     case SpriteShape::Fist: {
-        bool palm = InRoundedBox(x, y, -0.72f, -0.8f, 0.62f, 0.3f, 0.25f);
-        bool knuckles = false;
-        for (float kx : {-0.5f, -0.17f, 0.16f, 0.48f})
-            knuckles = knuckles || InCircle(x, y, kx, 0.38f, 0.19f);
-        bool thumb = SegmentDistance({x, y}, {-0.75f, -0.05f}, {0.05f, -0.2f}) <= 0.17f;
-        bool crease = SegmentDistance({x, y}, {-0.45f, 0.12f}, {0.5f, 0.12f}) <= 0.035f;
-        return (palm || knuckles || thumb) && !crease;
+        // Four curled fingers over the palm, the thumb folded across them,
+        // with thin gaps so the parts read at icon sizes.
+        bool hand = InRoundedBox(x, y, -0.7f, -0.8f, 0.7f, 0.75f, 0.22f);
+        bool fingerGap =
+            y > -0.05f && std::fabs(std::fmod(x + 0.7f, 0.35f)) < 0.025f && x > -0.6f && x < 0.6f;
+        float thumb = SegmentDistance({x, y}, {-0.72f, -0.2f}, {0.25f, -0.2f});
+        bool thumbGap = thumb > 0.2f && thumb < 0.26f && y > -0.55f;
+        return (hand && !fingerGap && !thumbGap) || thumb <= 0.2f;
     }
     case SpriteShape::Speaker: {
         static const std::array<P, 6> body{{{-0.85f, -0.3f},
