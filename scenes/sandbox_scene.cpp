@@ -1,5 +1,7 @@
 #include "scenes/sandbox_scene.h"
 
+#include "scenes/sandbox_hud.h"
+
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -148,6 +150,8 @@ void Build(Scene&) {
     auto& driver = GameObject::Create("Touch Input").AddComponent<SandboxTouchMarker>();
     driver.marker = &marker.GetTransform();
     driver.burst = &burst;
+
+    BuildSandboxHud();
 }
 
 } // namespace
