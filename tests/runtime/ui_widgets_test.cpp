@@ -196,6 +196,42 @@ TEST_F(UiTest, PointerOverAnswersPerFinger) {
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject(1));
 }
 
+TEST_F(UiTest, HigherSortingOrderCanvasTakesTheTouch) {
+    GameObject& front = GameObject::Create("Popup");
+    front.AddComponent<RectTransform>();
+    front.AddComponent<Canvas>().sortingOrder = 10;
+    GameObject& cover = Widget("Cover", front.GetTransform(), {0.5f, 0.5f}, {0, 0}, {540, 960});
+    auto& coverImage = cover.AddComponent<UIImage>();
+    // Made after the popup, in the lower canvas: drawn and hit below it.
+    Widget("Button", {0.5f, 0.5f}, {0, 0}, {200, 100}).AddComponent<UIImage>();
+    EXPECT_EQ(EventSystem::Raycast({270, 480}), &coverImage);
+    front.GetComponent<Canvas>()->sortingOrder = -1;
+    EXPECT_NE(EventSystem::Raycast({270, 480}), &coverImage);
+}
+
+TEST_F(UiTest, CopiedPanelsCallTheirOwnCopies) {
+    // A prefab-like panel whose button calls a component inside the panel.
+    GameObject& panel = Widget("PunchSelectionScreen", {0.5f, 0.5f}, {0, 0}, {300, 300});
+    auto& sink = panel.AddComponent<ClickSink>();
+    GameObject& go = Widget("Back", panel.GetTransform(), {0.5f, 0.5f}, {0, 0}, {100, 100});
+    go.AddComponent<UIImage>();
+    auto& button = go.AddComponent<Button>();
+    UiCall call;
+    call.target = &sink;
+    call.method = "Hit";
+    button.onClick.push_back(call);
+    int codeClicks = 0;
+    button.OnClick().AddListener([&] { ++codeClicks; });
+    panel.SetActive(false);
+
+    GameObject& copy = Instantiate(panel, &canvasObject->GetTransform());
+    copy.SetActive(true);
+    Tap({270, 480});
+    EXPECT_TRUE(sink.calls.empty());
+    EXPECT_EQ(copy.GetComponent<ClickSink>()->calls, std::vector<std::string>{"Hit"});
+    EXPECT_EQ(codeClicks, 0) << "handlers added from code stay with the original";
+}
+
 TEST_F(UiTest, WholeNumberSliderRoundsClampsAndReportsChanges) {
     GameObject& go = Widget("AgeSlider", {0.5f, 0.5f}, {0, 0}, {400, 40});
     go.AddComponent<UIImage>();
