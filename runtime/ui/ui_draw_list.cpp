@@ -80,7 +80,7 @@ const UiResources::SpriteRegion& UiResources::Sprite(int shape) {
     return s;
 }
 
-void UiResources::Build(const std::vector<Graphic*>& graphics, UiDrawList& out) {
+void UiResources::Build(const std::vector<UiDrawItem>& items, UiDrawList& out) {
     const std::size_t vertices = out.vertices.size(), indices = out.indices.size();
     // A full atlas is cleared midway, which leaves the quads before it
     // pointing at texels that are gone: build once more on the fresh atlas.
@@ -88,20 +88,17 @@ void UiResources::Build(const std::vector<Graphic*>& graphics, UiDrawList& out) 
         const uint64_t generation = m_atlas.Generation();
         out.vertices.resize(vertices);
         out.indices.resize(indices);
-        for (Graphic* g : graphics) {
-            if (auto* img = dynamic_cast<UIImage*>(g))
-                AddImage(*img, out);
-            else if (auto* txt = dynamic_cast<Text*>(g))
-                AddText(*txt, out);
+        for (const UiDrawItem& item : items) {
+            if (auto* img = dynamic_cast<UIImage*>(item.graphic))
+                AddImage(*img, item.place, out);
+            else if (auto* txt = dynamic_cast<Text*>(item.graphic))
+                AddText(*txt, item.place, out);
         }
         if (m_atlas.Generation() == generation) return;
     }
 }
 
-void UiResources::AddImage(const UIImage& image, UiDrawList& out) {
-    const RectTransform* rt = image.GetRectTransform();
-    if (!rt) return;
-    UiPlacement place = UiLayout::Place(*rt);
+void UiResources::AddImage(const UIImage& image, const UiPlacement& place, UiDrawList& out) {
     Rect r = place.Screen();
     Color c = image.DrawColor();
     float clip0 = -1e30f, clip1 = 1e30f;
@@ -144,11 +141,16 @@ void UiResources::AddImage(const UIImage& image, UiDrawList& out) {
 }
 
 std::vector<UiResources::GlyphQuad> UiResources::LayoutText(const Text& text) {
-    std::vector<GlyphQuad> quads;
     const RectTransform* rt = text.GetRectTransform();
+    if (!rt) return {};
+    return LayoutText(text, UiLayout::Place(*rt));
+}
+
+std::vector<UiResources::GlyphQuad> UiResources::LayoutText(const Text& text,
+                                                            const UiPlacement& place) {
+    std::vector<GlyphQuad> quads;
     UiFont* font = Font();
-    if (!rt || !font || text.text.empty()) return quads;
-    UiPlacement place = UiLayout::Place(*rt);
+    if (!font || text.text.empty()) return quads;
     Rect r = place.Screen();
     float ppu = std::fabs(place.PixelsPerUnitY());
     int px =
@@ -257,13 +259,12 @@ std::vector<UiResources::GlyphQuad> UiResources::LayoutText(const Text& text) {
     return quads;
 }
 
-void UiResources::AddText(const Text& text, UiDrawList& out) {
-    std::vector<GlyphQuad> quads = LayoutText(text);
+void UiResources::AddText(const Text& text, const UiPlacement& place, UiDrawList& out) {
+    std::vector<GlyphQuad> quads = LayoutText(text, place);
     if (quads.empty()) return;
     Color c = text.DrawColor();
     if (text.outlineWidth > 0) {
-        const RectTransform* rt = text.GetRectTransform();
-        float w = text.outlineWidth * std::fabs(UiLayout::Place(*rt).PixelsPerUnitX());
+        float w = text.outlineWidth * std::fabs(place.PixelsPerUnitX());
         Color oc = text.outlineColor;
         oc.a *= c.a;
         // Eight offset copies under the glyphs read as an outline at UI sizes.

@@ -4,6 +4,7 @@
 
 #include "platform/rect_transform.h"
 #include "runtime/ui/ui_atlas.h"
+#include "runtime/ui/ui_layout.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,12 @@ struct UiDrawList {
     }
 };
 
+/// A graphic to draw, with where its rectangle is this frame.
+struct UiDrawItem {
+    Graphic* graphic;
+    UiPlacement place;
+};
+
 /// Texture coordinates of a quad: (u0, v0) at its top left, (u1, v1) at its
 /// bottom right.
 struct UiUv {
@@ -52,9 +59,9 @@ public:
     UiFont* Font();
 
     /// Appends the graphics, in order (later ones over earlier ones).
-    void Build(const std::vector<Graphic*>& graphics, UiDrawList& out);
-    void AddImage(const UIImage& image, UiDrawList& out);
-    void AddText(const Text& text, UiDrawList& out);
+    void Build(const std::vector<UiDrawItem>& items, UiDrawList& out);
+    void AddImage(const UIImage& image, const UiPlacement& place, UiDrawList& out);
+    void AddText(const Text& text, const UiPlacement& place, UiDrawList& out);
 
     /// A laid-out glyph: its quad in pixels and atlas coordinates.
     struct GlyphQuad {
@@ -62,6 +69,7 @@ public:
         UiUv uv;
     };
     /// Lays out `text` in its rectangle; empty when there is no font.
+    std::vector<GlyphQuad> LayoutText(const Text& text, const UiPlacement& place);
     std::vector<GlyphQuad> LayoutText(const Text& text);
 
 private:

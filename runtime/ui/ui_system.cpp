@@ -3,14 +3,14 @@
 #include "platform/canvas.h"
 #include "platform/event_system.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/ui_graphic.h"
 #include "platform/ui_selectable.h"
 #include "platform/ui_slider.h"
-
-#include "platform/log.h"
 #include "runtime/input/input_system.h"
 #include "runtime/render/render_system.h"
 #include "runtime/ui/ui_gl_pass.h"
+#include "runtime/ui/ui_layout.h"
 
 #include <algorithm>
 
@@ -34,24 +34,49 @@ UiSystem* UiSystem::Find() {
     return Engine::HasCurrent() ? Engine::Current().GetSystem<UiSystem>() : nullptr;
 }
 
-std::vector<Graphic*> UiSystem::DrawOrder() {
+namespace {
+
+// Depth first from a canvas, placing each rectangle once inside its parent's.
+void CollectDrawItems(const GameObject& go, const UiPlacement& parent,
+                      std::vector<UiDrawItem>& out) {
+    if (!go.ActiveInHierarchy()) return;
+    UiPlacement place = parent;
+    if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
+        place = UiLayout::PlaceIn(parent, *rt);
+        for (Graphic* g : go.GetComponents<Graphic>())
+            if (g->Enabled()) out.push_back({g, place});
+    }
+    for (const Transform* child : go.GetTransform().Children())
+        CollectDrawItems(child->GetGameObject(), place, out);
+}
+
+} // namespace
+
+std::vector<UiDrawItem> UiSystem::DrawOrder() {
     std::vector<Canvas*> roots;
     for (Canvas* c : FindObjectsOfType<Canvas>())
         if (c->Enabled() && c->IsRoot()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<Graphic*> out;
-    for (Canvas* c : roots)
-        for (Graphic* g : c->GetGameObject().GetComponentsInChildren<Graphic>())
-            if (g->Enabled() && g->GetRectTransform()) out.push_back(g);
+    std::vector<UiDrawItem> out;
+    const auto w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    for (Canvas* c : roots) {
+        // The canvas object itself covers the screen whatever its rectangle says.
+        const GameObject& go = c->GetGameObject();
+        UiPlacement root = UiLayout::Root(c->ScaleFactor(), w, h);
+        if (go.GetComponent<RectTransform>())
+            for (Graphic* g : go.GetComponents<Graphic>())
+                if (g->Enabled()) out.push_back({g, root});
+        for (const Transform* child : go.GetTransform().Children())
+            CollectDrawItems(child->GetGameObject(), root, out);
+    }
     return out;
 }
 
 Graphic* UiSystem::Raycast(Vector2 screen) {
-    std::vector<Graphic*> order = DrawOrder();
+    std::vector<UiDrawItem> order = DrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if ((*it)->raycastTarget && (*it)->GetRectTransform()->ScreenRect().Contains(screen))
-            return *it;
+        if (it->graphic->raycastTarget && it->place.Screen().Contains(screen)) return it->graphic;
     return nullptr;
 }
 

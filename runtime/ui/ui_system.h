@@ -33,7 +33,7 @@ public:
 
     /// Every drawn graphic of the live scenes, bottom first: root canvases by
     /// sorting order, then each canvas's tree in hierarchy order.
-    static std::vector<Graphic*> DrawOrder();
+    static std::vector<UiDrawItem> DrawOrder();
     /// The topmost graphic that blocks touches at `screen`.
     static Graphic* Raycast(Vector2 screen);
 
