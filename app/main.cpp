@@ -1,6 +1,7 @@
 // The `knockabout` command line.
 
 #include "app/play_command.h"
+#include "app/prefs_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
                         "Write the frame at --at to this PNG, then exit");
     playCmd->add_option("--at", play.at, "Game time of the screenshot, in seconds")
         ->check(CLI::NonNegativeNumber);
+    playCmd->add_option("--data-dir", play.dataDir,
+                        "Data directory (default $XDG_DATA_HOME/knockabout)");
+    ka::PrefsCommand prefs(app);
 
     try {
         app.parse(argc, argv);
@@ -36,5 +40,6 @@ int main(int argc, char** argv) {
     }
 
     if (*playCmd) return ka::RunPlay(play);
+    if (prefs.Chosen()) return prefs.Run();
     return 0;
 }

@@ -1,8 +1,13 @@
 #include "app/play_command.h"
 
 #include "platform/engine.h"
+#include "runtime/animation/animator_system.h"
+#include "runtime/audio/audio_system.h"
+#include "runtime/data_directory.h"
 #include "runtime/input/input_system.h"
+#include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
+#include "runtime/tween/tween_system.h"
 #include "runtime/window/window.h"
 #include "scenes/sandbox_scene.h"
 
@@ -27,6 +32,14 @@ private:
     double m_seconds;
 };
 
+/// The engine services every run has, in the order the frame needs them:
+/// animation poses before tweens move, and sound last.
+void InstallServices(bool headless) {
+    InstallAnimation();
+    InstallTweens();
+    InstallAudio(headless);
+}
+
 void LoadFirstScene() {
     RegisterSandboxScene();
     SceneManager::LoadScene(kSandboxSceneName);
@@ -41,6 +54,7 @@ int RunHeadless(const PlayOptions& options) {
     Engine engine;
     Application::SetTargetFrameRate(60);
     engine.AddSystem(std::make_unique<InputSystem>());
+    InstallServices(true);
     LoadFirstScene();
     const double seconds = options.seconds > 0 ? options.seconds : 10.0;
     Report(engine.Run(static_cast<float>(seconds), kFrame));
@@ -55,6 +69,13 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
+    std::string error;
+    auto prefs = SqlitePrefStore::Open(ResolveDataDirectory(options.dataDir), error);
+    if (!prefs) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 1;
+    }
+    ScopedPrefStore installedPrefs(*prefs);
     if (options.headless) return RunHeadless(options);
 
     std::string why;
@@ -85,6 +106,7 @@ int RunPlay(const PlayOptions& options) {
         return 1;
     }
     RenderSystem& render = engine.AddSystem(std::move(renderer));
+    InstallServices(false);
     LoadFirstScene();
 
     if (screenshot) {

@@ -12,6 +12,8 @@ struct PlayOptions {
     /// When set, renders the frame at game time `at` into this PNG and exits.
     std::string screenshot;
     double at = 0;
+    /// Where the preference store lives; empty picks the default directory.
+    std::string dataDir;
 };
 
 /// Returns the process exit code.

@@ -165,7 +165,7 @@ private:
     int FindState(int layer, std::string_view name) const;
     void RunTransitions(int layer);
     void AdvanceLayer(int layer, float dt);
-    void FireEvents(const AnimatorState& state, float from, float to, bool inclusiveEnd);
+    void FireEvents(int layer, int state, float from, float to, bool inclusiveEnd);
     void Pose();
     void RunIK();
     Bone* FindBone(std::string_view name);

@@ -1,10 +1,13 @@
 #pragma once
 // Layers by name and masks of layers, for ray casts and collision filters.
 
+#include "platform/reflect.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ka {
 
@@ -34,5 +37,25 @@ struct LayerMask {
     }
     constexpr bool operator==(const LayerMask&) const = default;
 };
+
+/// A mask as data files write it: a list of layer names. Unknown names are
+/// dropped with a warning when the list is applied.
+class LayerMaskNames final : public ArrayRef {
+public:
+    explicit LayerMaskNames(LayerMask& mask);
+    ~LayerMaskNames() override; ///< applies the names to the mask
+    std::size_t Size() const override { return m_names.size(); }
+    void Resize(std::size_t n) override { m_names.resize(n); }
+    void VisitElement(std::size_t i, FieldVisitor& v) override { Field(v, {}, m_names[i]); }
+
+private:
+    LayerMask& m_mask;
+    std::vector<std::string> m_names;
+};
+
+inline void Field(FieldVisitor& v, std::string_view name, LayerMask& mask) {
+    LayerMaskNames names(mask);
+    v.Array(name, names);
+}
 
 } // namespace ka

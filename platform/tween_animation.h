@@ -65,7 +65,8 @@ public:
     /// Plays the tween (building it first when it is gone).
     void Play();
     void Pause();
-    /// From the start again; builds the tween afresh when it was killed.
+    /// From the start again; when the tween was killed, puts the target back
+    /// where it stood when the component woke and builds the tween afresh.
     void Restart();
     /// Restarts every tween with this string id (not only this component's).
     void RestartById(std::string id);
@@ -79,6 +80,11 @@ public:
 private:
     void Build();
     Tween m_tween;
+    // The target's pose when the component woke: where a restart after an
+    // auto-kill starts from again.
+    bool m_hasRest = false;
+    Vector3 m_restPosition, m_restScale;
+    Quaternion m_restRotation;
 };
 
 } // namespace ka

@@ -1,5 +1,7 @@
 #include "platform/layers.h"
 
+#include "platform/log.h"
+
 #include <array>
 
 namespace ka {
@@ -38,6 +40,29 @@ std::string Layers::LayerToName(int layer) {
 
 void Layers::Define(int layer, std::string name) {
     if (layer >= 0 && layer < kCount) Table()[layer] = std::move(name);
+}
+
+LayerMaskNames::LayerMaskNames(LayerMask& mask) : m_mask(mask) {
+    for (int i = 0; i < Layers::kCount; ++i)
+        if (mask.Contains(i)) {
+            std::string name = Layers::LayerToName(i);
+            m_names.push_back(name.empty() ? std::to_string(i) : name);
+        }
+}
+
+LayerMaskNames::~LayerMaskNames() {
+    LayerMask m;
+    for (const std::string& n : m_names) {
+        int layer = Layers::NameToLayer(n);
+        if (layer < 0 && !n.empty() && n.size() <= 2 &&
+            n.find_first_not_of("0123456789") == std::string::npos)
+            layer = std::stoi(n);
+        if (layer >= 0 && layer < Layers::kCount)
+            m.bits |= 1u << layer;
+        else
+            Log::Warning("engine", "layer mask: no layer named \"" + n + "\"");
+    }
+    m_mask = m;
 }
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {

@@ -128,6 +128,12 @@ void Animator::Prepare() {
 }
 
 void Animator::Rebind() {
+    // Back to rest first, so a bone found again keeps its true rest pose.
+    for (auto& [name, b] : m_bones)
+        if (b.posed && b.transform) {
+            b.transform->SetLocalPosition(b.restPosition);
+            b.transform->SetLocalRotation(b.restRotation);
+        }
     m_bones.clear();
     std::vector<std::string_view> names{"Head", "Spine", "LeftEye", "RightEye"};
     for (const AnimatorLayer& l : layers)
@@ -250,10 +256,12 @@ float Animator::StateLength(const AnimatorState& s) const {
 
 void Animator::RunTransitions(int layer) {
     const AnimatorLayer& l = layers[static_cast<std::size_t>(layer)];
-    const std::string current = CurrentState(layer);
+    const int state = m_layers[static_cast<std::size_t>(layer)].state;
     for (const AnimatorTransition& t : l.transitions) {
         if (!IsTriggerSet(t.trigger)) continue;
-        if (!t.from.empty() && t.from != current) continue;
+        if (!t.from.empty() &&
+            (state < 0 || t.from != l.states[static_cast<std::size_t>(state)].name))
+            continue;
         const int to = FindState(layer, t.to);
         if (to < 0) continue;
         ResetTrigger(t.trigger);
@@ -262,11 +270,13 @@ void Animator::RunTransitions(int layer) {
     }
 }
 
-void Animator::FireEvents(const AnimatorState& state, float from, float to, bool inclusiveEnd) {
-    // Collected first: a receiver may change this animator's states.
+void Animator::FireEvents(int layer, int state, float from, float to, bool inclusiveEnd) {
+    // Collected first: a receiver may change this animator's controller.
     std::vector<AnimationEvent> due;
-    for (const AnimationEvent& e : state.events)
+    for (const AnimationEvent& e :
+         layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].events)
         if (e.time >= from && (e.time < to || (inclusiveEnd && e.time <= to))) due.push_back(e);
+    if (due.empty()) return;
     std::stable_sort(due.begin(), due.end(),
                      [](const auto& a, const auto& b) { return a.time < b.time; });
     for (const AnimationEvent& e : due) {
@@ -304,40 +314,47 @@ void Animator::FireEvents(const AnimatorState& state, float from, float to, bool
 }
 
 void Animator::AdvanceLayer(int layer, float dt) {
-    LayerRun& run = m_layers[static_cast<std::size_t>(layer)];
+    const auto li = static_cast<std::size_t>(layer);
     RunTransitions(layer);
-    if (run.state < 0) return;
-    // A copy: events may rewrite the controller. `entered` tells whether an
-    // event moved the layer to another state, which then owns the layer.
-    const AnimatorState st =
-        layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(run.state)];
-    const uint32_t entered = run.entered;
+    const int state = m_layers[li].state;
+    if (state < 0) return;
+    const AnimatorState& st = layers[li].states[static_cast<std::size_t>(state)];
     const float length = StateLength(st);
+    const bool loop = st.loop;
     const float step = dt * std::max(0.0f, speed) * std::max(0.0f, st.speed);
     if (step <= 0) return;
-    float from = run.time;
+    // Events may move the layer to another state (which then owns it) or
+    // even rewrite the controller: everything is looked up again after them.
+    const uint32_t entered = m_layers[li].entered;
+    auto moved = [&] {
+        return li >= m_layers.size() || li >= layers.size() || m_layers[li].entered != entered ||
+               static_cast<std::size_t>(state) >= layers[li].states.size();
+    };
+    float from = m_layers[li].time;
     float to = from + step;
-    if (st.loop) {
+    if (loop) {
         // A long frame may wrap several times; events fire once per pass.
         for (int passes = 0; to >= length && passes < 16; ++passes) {
-            run.time = length;
-            FireEvents(st, from, length, false);
-            if (run.entered != entered) return;
+            m_layers[li].time = length;
+            FireEvents(layer, state, from, length, false);
+            if (moved()) return;
             to -= length;
             from = 0;
         }
         to = std::fmod(to, length);
-        run.time = to;
-        FireEvents(st, from, to, false);
+        m_layers[li].time = to;
+        FireEvents(layer, state, from, to, false);
         return;
     }
     if (from >= length) return; // holding the last pose
     const bool ended = to >= length;
     to = std::min(to, length);
-    run.time = to;
-    FireEvents(st, from, to, ended);
-    if (run.entered != entered || !ended || st.next.empty()) return;
-    if (const int next = FindState(layer, st.next); next >= 0) EnterState(layer, next);
+    m_layers[li].time = to;
+    FireEvents(layer, state, from, to, ended);
+    if (moved() || !ended) return;
+    const std::string& next = layers[li].states[static_cast<std::size_t>(state)].next;
+    if (next.empty()) return;
+    if (const int n = FindState(layer, next); n >= 0) EnterState(layer, n);
 }
 
 namespace {
@@ -443,6 +460,7 @@ void Animator::Advance(float dt) {
     }
     for (std::size_t i = 0; i < layers.size() && i < m_layers.size(); ++i)
         AdvanceLayer(static_cast<int>(i), dt);
+    Prepare(); // an event may have rewritten the controller
     Pose();
     RunIK();
 }

@@ -1,5 +1,8 @@
 #include "runtime/audio/audio_system.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/game_object.h"
 #include "platform/log.h"
 
@@ -65,6 +68,12 @@ void AudioSystem::StartVoice(const AudioSource& source, const AudioClipPtr& clip
     if (m_played.size() > kMaxRecorded) m_played.pop_front();
 
     std::lock_guard lock(m_mutex);
+    if (m_voices.size() >= kMaxVoices) {
+        // The oldest one-shot gives way before any looping voice.
+        auto victim = std::find_if(m_voices.begin(), m_voices.end(),
+                                   [](const Voice& x) { return x.oneShot; });
+        m_voices.erase(victim != m_voices.end() ? victim : m_voices.begin());
+    }
     m_voices.push_back(std::move(v));
 }
 
@@ -146,7 +155,7 @@ void DeviceCallback(void* user, Uint8* stream, int len) {
 
 } // namespace
 
-bool AudioSystem::OpenDevice() {
+bool AudioSystem::OpenDevice(bool dummyOnly) {
     if (m_device != 0) return true;
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
@@ -157,15 +166,16 @@ bool AudioSystem::OpenDevice() {
     want.userdata = this;
     SDL_AudioSpec have{};
 
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (!dummyOnly && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (m_device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (m_device == 0) {
         // No sound hardware (a container, a CI runner): the dummy driver
         // keeps the callback thread running in real time.
-        Log::Warning("audio", std::string("no audio device (") + SDL_GetError() +
-                                  "), using the dummy driver");
+        if (!dummyOnly)
+            Log::Warning("audio", std::string("no audio device (") + SDL_GetError() +
+                                      "), using the dummy driver");
         if (SDL_AudioInit("dummy") == 0) {
             m_directInit = true;
             m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -198,9 +208,33 @@ void AudioSystem::CloseDevice() {
     m_driver.clear();
 }
 
-AudioSystem& InstallAudio() {
+namespace {
+
+// Without a sound card or a sound server there is nothing to open, and
+// asking ALSA anyway fills the terminal with its complaints.
+bool SoundOutputVisible() {
+    if (std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path dir(runtime);
+        return std::filesystem::exists(dir / "pulse" / "native", ec) ||
+               std::filesystem::exists(dir / "pipewire-0", ec);
+    }
+    return false;
+}
+
+} // namespace
+
+AudioSystem& InstallAudio(bool headless) {
     AudioSystem& audio = AudioSystem::Get();
-    audio.OpenDevice();
+    // Synthesised now, so the first punch does not stall a frame building its sound.
+    for (std::string_view name : AudioClips::Names())
+        AudioClips::Get(name);
+    const bool dummyOnly = headless || !SoundOutputVisible();
+    if (!headless && dummyOnly)
+        Log::Info("audio", "no sound output on this machine; playing silently");
+    audio.OpenDevice(dummyOnly);
     return audio;
 }
 

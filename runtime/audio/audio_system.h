@@ -32,6 +32,9 @@ class AudioSystem final : public EngineSystem {
 public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 2;
+    /// Voices sounding at once. Beyond it the oldest voice gives way: only a
+    /// stepped clock running far ahead of the device's real time gets there.
+    static constexpr std::size_t kMaxVoices = 64;
     /// Keeps the record bounded on long runs; the oldest entries go first.
     static constexpr std::size_t kMaxRecorded = 10000;
 
@@ -41,23 +44,30 @@ public:
     /// The current engine's audio system, added (without a device) on first use.
     static AudioSystem& Get();
 
+    /// The mixer asset behind AudioMixer::Game().
     const std::shared_ptr<AudioMixer>& GameMixer() const { return m_gameMixer; }
+    /// 0..1 over everything; applies to voices already playing.
     void SetListenerVolume(float volume);
     float ListenerVolume() const { return m_listenerVolume; }
 
+    /// Starts `clip` on `source` (its volume, group and loop flag as they
+    /// are now) and records it.
     void StartVoice(const AudioSource& source, const AudioClipPtr& clip, float volumeScale,
                     bool oneShot);
+    /// Stops the source's voices; without `oneShotsToo` only its Play() voice.
     void StopVoices(const AudioSource& source, bool oneShotsToo = true);
     bool IsPlaying(const AudioSource& source) const;
+    /// Voices still sounding, on every source.
     int VoiceCount() const;
 
     /// Every voice started, oldest first.
     const std::deque<PlayedSound>& Played() const { return m_played; }
     void ClearPlayed() { m_played.clear(); }
 
-    /// Opens the default SDL audio device; when that fails, the dummy driver
-    /// (which still runs the callback in real time). False when neither opens.
-    bool OpenDevice();
+    /// Opens the default SDL audio device; when that fails, or straight away
+    /// with `dummyOnly` (headless runs), the dummy driver, which still runs
+    /// the callback in real time. False when neither opens.
+    bool OpenDevice(bool dummyOnly = false);
     void CloseDevice();
     bool HasDevice() const { return m_device != 0; }
     const std::string& DriverName() const { return m_driver; }
@@ -99,7 +109,8 @@ private:
     std::string m_driver;
 };
 
-/// One-call setup for a playing session: the audio system with an open device.
-AudioSystem& InstallAudio();
+/// One-call setup for a playing session: the audio system with an open
+/// device (the dummy driver when `headless`).
+AudioSystem& InstallAudio(bool headless = false);
 
 } // namespace ka

@@ -36,6 +36,11 @@ void TweenAnimation::RegisterMethods(MethodTable<TweenAnimation>& t) {
 
 void TweenAnimation::Awake() {
     m_tween = Tween{}; // a copy made by Instantiate must not drive the original's tween
+    const Transform& t = target ? *target : GetTransform();
+    m_restPosition = t.LocalPosition();
+    m_restRotation = t.LocalRotation();
+    m_restScale = t.LocalScale();
+    m_hasRest = true;
     Build();
     if (!autoPlay) m_tween.Pause();
 }
@@ -99,6 +104,12 @@ void TweenAnimation::Pause() {
 
 void TweenAnimation::Restart() {
     if (!m_tween.IsActive()) {
+        if (m_hasRest) {
+            Transform& t = target ? *target : GetTransform();
+            t.SetLocalPosition(m_restPosition);
+            t.SetLocalRotation(m_restRotation);
+            t.SetLocalScale(m_restScale);
+        }
         Build();
         return;
     }

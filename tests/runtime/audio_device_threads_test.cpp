@@ -60,6 +60,14 @@ TEST(AudioDeviceTest, CallbackThreadMixesWhileTheMainThreadPlays) {
     EXPECT_GT(audio.RenderedFrames(), before);
     audio.CloseDevice();
     EXPECT_FALSE(audio.HasDevice());
+
+    ASSERT_TRUE(audio.OpenDevice(true)); // headless: the dummy driver directly
+    EXPECT_EQ(audio.DriverName(), "dummy");
+    source.PlayOneShot(AudioClips::Get("click"));
+    const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (source.IsPlaying() && std::chrono::steady_clock::now() < again)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(source.IsPlaying());
 }
 
 } // namespace

@@ -105,7 +105,10 @@ TEST_F(AudioTest, DisabledSourcesPlayNothingAndStopWhatTheyPlayed) {
     music.PlayOneShot(AudioClips::Get("click"));
     engine.Run(0.2f); // without a device, voices run out on the frame clock
     EXPECT_FALSE(music.IsPlaying());
-    music.PlayOneShot(AudioClips::Get("lastDeath"));
+    // A flood of one-shots in one frame keeps the newest voices.
+    for (std::size_t i = 0; i < AudioSystem::kMaxVoices + 5; ++i)
+        music.PlayOneShot(AudioClips::Get("lastDeath"));
+    EXPECT_EQ(audio.VoiceCount(), static_cast<int>(AudioSystem::kMaxVoices));
     Destroy(music);
     engine.Step(1.0f / 60);
     EXPECT_EQ(audio.VoiceCount(), 0);

@@ -269,6 +269,15 @@ TEST_F(TweenTest, InstantiatedTweenAnimationDrivesItsOwnCopy) {
     engine.Run(0.5f, 0.05f);
     EXPECT_EQ(original.GetTransform().LocalPosition().x, 0);
     EXPECT_NEAR(copy.GetTransform().LocalPosition().x, 2, 1e-3f);
+
+    // Restarted after it finished and was auto-killed: from the start again.
+    engine.Run(0.6f, 0.05f);
+    EXPECT_FALSE(copied->HasTween());
+    EXPECT_EQ(copy.GetTransform().LocalPosition().x, 4);
+    copied->Restart();
+    EXPECT_EQ(copy.GetTransform().LocalPosition().x, 0);
+    engine.Run(0.5f, 0.05f);
+    EXPECT_NEAR(copy.GetTransform().LocalPosition().x, 2, 1e-3f);
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+#include "player/data_manager.h"
+
+#include "platform/prefs.h"
+#include "player/fetch_user_levels.h"
+
+#include <string>
+
+namespace ka {
+namespace {
+
+std::string PunchKey(int punchNumber) {
+    return "Punch" + std::to_string(punchNumber);
+}
+
+} // namespace
+
+void DataManager::VisitFields(FieldVisitor& v) {
+    Field(v, "_FetchUserLevels", _FetchUserLevels);
+    Field(v, "currentLevelNo", currentLevelNo);
+    Field(v, "ModeNum", ModeNum);
+    Field(v, "PunchSelecShow", PunchSelecShow);
+}
+
+void DataManager::Awake() {
+    if (!Instance) Instance = this;
+    DontDestroyOnLoad(GetGameObject());
+    SetAllPrefOnetime();
+    AsignVeriablesValue();
+    ModeNum = 0;
+}
+
+void DataManager::SetAllPrefOnetime() {
+    // The presence of "Sound" alone decides the settings, and of "Punch0"
+    // alone the unlocks; neither step flushes.
+    if (!PlayerPrefs::HasKey("Sound")) {
+        PlayerPrefs::SetFloat("Sound", -20.0f);
+        PlayerPrefs::SetFloat("Music", -20.0f);
+    }
+    if (!PlayerPrefs::HasKey("Punch0")) {
+        PlayerPrefs::SetInt("Punch0", 1);
+        for (int i = 1; i <= 5; ++i)
+            PlayerPrefs::SetInt(PunchKey(i), 0);
+    }
+}
+
+void DataManager::AsignVeriablesValue() {
+    totalEarning = PlayerPrefs::GetInt("TotalEarning", 0);
+    music = PlayerPrefs::GetFloat("Music", 0.0f);
+    sound = PlayerPrefs::GetFloat("Sound", 0.0f);
+    Vibrate = PlayerPrefs::GetInt("Vibrate", 1);
+    currentLevelNo = PlayerPrefs::GetInt("CurrentLevelNo", 0);
+    deadEnemyCounter = PlayerPrefs::GetInt("DeadEnemyCounter", 0);
+    currentPunch = PlayerPrefs::GetInt("CurrentPunch", 0);
+}
+
+void DataManager::TotalEarningGetSet(int value) {
+    PlayerPrefs::SetInt("TotalEarning", value);
+    totalEarning = value;
+    PlayerPrefs::Save();
+}
+
+void DataManager::SoundGetSet(float value) {
+    PlayerPrefs::SetFloat("Sound", value);
+    sound = value;
+    PlayerPrefs::Save();
+}
+
+void DataManager::MusicGetSet(float value) {
+    PlayerPrefs::SetFloat("Music", value);
+    music = value;
+    PlayerPrefs::Save();
+}
+
+void DataManager::CurrentLevelNoGetSet(int value) {
+    PlayerPrefs::SetInt("CurrentLevelNo", value);
+    currentLevelNo = value;
+    PlayerPrefs::Save();
+}
+
+void DataManager::VibrateGetSet(int value) {
+    PlayerPrefs::SetInt("Vibrate", value);
+    Vibrate = value;
+    PlayerPrefs::Save();
+}
+
+void DataManager::DeadEnemyCounterGetSet(int value) {
+    PlayerPrefs::SetInt("DeadEnemyCounter", value);
+    deadEnemyCounter = value;
+    PlayerPrefs::Save();
+}
+
+void DataManager::CurrentPunchGetSet(int value) {
+    PlayerPrefs::SetInt("CurrentPunch", value);
+    currentPunch = value;
+    PlayerPrefs::Save();
+}
+
+void DataManager::SetPunchPref(int PunchNumber, int PrefStatus) {
+    PlayerPrefs::SetInt(PunchKey(PunchNumber), PrefStatus);
+    PlayerPrefs::Save();
+}
+
+bool DataManager::GetPunchUnlocked(int PunchNumber) const {
+    return PlayerPrefs::GetInt(PunchKey(PunchNumber), 0) == 1;
+}
+
+KA_REGISTER_COMPONENT(DataManager)
+
+} // namespace ka

@@ -1,0 +1,35 @@
+#include "player/fetch_user_levels.h"
+
+#include "platform/json.h"
+#include "platform/prefs.h"
+
+namespace ka {
+
+void FetchUserLevels::SaveArray() {
+    IntArrayWrapper wrapper(myArray);
+    const std::string text = ToJson(wrapper);
+    PlayerPrefs::SetString("ArrayShuffled", text);
+    PlayerPrefs::Save();
+    Log::Info("levels", "Array saved: " + text);
+}
+
+void FetchUserLevels::LoadArray() {
+    if (!PlayerPrefs::HasKey("ArrayShuffled")) {
+        Log::Warning("levels", "No array found to load.");
+        return;
+    }
+    const std::string text = PlayerPrefs::GetString("ArrayShuffled", "");
+    IntArrayWrapper wrapper;
+    // A damaged order is reported and the held one kept, rather than
+    // stopping the level load.
+    if (JsonResult read = FromJsonOverwrite(text, wrapper); !read) {
+        Log::Error("levels", "stored level order unreadable (" + read.error + "): " + text);
+        return;
+    }
+    myArray = wrapper.array;
+    Log::Info("levels", "Array loaded: " + text);
+}
+
+KA_REGISTER_COMPONENT(FetchUserLevels)
+
+} // namespace ka

@@ -1,0 +1,301 @@
+#include "runtime/json_reader.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace ka {
+namespace {
+
+using nlohmann::json;
+
+template <class I> bool ToInteger(const json& j, I& out) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<I>::max())) return false;
+        out = static_cast<I>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const auto s = j.get<int64_t>();
+        if (s < std::numeric_limits<I>::min() || s > std::numeric_limits<I>::max()) return false;
+        out = static_cast<I>(s);
+        return true;
+    }
+    if (j.is_number_float()) {
+        // 3.0 is an integer written by a tool that only knows doubles.
+        const double d = j.get<double>();
+        if (std::trunc(d) != d) return false;
+        if (d < static_cast<double>(std::numeric_limits<I>::min()) ||
+            d >= -static_cast<double>(std::numeric_limits<I>::min()))
+            return false;
+        out = static_cast<I>(d);
+        return true;
+    }
+    return false;
+}
+
+/// One walk over the field list. The checking walk writes nothing; the
+/// applying walk runs only after a checking walk found no error, so it
+/// cannot fail half way.
+class OverwriteReader final : public FieldVisitor {
+public:
+    OverwriteReader(const json& object, const JsonReadOptions& options, bool apply)
+        : m_options(options), m_apply(apply), m_object(&object) {}
+
+    const std::string& Error() const { return m_error; }
+
+    void Top(RecordRef record) { ReadRecord(*m_object, record); }
+
+    void Bool(std::string_view n, bool& v) override {
+        if (const json* j = Find(n)) {
+            if (!j->is_boolean()) return Fail(n, "expected true or false");
+            if (m_apply) v = j->get<bool>();
+        }
+    }
+    void Int32(std::string_view n, int32_t& v) override { Integer(n, v); }
+    void Int64(std::string_view n, int64_t& v) override { Integer(n, v); }
+    void Float(std::string_view n, float& v) override {
+        if (const json* j = Find(n)) {
+            if (!j->is_number()) return Fail(n, "expected a number");
+            const auto f = static_cast<float>(j->get<double>());
+            if (!std::isfinite(f)) return Fail(n, "number out of range");
+            if (m_apply) v = f;
+        }
+    }
+    void Double(std::string_view n, double& v) override {
+        if (const json* j = Find(n)) {
+            if (!j->is_number()) return Fail(n, "expected a number");
+            if (m_apply) v = j->get<double>();
+        }
+    }
+    void String(std::string_view n, std::string& v) override {
+        if (const json* j = Find(n)) {
+            if (j->is_null()) {
+                if (m_apply) v.clear();
+            } else if (!j->is_string()) {
+                return Fail(n, "expected a string");
+            } else if (m_apply) {
+                v = j->get_ref<const std::string&>();
+            }
+        }
+    }
+    void Vec3(std::string_view n, Vector3& v) override {
+        Components(n, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}});
+    }
+    void Quat(std::string_view n, Quaternion& v) override {
+        Components(n, {{"x", &v.x}, {"y", &v.y}, {"z", &v.z}, {"w", &v.w}});
+    }
+    void Colour(std::string_view n, Color& v) override {
+        Components(n, {{"r", &v.r}, {"g", &v.g}, {"b", &v.b}, {"a", &v.a}});
+    }
+    void Enum(std::string_view n, int32_t& v, std::span<const std::string_view> names) override {
+        const json* j = Find(n);
+        if (!j) return;
+        if (j->is_string()) {
+            const auto& s = j->get_ref<const std::string&>();
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (names[i] == s) {
+                    if (m_apply) v = static_cast<int32_t>(i);
+                    return;
+                }
+        }
+        std::string what = "expected one of";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            what += (i ? ", \"" : " \"") + std::string(names[i]) + "\"";
+        Fail(n, what);
+    }
+    void Reference(std::string_view n, RefBase& ref) override {
+        const json* j = Find(n);
+        if (!j || !m_options.references) return;
+        Object* target = nullptr;
+        std::string why;
+        if (!m_options.references->Resolve(*j, ref, target, why)) return Fail(n, why);
+        if (m_apply) ref.Assign(target);
+    }
+    void Record(std::string_view n, RecordRef r) override {
+        if (const json* j = Find(n)) {
+            if (!j->is_object()) return Fail(n, "expected an object");
+            Enter(n);
+            ReadRecord(*j, r);
+            Leave(n);
+        }
+    }
+    void Array(std::string_view n, ArrayRef& a) override {
+        const json* j = Find(n);
+        if (!j) return;
+        if (!j->is_array()) return Fail(n, "expected an array");
+        const std::size_t count = j->size();
+        Enter(n);
+        if (m_apply) {
+            // Replaced as a whole: old elements do not leak into new ones.
+            a.Resize(0);
+            a.Resize(count);
+            for (std::size_t i = 0; i < count && m_error.empty(); ++i)
+                Element(i, (*j)[i], [&] { a.VisitElement(i, *this); });
+        } else {
+            // Elements are checked against a scratch element appended for
+            // the purpose, so the existing ones are never written.
+            const std::size_t old = a.Size();
+            a.Resize(old + 1);
+            for (std::size_t i = 0; i < count && m_error.empty(); ++i)
+                Element(i, (*j)[i], [&] { a.VisitElement(old, *this); });
+            a.Resize(old);
+        }
+        Leave(n);
+    }
+
+private:
+    struct Part {
+        const char* key;
+        float* value;
+    };
+
+    // The path to the value being read, kept as pieces and joined only
+    // for an error message: a field name, or an array index.
+    struct Step {
+        std::string_view name;
+        std::size_t index;
+    };
+
+    void Enter(std::string_view name) {
+        if (!name.empty()) m_path.push_back({name, 0});
+    }
+    void Leave(std::string_view name) {
+        if (!name.empty()) m_path.pop_back();
+    }
+
+    template <class F> void Element(std::size_t i, const json& value, F visit) {
+        m_element = &value;
+        m_path.push_back({{}, i});
+        visit();
+        m_path.pop_back();
+        m_element = nullptr;
+    }
+
+    void ReadRecord(const json& object, RecordRef r) {
+        const json* savedObject = m_object;
+        std::vector<std::string_view>* savedSeen = m_seen;
+        std::vector<std::string_view> seen;
+        m_object = &object;
+        m_seen = m_options.rejectUnknownKeys ? &seen : nullptr;
+        r.VisitFields(*this);
+        if (m_seen && m_error.empty())
+            for (const auto& [key, value] : object.items()) {
+                bool known = false;
+                for (std::string_view s : seen)
+                    known = known || s == key;
+                if (!known) {
+                    Fail(key, "no such field");
+                    break;
+                }
+            }
+        m_object = savedObject;
+        m_seen = savedSeen;
+    }
+
+    void Components(std::string_view n, std::initializer_list<Part> parts) {
+        const json* j = Find(n);
+        if (!j) return;
+        if (!j->is_object()) return Fail(n, "expected an object");
+        for (const Part& p : parts) {
+            auto it = j->find(p.key);
+            if (it == j->end()) continue;
+            if (!it->is_number())
+                return Fail(n, std::string("\"") + p.key + "\": expected a number");
+            if (m_apply) *p.value = static_cast<float>(it->get<double>());
+        }
+        if (m_options.rejectUnknownKeys)
+            for (const auto& [key, value] : j->items()) {
+                bool known = false;
+                for (const Part& p : parts)
+                    known = known || key == p.key;
+                if (!known) return Fail(n, "\"" + key + "\": no such field");
+            }
+    }
+
+    template <class I> void Integer(std::string_view n, I& v) {
+        if (const json* j = Find(n)) {
+            I parsed{};
+            if (!j->is_number()) return Fail(n, "expected an integer");
+            if (!ToInteger(*j, parsed))
+                return Fail(n,
+                            j->is_number_float() && std::trunc(j->get<double>()) != j->get<double>()
+                                ? "expected an integer"
+                                : "integer out of range");
+            if (m_apply) v = parsed;
+        }
+    }
+
+    // Field names are never empty; an empty name is the array element being
+    // visited.
+    const json* Find(std::string_view name) {
+        if (!m_error.empty()) return nullptr;
+        if (name.empty()) {
+            const json* e = m_element;
+            m_element = nullptr;
+            return e;
+        }
+        if (m_seen) m_seen->push_back(name);
+        auto it = m_object->find(name);
+        return it == m_object->end() ? nullptr : &*it;
+    }
+
+    std::string FieldPath(std::string_view name) const {
+        std::string out;
+        for (const Step& st : m_path)
+            if (st.name.empty())
+                out += "[" + std::to_string(st.index) + "]";
+            else
+                out += (out.empty() ? "" : ".") + std::string(st.name);
+        if (!name.empty()) out += (out.empty() ? "" : ".") + std::string(name);
+        return out;
+    }
+
+    void Fail(std::string_view name, std::string_view what) {
+        if (!m_error.empty()) return;
+        m_error = "field \"" + FieldPath(name) + "\": " + std::string(what);
+    }
+
+    const JsonReadOptions& m_options;
+    const bool m_apply;
+    const json* m_object;
+    const json* m_element = nullptr;
+    std::vector<Step> m_path;
+    std::vector<std::string_view>* m_seen = nullptr;
+    std::string m_error;
+};
+
+} // namespace
+
+JsonResult ReadJsonOverwrite(const json& object, RecordRef record, const JsonReadOptions& options) {
+    if (!object.is_object()) return {"expected a JSON object"};
+    try {
+        OverwriteReader check(object, options, false);
+        check.Top(record);
+        if (!check.Error().empty()) return {check.Error()};
+        OverwriteReader apply(object, options, true);
+        apply.Top(record);
+        return {apply.Error()};
+    } catch (const std::exception& e) {
+        return {std::string("cannot read the document: ") + e.what()};
+    }
+}
+
+JsonResult FromJsonOverwrite(std::string_view text, RecordRef record) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        // Drop the library's "[json.exception.parse_error.101] " tag.
+        std::string what = e.what();
+        if (auto close = what.find("] "); what.starts_with("[json.") && close != std::string::npos)
+            what.erase(0, close + 2);
+        return {"invalid JSON: " + what};
+    } catch (const std::exception& e) {
+        return {std::string("invalid JSON: ") + e.what()};
+    }
+    return ReadJsonOverwrite(doc, record);
+}
+
+} // namespace ka

@@ -1,0 +1,302 @@
+#include "platform/engine.h"
+#include "platform/prefab.h"
+#include "runtime/json_reader.h"
+#include "runtime/scene_graph.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace ka {
+namespace {
+
+using nlohmann::json;
+
+/// What a file says about one object, apart from its components and children.
+struct ObjectSettings {
+    std::string name;
+    std::string tag = "Untagged";
+    std::string layer = "Default";
+    bool active = true;
+    Vector3 position;
+    Vector3 rotation; // Euler degrees
+    Vector3 scale = Vector3::One();
+    void VisitFields(FieldVisitor& v) {
+        Field(v, "name", name);
+        Field(v, "tag", tag);
+        Field(v, "layer", layer);
+        Field(v, "active", active);
+        Field(v, "position", position);
+        Field(v, "rotation", rotation);
+        Field(v, "scale", scale);
+    }
+};
+
+struct ComponentSettings {
+    std::string type;
+    bool enabled = true;
+    void VisitFields(FieldVisitor& v) {
+        Field(v, "type", type);
+        Field(v, "enabled", enabled);
+    }
+};
+
+template <class T> RecordRef RecordOf(T& r) {
+    return RecordRef{&r, [](void* p, FieldVisitor& v) { static_cast<T*>(p)->VisitFields(v); }};
+}
+
+RecordRef RecordOf(Component& c) {
+    return RecordRef{&c,
+                     [](void* p, FieldVisitor& v) { static_cast<Component*>(p)->VisitFields(v); }};
+}
+
+/// Whether `ref` would take `o`; leaves `ref` as it was.
+bool Fits(RefBase& ref, Object* o) {
+    Object* old = ref.GetObject();
+    if (!ref.Assign(o)) return false;
+    ref.Assign(old);
+    return true;
+}
+
+/// Paths from the prefab's root to what a reference field points at.
+class PathReferences final : public JsonReferenceResolver {
+public:
+    explicit PathReferences(Transform& root) : m_root(root) {}
+
+    bool Resolve(const json& value, RefBase& ref, Object*& target, std::string& error) override {
+        target = nullptr;
+        if (value.is_null()) return true;
+        if (!value.is_string()) {
+            error = "expected an object path or null";
+            return false;
+        }
+        const std::string& text = value.get_ref<const std::string&>();
+        const auto hash = text.find('#');
+        const std::string path = text.substr(0, hash);
+        Transform* t = nullptr;
+        if (path.starts_with('@')) {
+            // Another registered template ("@Missile", "@Missile/Body").
+            const auto slash = path.find('/');
+            const std::string name = path.substr(1, slash == std::string::npos ? slash : slash - 1);
+            GameObject* other = Prefabs::Get(name);
+            if (!other) {
+                error = "no template \"" + name + "\" is loaded";
+                return false;
+            }
+            t = slash == std::string::npos ? &other->GetTransform()
+                                           : other->GetTransform().Find(path.substr(slash + 1));
+        } else {
+            t = path.empty() || path == "." ? &m_root : m_root.Find(path);
+        }
+        if (!t) {
+            error = "no object \"" + path + "\"";
+            return false;
+        }
+        GameObject& go = t->GetGameObject();
+        if (hash != std::string::npos) {
+            const std::string type = text.substr(hash + 1);
+            for (const auto& c : go.Components())
+                if (type == c->TypeName()) {
+                    if (Fits(ref, c.get())) {
+                        target = c.get();
+                        return true;
+                    }
+                    error = "\"" + text + "\" does not fit this reference";
+                    return false;
+                }
+            error = "no component \"" + type + "\" on \"" + path + "\"";
+            return false;
+        }
+        std::vector<Object*> candidates{&go, t};
+        for (const auto& c : go.Components())
+            candidates.push_back(c.get());
+        for (Object* o : candidates)
+            if (Fits(ref, o)) {
+                target = o;
+                return true;
+            }
+        error = "\"" + text + "\" has nothing that fits this reference";
+        return false;
+    }
+
+private:
+    Transform& m_root;
+};
+
+struct PendingFields {
+    Component* component;
+    std::string type;
+    const json* fields;
+    std::string path;
+};
+
+/// Builds one file's tree in a staging scene of its own; only a complete,
+/// checked tree moves to the template scene.
+class Builder {
+public:
+    explicit Builder(std::string fileName) : m_file(std::move(fileName)) {}
+
+    PrefabResult Build(std::string_view text) {
+        json doc;
+        try {
+            doc = json::parse(text);
+        } catch (const std::exception& e) {
+            std::string what = e.what();
+            if (auto close = what.find("] ");
+                what.starts_with("[json.") && close != std::string::npos)
+                what.erase(0, close + 2);
+            return Fail("invalid JSON: " + what);
+        }
+        Scene staging("prefab staging", Scene::Kind::Template);
+        GameObject* root = BuildObject(doc, staging, nullptr, "");
+        if (!root) return {m_error, nullptr};
+        PathReferences refs(root->GetTransform());
+        for (const PendingFields& p : m_pending) {
+            if (!p.fields) continue;
+            if (!p.fields->is_object())
+                return Fail(p.path + ": component \"" + p.type +
+                            "\" \"fields\": expected an object");
+            JsonResult r = ReadJsonOverwrite(*p.fields, RecordOf(*p.component),
+                                             {.rejectUnknownKeys = true, .references = &refs});
+            if (!r) return Fail(p.path + ": component \"" + p.type + "\" " + r.error);
+        }
+        SceneGraph::MoveToScene(*root, SceneManager::TemplateScene());
+        return {{}, root};
+    }
+
+private:
+    PrefabResult Fail(std::string what) {
+        m_error = m_file + ": " + what;
+        return {m_error, nullptr};
+    }
+    GameObject* FailObject(const std::string& path, const std::string& what) {
+        Fail(path.empty() ? what : path + ": " + what);
+        return nullptr;
+    }
+
+    GameObject* BuildObject(const json& desc, Scene& scene, Transform* parent,
+                            const std::string& where) {
+        if (!desc.is_object()) return FailObject(where, "expected an object");
+        ObjectSettings s;
+        const auto name = desc.find("name");
+        if (name == desc.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
+            return FailObject(where, "\"name\": expected a non-empty string");
+        s.name = name->get<std::string>();
+        const std::string path = parent ? where.substr(0, where.rfind('/') + 1) + s.name : s.name;
+        JsonResult r = ReadJsonOverwrite(desc, RecordOf(s));
+        if (!r) return FailObject(path, r.error);
+        for (const auto& [key, value] : desc.items()) {
+            static constexpr std::string_view kKeys[] = {"name",   "tag",        "layer",
+                                                         "active", "position",   "rotation",
+                                                         "scale",  "components", "children"};
+            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+                return FailObject(path, "unknown key \"" + key + "\"");
+        }
+        const int layer = Layers::NameToLayer(s.layer);
+        if (layer < 0) return FailObject(path, "layer \"" + s.layer + "\" is not defined");
+
+        GameObject& go =
+            parent ? GameObject::Create(s.name, *parent) : GameObject::CreateIn(scene, s.name);
+        go.SetTag(s.tag);
+        go.SetLayer(layer);
+        go.SetActive(s.active);
+        go.GetTransform().SetLocalPosition(s.position);
+        go.GetTransform().SetLocalEulerAngles(s.rotation);
+        go.GetTransform().SetLocalScale(s.scale);
+
+        if (auto comps = desc.find("components"); comps != desc.end()) {
+            if (!comps->is_array()) return FailObject(path, "\"components\": expected an array");
+            for (std::size_t i = 0; i < comps->size(); ++i) {
+                const json& c = (*comps)[i];
+                const std::string at = "components[" + std::to_string(i) + "]";
+                if (!c.is_object()) return FailObject(path, at + ": expected an object");
+                ComponentSettings cs;
+                if (JsonResult cr = ReadJsonOverwrite(c, RecordOf(cs)); !cr)
+                    return FailObject(path, at + ": " + cr.error);
+                for (const auto& [key, value] : c.items())
+                    if (key != "type" && key != "enabled" && key != "fields")
+                        return FailObject(path, at + ": unknown key \"" + key + "\"");
+                std::unique_ptr<Component> made = ComponentRegistry::Create(cs.type);
+                if (!made) return FailObject(path, "unknown component type \"" + cs.type + "\"");
+                Component& attached = go.Attach(std::move(made));
+                attached.SetEnabled(cs.enabled);
+                auto fields = c.find("fields");
+                m_pending.push_back(
+                    {&attached, cs.type, fields == c.end() ? nullptr : &*fields, path});
+            }
+        }
+        if (auto kids = desc.find("children"); kids != desc.end()) {
+            if (!kids->is_array()) return FailObject(path, "\"children\": expected an array");
+            for (std::size_t i = 0; i < kids->size(); ++i)
+                if (!BuildObject((*kids)[i], scene, &go.GetTransform(),
+                                 path + "/children[" + std::to_string(i) + "]"))
+                    return nullptr;
+        }
+        return &go;
+    }
+
+    std::string m_file;
+    std::string m_error;
+    std::vector<PendingFields> m_pending;
+};
+
+std::map<std::string, Ref<GameObject>, std::less<>>& Registry() {
+    static std::map<std::string, Ref<GameObject>, std::less<>> registry;
+    return registry;
+}
+
+} // namespace
+
+PrefabResult Prefabs::LoadText(std::string_view text, std::string_view fileName) {
+    PrefabResult r;
+    try {
+        r = Builder(std::string(fileName)).Build(text);
+    } catch (const std::exception& e) {
+        return {std::string(fileName) + ": " + e.what(), nullptr};
+    }
+    if (!r) return r;
+    Ref<GameObject>& slot = Registry()[r.root->Name()];
+    if (GameObject* old = slot.Get(); old && old != r.root) Destroy(*old);
+    slot = r.root;
+    return r;
+}
+
+PrefabResult Prefabs::LoadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) return {file.string() + ": cannot read the file", nullptr};
+    return LoadText(text.str(), file.string());
+}
+
+std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    if (ec) return {dir.string() + ": cannot read the directory: " + ec.message()};
+    std::sort(files.begin(), files.end());
+    // A template may name another ("@Missile"); files whose load failed are
+    // tried again while a round still registers something, so file order
+    // does not matter.
+    std::vector<std::string> errors;
+    while (!files.empty()) {
+        std::vector<std::filesystem::path> failed;
+        errors.clear();
+        for (const auto& f : files)
+            if (PrefabResult r = LoadFile(f); !r) {
+                failed.push_back(f);
+                errors.push_back(r.error);
+            }
+        if (failed.size() == files.size()) break;
+        files = std::move(failed);
+    }
+    return errors;
+}
+
+GameObject* Prefabs::Get(std::string_view name) {
+    auto it = Registry().find(name);
+    return it == Registry().end() ? nullptr : it->second.Get();
+}
+
+} // namespace ka

@@ -1,0 +1,268 @@
+#include "runtime/prefs_sqlite.h"
+
+#include "platform/log.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <system_error>
+
+namespace ka {
+namespace {
+
+enum class OpenStatus { Ok, NotADatabase, Failed };
+
+bool IsDamage(int code) {
+    code &= 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+std::string Message(sqlite3* db, int code) {
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+}
+
+/// Runs `sql`; the first row's first column lands in `firstValue`.
+int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (first && firstValue) {
+            const auto* text = sqlite3_column_text(st, 0);
+            *firstValue = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        first = false;
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+/// "20261222T194800Z": when the file was moved aside, in UTC.
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+/// Moves the damaged file (and its WAL and shared-memory files, which
+/// belong to it) to a name no earlier move has taken.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo,
+               std::string& error) {
+    const std::string base = file.string() + ".corrupt-" + Timestamp();
+    movedTo = base;
+    for (int n = 1; std::filesystem::exists(movedTo); ++n)
+        movedTo = base + "-" + std::to_string(n);
+    std::error_code ec;
+    std::filesystem::rename(file, movedTo, ec);
+    if (ec) {
+        error =
+            "cannot move the damaged preference store " + file.string() + " aside: " + ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path side = file.string() + suffix;
+        if (std::filesystem::exists(side, ec))
+            std::filesystem::rename(side, movedTo.string() + suffix, ec);
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::path& dataDir,
+                                                       std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec || !std::filesystem::is_directory(dataDir, ec)) {
+        error = "cannot create data directory " + dataDir.string() + ": " +
+                (ec ? ec.message() : "not a directory");
+        return nullptr;
+    }
+    const std::filesystem::path file = dataDir / kFileName;
+
+    auto attempt = [&](std::unique_ptr<SqlitePrefStore>& out) {
+        sqlite3* db = nullptr;
+        int rc =
+            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            error = "cannot open preference store " + file.string() + ": " + Message(db, rc);
+            sqlite3_close_v2(db);
+            return OpenStatus::Failed;
+        }
+        out.reset(new SqlitePrefStore(db, file));
+        // The command line may write while the game holds the store open.
+        sqlite3_busy_timeout(db, 2000);
+        std::string mode, check;
+        rc = Exec(db, "PRAGMA journal_mode=WAL", &mode);
+        if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA quick_check", &check);
+        if (IsDamage(rc) || (rc == SQLITE_OK && check != "ok")) {
+            out.reset();
+            return OpenStatus::NotADatabase;
+        }
+        if (rc == SQLITE_OK && mode != "wal") {
+            error = "cannot open preference store " + file.string() +
+                    ": the file system does not support write-ahead logging";
+            out.reset();
+            return OpenStatus::Failed;
+        }
+        if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");
+        if (rc == SQLITE_OK)
+            rc = Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+                          "type TEXT NOT NULL, value) WITHOUT ROWID");
+        if (rc != SQLITE_OK) {
+            if (IsDamage(rc)) {
+                out.reset();
+                return OpenStatus::NotADatabase;
+            }
+            error = "cannot open preference store " + file.string() + ": " + Message(db, rc);
+            out.reset();
+            return OpenStatus::Failed;
+        }
+        std::string loadError;
+        if (!out->Load(loadError)) {
+            out.reset();
+            if (loadError.empty()) return OpenStatus::NotADatabase;
+            error = "cannot read preference store " + file.string() + ": " + loadError;
+            return OpenStatus::Failed;
+        }
+        return OpenStatus::Ok;
+    };
+
+    std::unique_ptr<SqlitePrefStore> store;
+    OpenStatus status = attempt(store);
+    if (status == OpenStatus::NotADatabase) {
+        std::filesystem::path movedTo;
+        if (!MoveAside(file, movedTo, error)) return nullptr;
+        Log::Warning("prefs", file.string() + " is not a readable preference store; moved it to " +
+                                  movedTo.string() + " and started a fresh one");
+        status = attempt(store);
+        if (status == OpenStatus::NotADatabase)
+            error = "cannot start a fresh preference store at " + file.string();
+    }
+    if (status != OpenStatus::Ok) return nullptr;
+    return store;
+}
+
+SqlitePrefStore::~SqlitePrefStore() {
+    if (!m_dirty.empty() || m_clearAll) Save();
+    sqlite3_finalize(m_upsert);
+    sqlite3_finalize(m_delete);
+    sqlite3_close_v2(m_db);
+}
+
+// An empty `error` on failure means the file is damaged.
+bool SqlitePrefStore::Load(std::string& error) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        if (!IsDamage(rc)) error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        if (!key || !type) continue;
+        const std::string_view t = type;
+        if (t == "int")
+            Put(key, static_cast<int32_t>(sqlite3_column_int64(st, 2)));
+        else if (t == "float")
+            Put(key, static_cast<float>(sqlite3_column_double(st, 2)));
+        else if (t == "string") {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            Put(key, std::string(text ? text : "",
+                                 static_cast<std::size_t>(sqlite3_column_bytes(st, 2))));
+        } else
+            Log::Warning("prefs", "skipping key \"" + std::string(key) + "\" of unknown type \"" +
+                                      std::string(t) + "\"");
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE) return true;
+    if (!IsDamage(rc)) error = sqlite3_errmsg(m_db);
+    return false;
+}
+
+void SqlitePrefStore::SetInt(std::string_view key, int32_t value) {
+    MemoryPrefStore::SetInt(key, value);
+    m_dirty.emplace(key);
+}
+void SqlitePrefStore::SetFloat(std::string_view key, float value) {
+    MemoryPrefStore::SetFloat(key, value);
+    m_dirty.emplace(key);
+}
+void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
+    MemoryPrefStore::SetString(key, value);
+    m_dirty.emplace(key);
+}
+void SqlitePrefStore::DeleteKey(std::string_view key) {
+    MemoryPrefStore::DeleteKey(key);
+    m_dirty.emplace(key);
+}
+void SqlitePrefStore::DeleteAll() {
+    MemoryPrefStore::DeleteAll();
+    m_dirty.clear();
+    m_clearAll = true;
+}
+
+bool SqlitePrefStore::Save() {
+    if (m_dirty.empty() && !m_clearAll) return true;
+    std::string error;
+    if (!Write(error)) {
+        Exec(m_db, "ROLLBACK");
+        Log::Error("prefs", "cannot save preferences to " + m_path.string() + ": " + error);
+        return false;
+    }
+    m_dirty.clear();
+    m_clearAll = false;
+    return true;
+}
+
+bool SqlitePrefStore::Write(std::string& error) {
+    auto fail = [&](int rc) {
+        error = Message(m_db, rc);
+        return false;
+    };
+    int rc = SQLITE_OK;
+    if (!m_upsert)
+        rc = sqlite3_prepare_v2(m_db,
+                                "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                                "ON CONFLICT (key) DO UPDATE SET type = ?2, value = ?3",
+                                -1, &m_upsert, nullptr);
+    if (rc == SQLITE_OK && !m_delete)
+        rc = sqlite3_prepare_v2(m_db, "DELETE FROM prefs WHERE key = ?1", -1, &m_delete, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    // IMMEDIATE takes the write lock up front, so the commit cannot lose a
+    // race with another writer half way.
+    if ((rc = Exec(m_db, "BEGIN IMMEDIATE")) != SQLITE_OK) return fail(rc);
+    if (m_clearAll && (rc = Exec(m_db, "DELETE FROM prefs")) != SQLITE_OK) return fail(rc);
+    for (const std::string& key : m_dirty) {
+        const Value* v = Find(key);
+        sqlite3_stmt* st = v ? m_upsert : m_delete;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (v) {
+            const std::string_view type = PrefTypeName(static_cast<PrefType>(v->index()));
+            sqlite3_bind_text(st, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+            if (const int32_t* i = std::get_if<int32_t>(v))
+                sqlite3_bind_int64(st, 3, *i);
+            else if (const float* f = std::get_if<float>(v))
+                sqlite3_bind_double(st, 3, *f);
+            else {
+                const std::string& s = std::get<std::string>(*v);
+                sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+            }
+        }
+        rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE) fail(rc);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE) return false;
+    }
+    if ((rc = Exec(m_db, "COMMIT")) != SQLITE_OK) return fail(rc);
+    return true;
+}
+
+} // namespace ka

@@ -1,0 +1,169 @@
+#include "platform/engine.h"
+#include "platform/prefab.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace ka {
+namespace {
+
+class PrefabPuncher final : public Component {
+    KA_COMPONENT(PrefabPuncher)
+public:
+    float mass = 1;
+    std::vector<int32_t> levels;
+    Ref<Transform> fist;
+    Ref<PrefabPuncher> partner;
+    Ref<GameObject> body;
+    static inline int awakes = 0;
+    void Awake() override { ++awakes; }
+    void VisitFields(FieldVisitor& v) override {
+        Field(v, "mass", mass);
+        Field(v, "levels", levels);
+        Field(v, "fist", fist);
+        Field(v, "partner", partner);
+        Field(v, "body", body);
+    }
+};
+KA_REGISTER_COMPONENT(PrefabPuncher)
+
+class PrefabMarker final : public Component {
+    KA_COMPONENT(PrefabMarker)
+};
+KA_REGISTER_COMPONENT(PrefabMarker)
+
+constexpr const char* kBoxer = R"({
+  "name": "Boxer", "tag": "Enemy", "layer": "Enemy",
+  "position": {"x": 1, "y": 2, "z": 3}, "rotation": {"y": 90},
+  "components": [{"type": "PrefabPuncher", "fields": {
+      "mass": 2.5, "levels": [3, 1], "fist": "Arm/Fist", "partner": "Arm/Fist", "body": "."}}],
+  "children": [{"name": "Arm", "active": false, "scale": {"z": 2}, "children": [
+      {"name": "Fist", "components": [
+          {"type": "PrefabMarker"},
+          {"type": "PrefabPuncher", "enabled": false, "fields": {"partner": ".#PrefabPuncher"}}]}]}]
+})";
+
+TEST(PrefabLoaderTest, BuildsATemplateThatInstantiateCopiesWithItsReferences) {
+    Engine engine;
+    test::TempDir dir;
+    std::ofstream(dir / "boxer.json") << kBoxer;
+    std::ofstream(dir / "notes.txt") << "not a prefab";
+    // Loaded before the template it names, by file order: the loader retries.
+    std::ofstream(dir / "arrow.json")
+        << R"({"name": "Arrow", "components": [{"type": "PrefabPuncher",
+        "fields": {"body": "@Boxer", "partner": "@Boxer/Arm/Fist#PrefabPuncher"}}]})";
+    PrefabPuncher::awakes = 0;
+    EXPECT_TRUE(Prefabs::LoadDirectory(dir.Path()).empty());
+
+    GameObject* tmpl = Prefabs::Get("Boxer");
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_EQ(&tmpl->GetScene(), &SceneManager::TemplateScene());
+    EXPECT_EQ(PrefabPuncher::awakes, 0); // templates get no hooks
+    EXPECT_EQ(tmpl->Tag(), "Enemy");
+    EXPECT_EQ(tmpl->Layer(), Layers::NameToLayer("Enemy"));
+    EXPECT_NEAR(tmpl->GetTransform().LocalEulerAngles().y, 90.0f, 1e-3f);
+    Transform* fist = tmpl->GetTransform().Find("Arm/Fist");
+    ASSERT_NE(fist, nullptr);
+    EXPECT_FALSE(fist->Parent()->GetGameObject().ActiveSelf());
+    EXPECT_EQ(fist->Parent()->LocalScale(), (Vector3{1, 1, 2}));
+    EXPECT_FALSE(fist->GetGameObject().GetComponent<PrefabPuncher>()->Enabled());
+
+    GameObject& copy = Instantiate(*tmpl);
+    EXPECT_EQ(PrefabPuncher::awakes, 1); // the fist's puncher sits under an inactive arm
+    auto* p = copy.GetComponent<PrefabPuncher>();
+    ASSERT_NE(p, nullptr);
+    Transform* copyFist = copy.GetTransform().Find("Arm/Fist");
+    EXPECT_EQ(p->mass, 2.5f);
+    EXPECT_EQ(p->levels, (std::vector<int32_t>{3, 1}));
+    EXPECT_EQ(p->fist.Get(), copyFist);
+    EXPECT_EQ(p->partner.Get(), copyFist->GetGameObject().GetComponent<PrefabPuncher>());
+    EXPECT_EQ(p->body.Get(), &copy);
+    EXPECT_EQ(copyFist->GetGameObject().GetComponent<PrefabPuncher>()->partner.Get(), p);
+
+    // References to another template stay on that template in copies.
+    GameObject& arrow = Instantiate(*Prefabs::Get("Arrow"));
+    EXPECT_EQ(arrow.GetComponent<PrefabPuncher>()->body.Get(), tmpl);
+    EXPECT_EQ(arrow.GetComponent<PrefabPuncher>()->partner.Get(),
+              fist->GetGameObject().GetComponent<PrefabPuncher>());
+}
+
+TEST(PrefabLoaderTest, AFaultyFileRegistersNothingAndNamesFileObjectAndField) {
+    Engine engine;
+    ASSERT_TRUE(Prefabs::LoadText(R"({"name": "X"})", "x.json"));
+    GameObject* good = Prefabs::Get("X");
+    const std::size_t templates = SceneManager::TemplateScene().Objects().size();
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case kCases[] = {
+        {R"({"name": "X",)", "bad.json: invalid JSON: "},
+        {R"([1])", "bad.json: expected an object"},
+        {R"({"tag": "Enemy"})", R"(bad.json: "name": expected a non-empty string)"},
+        {R"({"name": "X", "children": [{"name": "Arm", "colour": 1}]})",
+         R"(bad.json: X/Arm: unknown key "colour")"},
+        {R"({"name": "X", "layer": "Nope"})", R"(bad.json: X: layer "Nope" is not defined)"},
+        {R"({"name": "X", "active": "yes"})",
+         R"(bad.json: X: field "active": expected true or false)"},
+        {R"({"name": "X", "children": [{"name": "Arm", "components": [{"type": "Nope"}]}]})",
+         R"(bad.json: X/Arm: unknown component type "Nope")"},
+        {R"({"name": "X", "components": [{"type": "PrefabPuncher", "fields": {"weight": 1}}]})",
+         R"(bad.json: X: component "PrefabPuncher" field "weight": no such field)"},
+        {R"({"name": "X", "children": [{"name": "Arm",
+            "components": [{"type": "PrefabPuncher", "fields": {"mass": "heavy"}}]}]})",
+         R"(bad.json: X/Arm: component "PrefabPuncher" field "mass": expected a number)"},
+        {R"({"name": "X", "components": [{"type": "PrefabPuncher", "fields": {"levels": [1, 2.5]}}]})",
+         R"(bad.json: X: component "PrefabPuncher" field "levels[1]": expected an integer)"},
+        {R"({"name": "X", "components": [{"type": "PrefabPuncher", "fields": {"fist": "Arm/Fsit"}}]})",
+         R"(bad.json: X: component "PrefabPuncher" field "fist": no object "Arm/Fsit")"},
+        {R"({"name": "X", "components": [{"type": "PrefabPuncher", "fields": {"body": "@Nope"}}]})",
+         R"(field "body": no template "Nope" is loaded)"},
+        {R"({"name": "X", "components": [{"type": "PrefabPuncher", "fields": {"fist": 3}}]})",
+         R"(field "fist": expected an object path or null)"},
+        {R"({"name": "X", "children": [{"name": "Arm", "components": [{"type": "PrefabMarker"}]}],
+            "components": [{"type": "PrefabPuncher", "fields": {"partner": "Arm"}}]})",
+         R"(field "partner": "Arm" has nothing that fits this reference)"},
+        {R"({"name": "X", "children": [{"name": "Arm", "components": [{"type": "PrefabMarker"}]}],
+            "components": [{"type": "PrefabPuncher", "fields": {"partner": "Arm#PrefabMarker"}}]})",
+         R"(field "partner": "Arm#PrefabMarker" does not fit this reference)"},
+        {R"({"name": "X", "components": [{"type": "PrefabPuncher", "fields": {"partner": ".#Nope"}}]})",
+         R"(field "partner": no component "Nope" on ".")"},
+    };
+    for (const Case& c : kCases) {
+        PrefabResult r = Prefabs::LoadText(c.text, "bad.json");
+        EXPECT_FALSE(r) << c.text;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.text << "\n -> " << r.error;
+        EXPECT_EQ(Prefabs::Get("X"), good) << c.text;
+        EXPECT_EQ(SceneManager::TemplateScene().Objects().size(), templates) << c.text;
+    }
+
+    // A good load of the same name replaces the template; the old one goes
+    // at the end of the frame.
+    Ref<GameObject> old = good;
+    ASSERT_TRUE(Prefabs::LoadText(R"({"name": "X", "tag": "Prop"})", "x.json"));
+    EXPECT_EQ(Prefabs::Get("X")->Tag(), "Prop");
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(SceneManager::TemplateScene().Objects().size(), templates);
+
+    test::TempDir dir;
+    PrefabResult missing = Prefabs::LoadFile(dir / "missing.json");
+    EXPECT_EQ(missing.error, (dir / "missing.json").string() + ": cannot read the file");
+}
+
+// Guards the shipped data: a broken asset fails here, not at run time.
+TEST(PrefabLoaderTest, EveryShippedTemplateLoads) {
+    Engine engine;
+    for (const char* folder : {"prefabs", "levels"}) {
+        const std::filesystem::path dir = std::filesystem::path(KA_SOURCE_DIR) / "assets" / folder;
+        if (!std::filesystem::is_directory(dir)) continue;
+        for (const std::string& error : Prefabs::LoadDirectory(dir))
+            ADD_FAILURE() << error;
+    }
+}
+
+} // namespace
+} // namespace ka

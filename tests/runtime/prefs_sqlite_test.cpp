@@ -1,0 +1,181 @@
+#include "platform/log.h"
+#include "runtime/data_directory.h"
+#include "runtime/prefs_sqlite.h"
+#include "support/fresh_prefs.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ka {
+namespace {
+
+std::unique_ptr<SqlitePrefStore> OpenIn(const std::filesystem::path& dir) {
+    std::string error;
+    auto store = SqlitePrefStore::Open(dir, error);
+    EXPECT_TRUE(store) << error;
+    return store;
+}
+
+/// Collects the warning lines of one domain while alive.
+struct WarningCatcher {
+    std::vector<std::string> lines;
+    int id = Log::AddListener([this](LogLevel level, std::string_view domain, std::string_view m) {
+        if (level == LogLevel::Warning && domain == "prefs") lines.emplace_back(m);
+    });
+    ~WarningCatcher() { Log::RemoveListener(id); }
+};
+
+TEST(PrefsSqliteTest, KeepsValuesAcrossARestart) {
+    test::TempDir dir;
+    {
+        auto store = OpenIn(dir.Path());
+        ScopedPrefStore installed(*store);
+        PlayerPrefs::SetInt("CurrentLevelNo", 3);
+        PlayerPrefs::SetFloat("Sound", -20.0f);
+        PlayerPrefs::SetFloat("Tiny", 0.1f);
+        PlayerPrefs::SetString("ArrayShuffled", R"({"array":[2,0,1]})");
+        PlayerPrefs::SetInt("Gone", 1);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        // After the Save, and never saved explicitly: written when the store closes.
+        PlayerPrefs::DeleteKey("Gone");
+        PlayerPrefs::SetInt("CurrentLevelNo", 4);
+        EXPECT_EQ(&PlayerPrefs::Store(), store.get());
+    }
+    auto store = OpenIn(dir.Path());
+    EXPECT_EQ(store->GetInt("CurrentLevelNo"), 4);
+    EXPECT_EQ(store->GetFloat("Sound"), -20.0f);
+    EXPECT_EQ(store->GetFloat("Tiny"), 0.1f);
+    EXPECT_EQ(store->GetString("ArrayShuffled"), R"({"array":[2,0,1]})");
+    EXPECT_FALSE(store->HasKey("Gone"));
+    // A read of the other type gives the fallback, as an absent key does.
+    EXPECT_EQ(store->GetFloat("CurrentLevelNo", 7.5f), 7.5f);
+    EXPECT_EQ(store->GetInt("Sound", 9), 9);
+    EXPECT_EQ(store->GetString("CurrentLevelNo", "x"), "x");
+    EXPECT_EQ(store->GetInt("Missing", 1), 1);
+
+    std::vector<std::string> listed;
+    for (const PrefEntry& e : store->List())
+        listed.push_back(e.key + " " + std::string(PrefTypeName(e.Type())));
+    EXPECT_EQ(listed, (std::vector<std::string>{"ArrayShuffled string", "CurrentLevelNo int",
+                                                "Sound float", "Tiny float"}));
+
+    store->DeleteAll();
+    store->SetInt("RemoveAds", 1);
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    store = OpenIn(dir.Path());
+    EXPECT_EQ(store->List().size(), 1u);
+    EXPECT_EQ(store->GetInt("RemoveAds"), 1);
+}
+
+TEST(PrefsSqliteTest, TheFixtureStoreIsInstalledAndSurvivesAReopen) {
+    test::FreshPrefs prefs;
+    PlayerPrefs::SetInt("VeryFirstTime", 1);
+    prefs.Reopen(); // closing saves what is pending
+    EXPECT_EQ(&PlayerPrefs::Store(), &prefs.Store());
+    EXPECT_EQ(PlayerPrefs::GetInt("VeryFirstTime"), 1);
+}
+
+TEST(PrefsSqliteTest, ASaveSurvivesAKillRightAfterIt) {
+    test::TempDir dir;
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::string error;
+        auto store = SqlitePrefStore::Open(dir.Path(), error);
+        if (!store) _exit(3);
+        store->SetInt("CurrentLevelNo", 12);
+        store->SetString("ArrayShuffled", R"({"array":[1,0]})");
+        if (!store->Save()) _exit(4);
+        store->SetInt("Unsaved", 1);
+        kill(getpid(), SIGKILL);
+        _exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto store = OpenIn(dir.Path());
+    EXPECT_EQ(store->GetInt("CurrentLevelNo"), 12);
+    EXPECT_EQ(store->GetString("ArrayShuffled"), R"({"array":[1,0]})");
+    EXPECT_FALSE(store->HasKey("Unsaved"));
+}
+
+TEST(PrefsSqliteTest, MovesADamagedFileAsideAndStartsFresh) {
+    const std::filesystem::path file = SqlitePrefStore::kFileName;
+    struct Case {
+        const char* name;
+        void (*damage)(const std::filesystem::path& db);
+    };
+    const Case kCases[] = {
+        {"not a database",
+         [](const std::filesystem::path& db) { std::ofstream(db) << std::string(3000, 'x'); }},
+        {"a damaged page",
+         [](const std::filesystem::path& db) {
+             std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(4096); // the table's page, after the header page
+             const std::string junk(4096, '\xab');
+             f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+         }},
+    };
+    for (const Case& c : kCases) {
+        test::TempDir dir;
+        {
+            auto store = OpenIn(dir.Path());
+            for (int i = 0; i < 50; ++i)
+                store->SetInt("Key" + std::to_string(i), i);
+        }
+        c.damage(dir / file);
+
+        WarningCatcher warnings;
+        auto store = OpenIn(dir.Path());
+        ASSERT_TRUE(store) << c.name;
+        EXPECT_EQ(warnings.lines.size(), 1u) << c.name;
+        EXPECT_TRUE(store->List().empty()) << c.name;
+        int movedAside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            movedAside += entry.path().filename().string().starts_with("prefs.db.corrupt-");
+        EXPECT_EQ(movedAside, 1) << c.name;
+
+        store->SetInt("CurrentLevelNo", 2);
+        ASSERT_TRUE(store->Save());
+        store.reset();
+        store = OpenIn(dir.Path());
+        EXPECT_EQ(store->GetInt("CurrentLevelNo"), 2) << c.name;
+        EXPECT_EQ(warnings.lines.size(), 1u) << c.name;
+    }
+}
+
+TEST(PrefsSqliteTest, ADirectoryThatCannotBeCreatedIsAnError) {
+    test::TempDir dir;
+    std::ofstream(dir / "file") << "a file where a directory should go";
+    std::string error;
+    EXPECT_EQ(SqlitePrefStore::Open(dir / "file" / "knockabout", error), nullptr);
+    EXPECT_NE(error.find("cannot create data directory"), std::string::npos) << error;
+}
+
+TEST(PrefsSqliteTest, DataDirectoryFollowsTheOverrideThenXdgThenHome) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", "/home/player", 1);
+    setenv("XDG_DATA_HOME", "/xdg", 1);
+    EXPECT_EQ(ResolveDataDirectory("/given"), "/given");
+    EXPECT_EQ(ResolveDataDirectory(), "/xdg/knockabout");
+    setenv("XDG_DATA_HOME", "relative", 1); // not absolute: ignored
+    EXPECT_EQ(ResolveDataDirectory(), "/home/player/.local/share/knockabout");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(ResolveDataDirectory(), "/home/player/.local/share/knockabout");
+    oldXdg ? setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+}
+
+} // namespace
+} // namespace ka
