@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/prefab.h"
 #include "platform/ui.h"
 #include "runtime/input/input_system.h"
 #include "runtime/ui/ui_font.h"
@@ -230,6 +231,34 @@ TEST_F(UiTest, CopiedPanelsCallTheirOwnCopies) {
     EXPECT_TRUE(sink.calls.empty());
     EXPECT_EQ(copy.GetComponent<ClickSink>()->calls, std::vector<std::string>{"Hit"});
     EXPECT_EQ(codeClicks, 0) << "handlers added from code stay with the original";
+}
+
+TEST_F(UiTest, WidgetsLoadFromPrefabData) {
+    const PrefabResult loaded = Prefabs::LoadText(R"({
+      "name": "SettingsCanvas",
+      "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 5}},
+                     {"type": "ClickSink"}],
+      "children": [{"name": "SoundOFF", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": {"x": 1, "y": 0},
+            "anchorMax": {"x": 1, "y": 0}, "pivot": {"x": 1, "y": 0},
+            "anchoredPosition": {"x": -10, "y": 10}, "sizeDelta": {"x": 80, "y": 60}}},
+        {"type": "UIImage", "fields": {"sprite": "Speaker", "color": {"r": 1, "g": 0.5, "b": 0, "a": 0.5},
+            "type": "Filled", "fillAmount": 0.25}},
+        {"type": "Button", "fields": {"onClick": [
+            {"target": ".#ClickSink", "method": "Pick", "argument": "Int", "intArgument": 4}]}}]}]
+    })",
+                                                  "settings.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    GameObject& hud = Instantiate(*loaded.root);
+    Transform* button = hud.GetTransform().Find("SoundOFF");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetGameObject().GetComponent<RectTransform>()->ScreenRect(),
+              (Rect{450, 10, 80, 60}));
+    auto* image = button->GetGameObject().GetComponent<UIImage>();
+    EXPECT_EQ(image->sprite, SpriteShape::Speaker);
+    EXPECT_EQ(image->color, Color(1, 0.5f, 0, 0.5f));
+    Tap({490, 40});
+    EXPECT_EQ(hud.GetComponent<ClickSink>()->calls, std::vector<std::string>{"Pick 4"});
 }
 
 TEST_F(UiTest, WholeNumberSliderRoundsClampsAndReportsChanges) {
