@@ -41,6 +41,8 @@ public:
     bool wrap = true;
     /// Line advance as a multiple of the font's line height.
     float lineSpacing = 1;
+    /// Draws the strokes thicker (the UI font has one weight).
+    bool bold = false;
     /// Outline thickness in canvas units; 0 draws none.
     float outlineWidth = 0;
     Color outlineColor = Color::Black();

@@ -76,6 +76,7 @@ Text& Label(const char* name, Transform& parent, Vector2 anchor, Vector2 pos, Ve
     t.text = std::move(text);
     t.fontSize = size_;
     t.color = Color::White();
+    t.bold = true;
     t.outlineWidth = 2;
     t.outlineColor = Color::Hex(0x2b2d42);
     t.raycastTarget = false;

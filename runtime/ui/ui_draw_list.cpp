@@ -263,20 +263,30 @@ void UiResources::AddText(const Text& text, const UiPlacement& place, UiDrawList
     std::vector<GlyphQuad> quads = LayoutText(text, place);
     if (quads.empty()) return;
     Color c = text.DrawColor();
+    // Bold is the glyphs drawn again a little to the right, about a 24th
+    // of the em; the outline goes round both copies.
+    const float ppu = std::fabs(place.PixelsPerUnitX());
+    const float boldShift =
+        text.bold ? std::max(1.0f, std::round(static_cast<float>(text.fontSize) * ppu / 24)) : 0;
+    auto draw = [&](float dx, float dy, Color colour) {
+        for (float b : {0.0f, boldShift}) {
+            for (const GlyphQuad& q : quads)
+                AddQuad(out, {q.rect.x + dx + b, q.rect.y + dy, q.rect.width, q.rect.height}, q.uv,
+                        colour);
+            if (boldShift == 0) break;
+        }
+    };
     if (text.outlineWidth > 0) {
-        float w = text.outlineWidth * std::fabs(place.PixelsPerUnitX());
+        float w = text.outlineWidth * ppu;
         Color oc = text.outlineColor;
         oc.a *= c.a;
         // Eight offset copies under the glyphs read as an outline at UI sizes.
         for (int k = 0; k < 8; ++k) {
             float ang = static_cast<float>(k) * kPi / 4;
-            float dx = std::round(std::cos(ang) * w), dy = std::round(std::sin(ang) * w);
-            for (const GlyphQuad& q : quads)
-                AddQuad(out, {q.rect.x + dx, q.rect.y + dy, q.rect.width, q.rect.height}, q.uv, oc);
+            draw(std::round(std::cos(ang) * w), std::round(std::sin(ang) * w), oc);
         }
     }
-    for (const GlyphQuad& q : quads)
-        AddQuad(out, q.rect, q.uv, c);
+    draw(0, 0, c);
 }
 
 } // namespace ka

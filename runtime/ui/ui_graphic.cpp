@@ -37,6 +37,7 @@ void Text::VisitFields(FieldVisitor& v) {
     Field(v, "alignment", alignment);
     Field(v, "wrap", wrap);
     Field(v, "lineSpacing", lineSpacing);
+    Field(v, "bold", bold);
     Field(v, "outlineWidth", outlineWidth);
     Field(v, "outlineColor", outlineColor);
 }
