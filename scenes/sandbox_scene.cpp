@@ -1,13 +1,13 @@
 #include "scenes/sandbox_scene.h"
 
-#include "scenes/sandbox_hud.h"
-
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/event_system.h"
 #include "platform/input.h"
 #include "platform/light.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particles.h"
+#include "scenes/sandbox_hud.h"
 
 #include <optional>
 
@@ -33,6 +33,7 @@ public:
         Camera* camera = Camera::Main();
         if (!camera || Input::TouchCount() == 0 || !marker || !burst) return;
         const Touch t = Input::GetTouch(0);
+        if (EventSystem::IsPointerOverGameObject(t.fingerId)) return; // the HUD's
         const std::optional<Vector3> p = FloorPoint(*camera, t.position);
         if (!p) return;
         marker->SetPosition(*p + Vector3(0, 0.02f, 0));
