@@ -185,7 +185,7 @@ std::vector<UiResources::GlyphQuad> UiResources::LayoutText(const Text& text,
     };
     std::size_t begin = 0;
     float width = 0;
-    std::size_t lastBreak = std::string::npos; // index after which a break may go
+    std::size_t lastBreak = std::string::npos; // where the line may end and the next begin
     float widthAtBreak = 0;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         char32_t c = chars[i];
