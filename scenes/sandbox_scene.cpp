@@ -2,10 +2,12 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/event_system.h"
 #include "platform/input.h"
 #include "platform/light.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particles.h"
+#include "scenes/sandbox_hud.h"
 
 #include <optional>
 
@@ -31,6 +33,7 @@ public:
         Camera* camera = Camera::Main();
         if (!camera || Input::TouchCount() == 0 || !marker || !burst) return;
         const Touch t = Input::GetTouch(0);
+        if (EventSystem::IsPointerOverGameObject(t.fingerId)) return; // the HUD's
         const std::optional<Vector3> p = FloorPoint(*camera, t.position);
         if (!p) return;
         marker->SetPosition(*p + Vector3(0, 0.02f, 0));
@@ -148,6 +151,8 @@ void Build(Scene&) {
     auto& driver = GameObject::Create("Touch Input").AddComponent<SandboxTouchMarker>();
     driver.marker = &marker.GetTransform();
     driver.burst = &burst;
+
+    BuildSandboxHud();
 }
 
 } // namespace
