@@ -1,0 +1,127 @@
+#pragma once
+// Turns the player's finger into punches: aims a crosshair at the point
+// under the finger and, on release, stretches an arm to it or fires a
+// projectile at it, by the selected punch type.
+
+#include "platform/engine.h"
+#include "platform/layers.h"
+
+namespace ka {
+
+class Animator;
+class Camera;
+class ParticleSystem;
+class SoundManager;
+class TweenAnimation;
+class UIManager;
+
+class PunchManager final : public Component {
+    KA_COMPONENT(PunchManager)
+public:
+    /// The newest controller.
+    static inline Ref<PunchManager> instance;
+
+    Ref<UIManager> _UIManager;
+    Ref<SoundManager> _SoundManager;
+    bool isSplash = false;
+    bool CanPunch = false;
+
+    bool isBoxer = false;
+    Ref<GameObject> Boxer;
+    Ref<Transform> armObject;
+    int32_t ScaleMultiplierPercentage = 60;
+
+    bool isGroot = false;
+    Ref<GameObject> Groot;
+    Ref<Transform> grootArmObject;
+    int32_t grootScaleMultiplierPercentage = 24;
+
+    bool isSpiderMan = false;
+    Ref<GameObject> SpiderMan;
+    Ref<Transform> spidermanArmObject;
+    Ref<TweenAnimation> spiderHandAnim;
+    Ref<GameObject> webTemplate;
+    int32_t spidermanScaleMultiplierPercentage = 20;
+
+    bool isIronMan = false;
+    Ref<GameObject> Ironman;
+    Ref<Transform> ironmanMissileSpawnPoint;
+    Ref<GameObject> ironmanMissileTemplate;
+    int32_t ironmanMissileSpeed = 3000;
+
+    bool isArchery = false;
+    Ref<GameObject> Archery;
+    Ref<Transform> archerySpawnPoint;
+    Ref<GameObject> archeryTemplate;
+    Ref<TweenAnimation> arrowanim;
+    Ref<Animator> ArcheryAnim;
+    int32_t archerySpeed = 2000;
+
+    bool isHulk = false;
+    Ref<GameObject> Hulk;
+    Ref<Transform> hulkArmObject;
+    int32_t hulkScaleMultiplierPercentage = 60;
+
+    Ref<TweenAnimation> ArmVibratorTween;
+    Ref<Transform> aramParent;
+    Ref<Transform> crosshair;
+    Ref<Camera> mainCamera;
+    float punchSpeed = 5;
+    float scaleMultiplier = 1;
+    float PunchReverseDelay = 0.1f;
+    LayerMask raycastMask = LayerMask::Everything();
+
+    float _maximumForceEnemy = 0;
+    float _maximumForceNormalObeject = 0;
+    Ref<ParticleSystem> PunchParticle;
+    Ref<ParticleSystem> PunchParticleForEnemy;
+    Ref<Transform> punchPosition;
+    int32_t CurrentPunchNo = 0;
+
+    void VisitFields(FieldVisitor& v) override;
+    static void RegisterMethods(MethodTable<PunchManager>& t);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void SetCurrentPunch(int CurrentPunch);
+    void PunchInSelectionScreen(int SelectPunch);
+    void DoPunch();
+    void StartReversePunch();
+    void StartReversewithTrigger();
+    void SetPunchLookat();
+
+    // Read-only views of the cycle, for tests and the bot.
+    bool IsPunching() const { return isPunching; }
+    bool IsPunchingReverse() const { return isPunchingReverse; }
+    Vector3 PunchTarget() const { return punchTarget; }
+    float TargetScaleZ() const { return targetScaleZ; }
+
+private:
+    void ReadTouch();
+    void Release(const Ray& ray);
+    void Stretch();
+    void Retract();
+    void PlayPunchSound();
+    /// Stretches `arm` a frame's fraction of the way to `targetScaleZ`.
+    void StretchArm(Transform& arm);
+    /// Shrinks `arm` toward `rest`; true on arrival.
+    bool RetractArm(Transform& arm, const Vector3& rest);
+    float TargetLength(const Vector3& armPosition, int32_t percentage) const;
+    void LaunchMissile(const Vector3& aimPoint);
+    void LaunchArrow();
+    void WobbleAim();
+
+    bool touchStartedOverUI = false;
+    Vector3 originalArmScale, originalArmPosition;
+    Vector3 grootOriginalArmScale, grootOriginalArmPosition;
+    Vector3 spidermanOriginalArmScale, spidermanOriginalArmPosition;
+    Vector3 hulkOriginalArmScale, hulkOriginalArmPosition;
+    bool isPunching = false;
+    bool isPunchingReverse = false;
+    Vector3 punchTarget;
+    float targetScaleZ = 0;
+};
+
+} // namespace ka
