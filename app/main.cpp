@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     playCmd->add_option("--data-dir", play.dataDir,
                         "Data directory (default $XDG_DATA_HOME/knockabout)");
+    playCmd->add_option("--scene", play.scene, "Scene to start in: GamePlay or Sandbox")
+        ->capture_default_str();
+    playCmd->add_flag("--bot", play.bot, "Let the bot play in the window (always on headless)");
+    playCmd->footer("Developer keys: 0-5 choose the punch type (0 boxer, 1 web-slinger, "
+                    "2 missiles, 3 wooden arm, 4 giant fist, 5 archer).");
     ka::PrefsCommand prefs(app);
 
     try {

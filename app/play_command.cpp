@@ -9,7 +9,11 @@
 #include "runtime/render/render_system.h"
 #include "runtime/tween/tween_system.h"
 #include "runtime/window/window.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/punch_bot.h"
 #include "scenes/sandbox_scene.h"
+#include "scenes/vibration_cue.h"
+#include "services/desktop_android_host.h"
 
 #include <cmath>
 #include <cstdio>
@@ -40,14 +44,30 @@ void InstallServices(bool headless) {
     InstallAudio(headless);
 }
 
-void LoadFirstScene() {
+/// The first scene, and what every run puts beside it: the phone's stand-in
+/// (its vibrations shown on screen) and, when asked, the bot.
+void LoadFirstScene(const PlayOptions& options, bool bot) {
+    RegisterGamePlayScene();
     RegisterSandboxScene();
-    SceneManager::LoadScene(kSandboxSceneName);
+    auto host = std::make_shared<DesktopAndroidHost>();
+    host->SetVibratorListener(VibrationCue::Show);
+    AndroidHost::Install(host);
+    VibrationCue::Build();
+    if (bot) {
+        GameObject& go = GameObject::Create("Bot");
+        DontDestroyOnLoad(go);
+        go.AddComponent<PunchBot>().punchesPerType = 2;
+    }
+    SceneManager::LoadScene(options.scene);
 }
 
 void Report(uint64_t frames) {
-    std::printf("played %llu frames, %.3f s of game time\n",
-                static_cast<unsigned long long>(frames), Time::TimeSinceStart());
+    std::printf("played %llu frames, %.3f s of game time", static_cast<unsigned long long>(frames),
+                Time::TimeSinceStart());
+    const GameObject* bot = GameObject::Find("Bot");
+    if (const PunchBot* player = bot ? bot->GetComponent<PunchBot>() : nullptr)
+        std::printf("; the bot tapped %d times", player->Taps());
+    std::printf("\n");
 }
 
 int RunHeadless(const PlayOptions& options) {
@@ -55,7 +75,7 @@ int RunHeadless(const PlayOptions& options) {
     Application::SetTargetFrameRate(60);
     engine.AddSystem(std::make_unique<InputSystem>());
     InstallServices(true);
-    LoadFirstScene();
+    LoadFirstScene(options, true);
     const double seconds = options.seconds > 0 ? options.seconds : 10.0;
     Report(engine.Run(static_cast<float>(seconds), kFrame));
     return 0;
@@ -64,6 +84,11 @@ int RunHeadless(const PlayOptions& options) {
 } // namespace
 
 int RunPlay(const PlayOptions& options) {
+    if (options.scene != kGamePlaySceneName && options.scene != kSandboxSceneName) {
+        std::fprintf(stderr, "knockabout: no scene named \"%s\" (try %s or %s)\n",
+                     options.scene.c_str(), kGamePlaySceneName, kSandboxSceneName);
+        return 2;
+    }
     const bool screenshot = !options.screenshot.empty();
     if (screenshot && options.headless) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
@@ -107,7 +132,7 @@ int RunPlay(const PlayOptions& options) {
     }
     RenderSystem& render = engine.AddSystem(std::move(renderer));
     InstallServices(false);
-    LoadFirstScene();
+    LoadFirstScene(options, options.bot);
 
     if (screenshot) {
         // Only the last frame is drawn; the ones before it just step the game.

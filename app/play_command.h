@@ -14,6 +14,10 @@ struct PlayOptions {
     double at = 0;
     /// Where the preference store lives; empty picks the default directory.
     std::string dataDir;
+    /// The scene to start in.
+    std::string scene = "GamePlay";
+    /// Let the bot play in the window (a headless run always has it).
+    bool bot = false;
 };
 
 /// Returns the process exit code.

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/ui.h"
+#include "scenes/widgets.h"
 
 #include <string>
 
@@ -60,29 +61,6 @@ private:
 };
 KA_REGISTER_COMPONENT(SandboxHud)
 
-template <class T>
-T& Widget(const char* name, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    GameObject& go = GameObject::Create(name, parent);
-    auto& rt = go.AddComponent<RectTransform>();
-    rt.SetAnchors(anchor);
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = size;
-    return go.AddComponent<T>();
-}
-
-Text& Label(const char* name, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size,
-            std::string text, int size_) {
-    Text& t = Widget<Text>(name, parent, anchor, pos, size);
-    t.text = std::move(text);
-    t.fontSize = size_;
-    t.color = Color::White();
-    t.bold = true;
-    t.outlineWidth = 2;
-    t.outlineColor = Color::Hex(0x2b2d42);
-    t.raycastTarget = false;
-    return t;
-}
-
 Button& ButtonCalling(Graphic& g, SandboxHud& hud, const char* method) {
     Button& b = g.GetGameObject().AddComponent<Button>();
     UiCall call;
@@ -95,11 +73,8 @@ Button& ButtonCalling(Graphic& g, SandboxHud& hud, const char* method) {
 } // namespace
 
 void BuildSandboxHud() {
-    GameObject& canvasObject = GameObject::Create("GamePlayCanvas");
-    canvasObject.AddComponent<RectTransform>();
-    canvasObject.AddComponent<Canvas>();
-    Transform& canvas = canvasObject.GetTransform();
-    SandboxHud& hud = canvasObject.AddComponent<SandboxHud>();
+    Transform& canvas = NewCanvas("GamePlayCanvas");
+    SandboxHud& hud = canvas.GetGameObject().AddComponent<SandboxHud>();
 
     Label("LevelText", canvas, {0.5f, 1}, {0, -60}, {260, 80}, "关卡 1", 48);
     UIImage& fist = Widget<UIImage>("Fist", canvas, {0, 1}, {45, -60}, {48, 48});

@@ -1,6 +1,7 @@
 #include "runtime/render/texture_cache.h"
 
 #include "platform/log.h"
+#include "runtime/assets_directory.h"
 #include "runtime/render/png_file.h"
 
 #include <filesystem>
@@ -13,7 +14,7 @@ std::string Resolve(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::path(path).is_absolute() || fs::exists(path, ec)) return path;
-    return std::string(KA_SOURCE_DIR) + "/assets/" + path;
+    return (AssetsDirectory() / path).string();
 }
 
 } // namespace

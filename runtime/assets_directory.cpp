@@ -1,0 +1,12 @@
+#include "runtime/assets_directory.h"
+
+#include <cstdlib>
+
+namespace ka {
+
+std::filesystem::path AssetsDirectory() {
+    if (const char* dir = std::getenv("KA_ASSETS_DIR"); dir && *dir) return dir;
+    return std::filesystem::path(KA_SOURCE_DIR) / "assets";
+}
+
+} // namespace ka
