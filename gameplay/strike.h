@@ -1,0 +1,27 @@
+#pragma once
+// What happens when a striker (a stretching fist, an arrow, a missile)
+// touches something, resolved the same way for every striker: an enemy or a
+// hitable object is pushed away from the camera with a burst, the hit sound
+// and a short vibration; a prop does its task.
+
+#include "platform/math.h"
+
+namespace ka {
+
+class Collider;
+class PunchManager;
+class SoundManager;
+
+struct Striker {
+    PunchManager* punches = nullptr; ///< pushes, bursts, the punch number
+    SoundManager* sounds = nullptr;  ///< the hit sound; none for silence
+    Vector3 position;                ///< where the striker is
+    /// A fist detaches a hitable object whose `doParentNull` is set;
+    /// projectiles leave it attached.
+    bool isFist = false;
+};
+
+/// Resolves `striker` touching `touched`.
+void ResolveStrike(const Striker& striker, Collider& touched);
+
+} // namespace ka

@@ -1,0 +1,53 @@
+#pragma once
+// Chooses this run's level: the template for the player's level number,
+// through an order drawn once on the first run and kept in the store.
+
+#include "platform/engine.h"
+
+#include <optional>
+#include <vector>
+
+namespace ka {
+
+class Camera;
+class DataManager;
+class LevelData;
+
+class GameManager final : public Component {
+    KA_COMPONENT(GameManager)
+public:
+    static inline Ref<GameManager> Instance;
+
+    Ref<DataManager> _dataManager;
+    Ref<Camera> mainCamera;
+    /// Moved to the point the level's enemies should look at.
+    Ref<Transform> LookatObject;
+    /// The level templates; index = template number.
+    std::vector<Ref<GameObject>> _Levels;
+    std::vector<int32_t> SuffledLevelsIndex;
+    Ref<GameObject> CurrentLevel;
+    Ref<LevelData> CurrentLevelData;
+    /// The shared scenery, hidden for levels that bring their own.
+    Ref<GameObject> Env;
+    Ref<GameObject> HandTutorialForAlmariLevel;
+    /// Where every enemy's head aims while it looks.
+    Ref<Transform> EnemylookObj;
+
+    void VisitFields(FieldVisitor& v) override;
+    static void RegisterMethods(MethodTable<GameManager>& t);
+    void Awake() override;
+
+    /// Chooses and instantiates this run's level.
+    void IntializeData();
+    /// `fixedNumbers`, then a shuffle of 2 .. totalSize - 1; nothing (and an
+    /// error line) when `fixedNumbers` is not shorter than `totalSize`.
+    static std::optional<std::vector<int>> GenerateUniqueRandomNumbers(
+        const std::vector<int>& fixedNumbers, int totalSize);
+
+    int CurrentLevelNoView() const { return CurrentLevelNo; }
+
+private:
+    int32_t CurrentLevelNo = 0;
+};
+
+} // namespace ka
