@@ -41,8 +41,8 @@ public:
     void IntializeData();
     /// `fixedNumbers`, then a shuffle of 2 .. totalSize - 1; nothing (and an
     /// error line) when `fixedNumbers` is not shorter than `totalSize`.
-    static std::optional<std::vector<int>> GenerateUniqueRandomNumbers(
-        const std::vector<int>& fixedNumbers, int totalSize);
+    static std::optional<std::vector<int>>
+    GenerateUniqueRandomNumbers(const std::vector<int>& fixedNumbers, int totalSize);
 
     int CurrentLevelNoView() const { return CurrentLevelNo; }
 
