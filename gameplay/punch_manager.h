@@ -10,6 +10,8 @@ namespace ka {
 
 class Animator;
 class Camera;
+class Enemy;
+class HitableObject;
 class ParticleSystem;
 class SoundManager;
 class TweenAnimation;
@@ -92,6 +94,13 @@ public:
     void StartReversewithTrigger();
     void SetPunchLookat();
 
+    /// Hits `_CurrentEnemy` at `_PunchHitPoint`: a multi-hit enemy absorbs
+    /// the hit, any other is knocked out with a push away from the camera.
+    void SetEnemyHitWithTrigger(Enemy& _CurrentEnemy, Vector3 _PunchHitPoint);
+    void SetHitabelObjectHitWithTrigger(HitableObject& _CurrentObject, Vector3 _PunchHitPoint);
+    /// One absorbed hit of a multi-hit enemy.
+    void MultiHitFuntionality(Enemy& enemyScript);
+
     // Read-only views of the cycle, for tests and the bot.
     bool IsPunching() const { return isPunching; }
     bool IsPunchingReverse() const { return isPunchingReverse; }
@@ -112,6 +121,9 @@ private:
     void LaunchMissile(const Vector3& aimPoint);
     void LaunchArrow();
     void WobbleAim();
+    /// Away from the camera horizontally, lifted by a constant 1, normalised.
+    Vector3 PushDirection(const Vector3& target) const;
+    static void Burst(const Ref<ParticleSystem>& effect, const Vector3& at);
 
     bool touchStartedOverUI = false;
     Vector3 originalArmScale, originalArmPosition;
