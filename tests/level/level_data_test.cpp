@@ -2,6 +2,7 @@
 #include "level/game_manager.h"
 #include "level/level_data.h"
 #include "platform/camera.h"
+#include "platform/prefab.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@ namespace ka {
 namespace {
 
 constexpr float kFrame = 1.0f / 100.0f;
+/// The enemy templates the shipped levels place.
+constexpr const char* kEnemyTemplates[] = {"Enemy", "EnemyTough2", "EnemyTough3", "EnemyOwnSound"};
 
 /// A level under a game manager with shared scenery, a tutorial overlay and
 /// a look-at marker; enemies in a row, each on its own object.
@@ -117,6 +120,70 @@ TEST_F(LevelDataTest, SharedSceneryShowsExactlyForLevelsWithoutTheirOwn) {
     EXPECT_TRUE(gm->HandTutorialForAlmariLevel->ActiveSelf());
     Level(1);
     EXPECT_TRUE(gm->HandTutorialForAlmariLevel->ActiveSelf()) << "never switched off here";
+}
+
+// Guards the shipped levels against the designer's table: a miscounted
+// level could never complete, or completes with enemies standing.
+TEST(ShippedLevelsTest, EveryLevelCountsTheEnemiesItStands) {
+    Engine engine;
+    const std::filesystem::path assets = std::filesystem::path(KA_SOURCE_DIR) / "assets";
+    for (const std::string& error : Prefabs::LoadDirectory(assets / "prefabs"))
+        ADD_FAILURE() << error;
+    for (const char* enemy : kEnemyTemplates)
+        if (!Prefabs::Get(enemy))
+            GTEST_SKIP() << "no \"" << enemy
+                         << "\" template in assets/prefabs yet; levels not checked";
+    for (const std::string& error : Prefabs::LoadDirectory(assets / "levels"))
+        ADD_FAILURE() << error;
+
+    struct Case {
+        int enemies;
+        bool oneAtATime, ownScenery, tutorial;
+    };
+    const Case kLevels[] = {
+        {1, false, false, true},  {2, false, false, false}, {3, false, false, false},
+        {3, true, false, false},  {2, false, false, false}, {5, false, false, false},
+        {3, false, true, false},  {3, false, false, false}, {4, true, false, false},
+        {3, false, false, false}, {4, false, false, false}, {6, false, false, false},
+    };
+    for (int n = 1; n <= 12; ++n) {
+        const Case& c = kLevels[n - 1];
+        const std::string name = "Level " + std::to_string(n);
+        GameObject* tmpl = Prefabs::Get(name);
+        ASSERT_NE(tmpl, nullptr) << name;
+        const LevelData* data = tmpl->GetComponent<LevelData>();
+        ASSERT_NE(data, nullptr) << name;
+        EXPECT_EQ(data->EnemyCounter, c.enemies) << name;
+        EXPECT_EQ(data->isRendomLevel, c.oneAtATime) << name;
+        EXPECT_EQ(data->isEnvInLevel, c.ownScenery) << name;
+        EXPECT_EQ(data->isLevelTutorial, c.tutorial) << name;
+
+        // Every enemy of the tree is listed once, and all of them must fall.
+        std::vector<Enemy*> listed;
+        for (const Ref<Enemy>& e : data->Enemies)
+            listed.push_back(e.Get());
+        std::vector<Enemy*> inTree = tmpl->GetComponentsInChildren<Enemy>(true);
+        std::sort(listed.begin(), listed.end());
+        std::sort(inTree.begin(), inTree.end());
+        EXPECT_EQ(listed, inTree) << name;
+        EXPECT_EQ(static_cast<int>(data->Enemies.size()), data->EnemyCounter) << name;
+
+        for (std::size_t i = 0; i < data->Enemies.size(); ++i) {
+            const Enemy* e = data->Enemies[i].Get();
+            if (!e) continue;
+            const GameObject& go = e->GetGameObject();
+            EXPECT_EQ(go.ActiveSelf(), !c.oneAtATime || i == 0) << name << " enemy " << i;
+            const Vector3 p = go.GetTransform().Position();
+            EXPECT_TRUE(p.x >= -4 && p.x <= 4 && p.z >= 2 && p.z <= 13)
+                << name << " enemy " << i << " stands out of view";
+        }
+        if (c.ownScenery) {
+            bool ground = false;
+            for (const Transform* t : tmpl->GetTransform().Children())
+                ground = ground || t->GetGameObject().CompareTag("Ground");
+            EXPECT_TRUE(ground) << name << " brings no floor tagged \"Ground\"";
+        }
+    }
 }
 
 } // namespace

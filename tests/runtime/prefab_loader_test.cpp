@@ -220,9 +220,12 @@ TEST(PrefabLoaderTest, EveryShippedTemplateLoads) {
     for (const char* folder : {"prefabs", "levels"}) {
         const std::filesystem::path dir = std::filesystem::path(KA_SOURCE_DIR) / "assets" / folder;
         if (!std::filesystem::is_directory(dir)) continue;
-        // The levels stand enemies, whose template comes with the enemy work.
-        if (std::string_view(folder) == "levels" && !Prefabs::Get("Enemy"))
-            GTEST_SKIP() << "no \"Enemy\" template in assets/prefabs yet; levels not checked";
+        // The levels stand enemies, whose templates come with the enemy work.
+        if (std::string_view(folder) == "levels")
+            for (const char* enemy : {"Enemy", "EnemyTough2", "EnemyTough3", "EnemyOwnSound"})
+                if (!Prefabs::Get(enemy))
+                    GTEST_SKIP() << "no \"" << enemy
+                                 << "\" template in assets/prefabs yet; levels not checked";
         for (const std::string& error : Prefabs::LoadDirectory(dir))
             ADD_FAILURE() << error;
     }
