@@ -4,6 +4,8 @@
 #include "level/game_manager.h"
 #include "level/level_data.h"
 #include "level/sound_manager.h"
+#include "platform/application.h"
+#include "platform/audio.h"
 #include "player/data_manager.h"
 
 #include <string>
@@ -13,12 +15,14 @@ namespace ka {
 void UIManager::VisitFields(FieldVisitor& v) {
     Field(v, "_GameManager", _GameManager);
     Field(v, "_PunchManager", _PunchManager);
+    Field(v, "LevelText", LevelText);
     Field(v, "DeadEnemyCounterText", DeadEnemyCounterText);
     Field(v, "Turorial", Turorial);
 }
 
 void UIManager::RegisterMethods(MethodTable<UIManager>& t) {
-    t.Add("ShowCompleteScreen", &UIManager::ShowCompleteScreen)
+    t.Add("Intialization", &UIManager::Intialization)
+        .Add("ShowCompleteScreen", &UIManager::ShowCompleteScreen)
         .Add("Next", &UIManager::Next)
         .Add("PunchingOn", &UIManager::PunchingOn)
         .Add("PunchingOff", &UIManager::PunchingOff);
@@ -27,6 +31,25 @@ void UIManager::RegisterMethods(MethodTable<UIManager>& t) {
 void UIManager::Awake() {
     if (!Instance) Instance = this;
     _DataManager = DataManager::Instance;
+}
+
+void UIManager::Start() {
+    if (!Instance) Instance = this;
+    Screen::SetSleepTimeout(Screen::kNeverSleep);
+    AudioListener::SetVolume(1);
+    Time::SetTimeScale(1);
+    // The other components of the scene wake first.
+    Invoke("Intialization", 0.02f);
+    const int level = _DataManager ? _DataManager->CurrentLevelNoGetSet() : 0;
+    if (LevelText) LevelText->text = "关卡 " + std::to_string(level + 1);
+    if (DeadEnemyCounterText && _DataManager)
+        DeadEnemyCounterText->text = std::to_string(_DataManager->DeadEnemyCounterGetSet());
+    if (level == 0 && Turorial) Turorial->SetActive(true);
+}
+
+void UIManager::Intialization() {
+    if (_GameManager) _GameManager->IntializeData();
+    Invoke("PunchingOn", 0.1f);
 }
 
 void UIManager::UpdateEnemyCounter() {

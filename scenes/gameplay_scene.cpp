@@ -1,6 +1,8 @@
 #include "scenes/gameplay_scene.h"
 
+#include "gameplay/arm_script.h"
 #include "gameplay/punch_manager.h"
+#include "level/game_manager.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
 #include "platform/camera.h"
@@ -18,19 +20,45 @@
 #include "scenes/dev_punch_keys.h"
 #include "scenes/widgets.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 namespace ka {
 namespace {
 
+// The level templates in file-name order: index = template number.
+std::vector<GameObject*>& LevelTemplates() {
+    static std::vector<GameObject*> levels;
+    return levels;
+}
+
 bool LoadTemplates() {
-    if (Prefabs::Get("Player") && Prefabs::Get("SoundManager")) return true;
-    for (const std::string& error : Prefabs::LoadDirectory(AssetsDirectory() / "prefabs"))
-        Log::Error("assets", error);
+    if (!Prefabs::Get("Player") || !Prefabs::Get("SoundManager")) {
+        for (const std::string& error : Prefabs::LoadDirectory(AssetsDirectory() / "prefabs"))
+            Log::Error("assets", error);
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(AssetsDirectory() / "levels", ec))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        LevelTemplates().clear();
+        for (const auto& file : files) {
+            const PrefabResult level = Prefabs::LoadFile(file);
+            if (level)
+                LevelTemplates().push_back(level.root);
+            else
+                Log::Error("assets", level.error);
+        }
+    }
     return Prefabs::Get("Player") && Prefabs::Get("SoundManager");
 }
 
-GameObject& Solid(const char* name, PrimitiveMesh mesh, Color colour, Vector3 position,
-                  Vector3 scale, const char* layer = "Default", const char* tag = "Untagged") {
-    GameObject& go = GameObject::Create(name);
+GameObject& Solid(Transform& parent, const char* name, PrimitiveMesh mesh, Color colour,
+                  Vector3 position, Vector3 scale, const char* layer = "Default",
+                  const char* tag = "Untagged") {
+    GameObject& go = GameObject::Create(name, parent);
     go.GetTransform().SetPosition(position);
     go.GetTransform().SetLocalScale(scale);
     go.SetLayer(Layers::NameToLayer(layer));
@@ -41,15 +69,15 @@ GameObject& Solid(const char* name, PrimitiveMesh mesh, Color colour, Vector3 po
     return go;
 }
 
-GameObject& Block(const char* name, Color colour, Vector3 position, Vector3 size, const char* layer,
-                  float mass = 0) {
-    GameObject& go = Solid(name, PrimitiveMesh::Box, colour, position, size, layer);
+GameObject& Block(Transform& parent, const char* name, Color colour, Vector3 position, Vector3 size,
+                  const char* layer, float mass = 0) {
+    GameObject& go = Solid(parent, name, PrimitiveMesh::Box, colour, position, size, layer);
     go.AddComponent<BoxCollider>();
     if (mass > 0) go.AddComponent<Rigidbody>().SetMass(mass);
     return go;
 }
 
-void Room() {
+void CameraAndLight() {
     GameObject& cam = GameObject::Create("Main Camera");
     cam.SetTag("MainCamera");
     // Behind and above the fist, looking down the play area.
@@ -62,51 +90,38 @@ void Room() {
     GameObject& sun = GameObject::Create("Directional Light");
     sun.GetTransform().SetEulerAngles({50, 30, 0}); // from above-left
     sun.AddComponent<Light>();
+}
 
+/// The shared scenery: a room with things to hit. Levels that bring their
+/// own scenery hide it.
+GameObject& Room() {
+    GameObject& env = GameObject::Create("Env");
+    Transform& e = env.GetTransform();
     // The plane is 10 units square; its collider is a thin slab under it.
-    GameObject& floor = Solid("Floor", PrimitiveMesh::Plane, Color::Hex(0xb9c7d8), {0, 0, 4},
+    GameObject& floor = Solid(e, "Floor", PrimitiveMesh::Plane, Color::Hex(0xb9c7d8), {0, 0, 4},
                               {1.2f, 1, 2.4f}, "Default", "Ground");
     auto& slab = floor.AddComponent<BoxCollider>();
     slab.SetSize({10, 0.2f, 10});
     slab.SetCenter({0, -0.1f, 0});
 
-    Block("Back Wall", Color::Hex(0xf6c6d0), {0, 2, 16}, {12, 4, 0.4f}, "Wall");
-    Block("Left Wall", Color::Hex(0xc9e4c5), {-6, 1, 6}, {0.4f, 2, 20}, "Wall");
-    Block("Right Wall", Color::Hex(0xfbe3b0), {6, 1, 6}, {0.4f, 2, 20}, "Wall");
-    Block("Low Wall", Color::Hex(0xa8dadc), {-2.6f, 0.6f, 9}, {3, 1.2f, 0.4f}, "Wall");
+    Block(e, "Back Wall", Color::Hex(0xf6c6d0), {0, 2, 16}, {12, 4, 0.4f}, "Wall");
+    Block(e, "Left Wall", Color::Hex(0xc9e4c5), {-6, 1, 6}, {0.4f, 2, 20}, "Wall");
+    Block(e, "Right Wall", Color::Hex(0xfbe3b0), {6, 1, 6}, {0.4f, 2, 20}, "Wall");
+    Block(e, "Low Wall", Color::Hex(0xa8dadc), {-2.6f, 0.6f, 9}, {3, 1.2f, 0.4f}, "Wall");
 
-    Block("Crate", Color::Hex(0xc8935a), {3.2f, 0.5f, 3}, {1, 1, 1}, "Things", 2);
-    Block("Crate", Color::Hex(0xc8935a), {-3.5f, 0.4f, 4.5f}, {0.8f, 0.8f, 0.8f}, "Things", 1.5f);
-    Block("Shelf", Color::Hex(0x8d99ae), {3.6f, 1.2f, 10}, {2.4f, 0.2f, 1}, "Things");
-    GameObject& barrel = Solid("Barrel", PrimitiveMesh::Cylinder, Color::Hex(0x4fa3d9),
+    Block(e, "Crate", Color::Hex(0xc8935a), {3.2f, 0.5f, 3}, {1, 1, 1}, "Things", 2);
+    Block(e, "Crate", Color::Hex(0xc8935a), {-3.5f, 0.4f, 4.5f}, {0.8f, 0.8f, 0.8f}, "Things",
+          1.5f);
+    Block(e, "Shelf", Color::Hex(0x8d99ae), {3.6f, 1.2f, 10}, {2.4f, 0.2f, 1}, "Things");
+    GameObject& barrel = Solid(e, "Barrel", PrimitiveMesh::Cylinder, Color::Hex(0x4fa3d9),
                                {-3.6f, 0.6f, 12}, {0.8f, 0.6f, 0.8f}, "Things");
     barrel.AddComponent<CapsuleCollider>();
     barrel.AddComponent<Rigidbody>().SetMass(3);
-    GameObject& ball = Solid("Ball", PrimitiveMesh::Sphere, Color::Hex(0x7ccf6b),
+    GameObject& ball = Solid(e, "Ball", PrimitiveMesh::Sphere, Color::Hex(0x7ccf6b),
                              {1.4f, 0.4f, 1.5f}, {0.8f, 0.8f, 0.8f}, "Things");
     ball.AddComponent<SphereCollider>();
     ball.AddComponent<Rigidbody>().SetMass(1);
-}
-
-// A round-headed figure with big white eyes, standing still: what enemies
-// will be, without their ragdoll yet.
-void Dummy(const char* name, Color colour, Vector3 position) {
-    GameObject& body =
-        Solid(name, PrimitiveMesh::Capsule, colour, position, {1, 1, 1}, "Enemy", "Enemy");
-    body.AddComponent<CapsuleCollider>();
-    Transform& t = body.GetTransform();
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject& eye = GameObject::Create("Eye", t);
-        eye.GetTransform().SetLocalPosition({0.18f * side, 0.55f, -0.38f});
-        eye.GetTransform().SetLocalScale({0.3f, 0.3f, 0.2f});
-        eye.AddComponent<MeshRenderer>().mesh = PrimitiveMesh::Sphere;
-        GameObject& pupil = GameObject::Create("Pupil", t);
-        pupil.GetTransform().SetLocalPosition({0.18f * side, 0.55f, -0.48f});
-        pupil.GetTransform().SetLocalScale({0.13f, 0.13f, 0.06f});
-        auto& r = pupil.AddComponent<MeshRenderer>();
-        r.mesh = PrimitiveMesh::Sphere;
-        r.material.color = Color::Hex(0x222233);
-    }
+    return env;
 }
 
 void Build(Scene&) {
@@ -119,28 +134,54 @@ void Build(Scene&) {
     data.AddComponent<FetchUserLevels>();
     data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
 
-    Room();
-    Dummy("Dummy", Color::Hex(0xff8a3d), {0, 1, 4});
-    Dummy("Dummy", Color::Hex(0x9b6bd6), {2.4f, 1, 8});
+    CameraAndLight();
+    GameObject& env = Room();
 
     SoundManager& sounds = *Instantiate(*Prefabs::Get("SoundManager")).GetComponent<SoundManager>();
 
+    // Where the enemies look when one falls; the level moves it.
+    GameObject& look = GameObject::Create("LookatObject");
+    GameObject& game = GameObject::Create("GameManager");
+    GameManager& gameManager = game.AddComponent<GameManager>();
+    gameManager.mainCamera = Camera::Main();
+    gameManager.LookatObject = &look.GetTransform();
+    gameManager.EnemylookObj = &look.GetTransform();
+    gameManager.Env = &env;
+    for (GameObject* level : LevelTemplates())
+        gameManager._Levels.emplace_back(level);
+
     Transform& canvas = NewCanvas("GamePlayCanvas");
+    Text& levelText = Label("LevelText", canvas, {0.5f, 1}, {0, -60}, {300, 80}, "", 48);
+    Text& counter = Label("DeadEnemyCounterText", canvas, {0, 1}, {110, -60}, {90, 50}, "0", 36);
+    counter.alignment = TextAnchor::MiddleLeft;
+    counter.color = Color::Hex(0xffd23f);
+    UIImage& fist = Widget<UIImage>("Fist", canvas, {0, 1}, {45, -60}, {48, 48});
+    fist.sprite = SpriteShape::Fist;
+    fist.raycastTarget = false;
     Text& tutorial = Label("Turorial", canvas, {0.5f, 0}, {0, 220}, {480, 70}, "点击敌人出拳", 40);
-    Text& keys = Label("PunchKeys", canvas, {0.5f, 1}, {0, -40}, {500, 40}, "", 24);
-    GameObject& ui = GameObject::Create("UIManager");
-    UIManager& uiManager = ui.AddComponent<UIManager>();
-    uiManager.Turorial = &tutorial.GetGameObject();
-    ui.AddComponent<DevPunchKeys>().label = &keys;
+    tutorial.GetGameObject().SetActive(false);
+    GameObject& hand =
+        Label("HandTutorial", canvas, {0.5f, 0}, {0, 300}, {200, 60}, "▼", 48).GetGameObject();
+    hand.SetActive(false);
+    gameManager.HandTutorialForAlmariLevel = &hand;
+    Text& keys = Label("PunchKeys", canvas, {0.5f, 0}, {0, 40}, {500, 40}, "", 22);
 
     GameObject& player = Instantiate(*Prefabs::Get("Player"));
     PunchManager& punches = *player.GetComponent<PunchManager>();
     punches.mainCamera = Camera::Main();
     punches._SoundManager = &sounds;
+    for (ArmScript* fistScript : player.GetComponentsInChildren<ArmScript>(true))
+        fistScript->_SoundManager = &sounds;
+
+    GameObject& ui = GameObject::Create("UIManager");
+    UIManager& uiManager = ui.AddComponent<UIManager>();
+    uiManager._GameManager = &gameManager;
+    uiManager._PunchManager = &punches;
+    uiManager.LevelText = &levelText;
+    uiManager.DeadEnemyCounterText = &counter;
+    uiManager.Turorial = &tutorial.GetGameObject();
     punches._UIManager = &uiManager;
-    // The in-level flow switches punching on once it exists; the test ground
-    // is ready at once.
-    punches.CanPunch = true;
+    ui.AddComponent<DevPunchKeys>().label = &keys;
 }
 
 } // namespace

@@ -38,7 +38,7 @@ protected:
         InstallTweens();
         RegisterGamePlayScene();
         SceneManager::LoadScene(kGamePlaySceneName);
-        Run(2 * kFrame);
+        Run(0.2f); // the level starts and punching comes on
         punches = PunchManager::instance.Get();
         ASSERT_NE(punches, nullptr);
     }
@@ -46,11 +46,10 @@ protected:
         for (float t = 0; t < seconds; t += kFrame)
             engine.Step(kFrame);
     }
-    /// Taps the dummy nearest the camera.
-    void TapDummy() {
-        const GameObject* dummy = GameObject::Find("Dummy");
-        ASSERT_NE(dummy, nullptr);
-        const Vector3 p = Camera::Main()->WorldToScreenPoint(dummy->GetTransform().Position());
+    /// The crate of the shared scenery nearest the camera.
+    static Vector3 Target() { return GameObject::Find("Crate")->GetTransform().Position(); }
+    void TapTarget() {
+        const Vector3 p = Camera::Main()->WorldToScreenPoint(Target());
         ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
     }
     int Copies(std::string_view name) const {
@@ -63,18 +62,16 @@ protected:
     PunchManager* punches = nullptr;
 };
 
-TEST_F(TestGround, StoredPunchTypeIsInForceAndTheBoxerReachesTheDummy) {
+TEST_F(TestGround, StoredPunchTypeIsInForceAndTheBoxerReachesTheTarget) {
     Open(0);
     ASSERT_TRUE(punches->isBoxer);
     const float rest = punches->armObject->LocalScale().z;
-    TapDummy();
+    TapTarget();
     Run(0.4f);
     EXPECT_TRUE(punches->IsPunching() || punches->IsPunchingReverse());
     EXPECT_GT(punches->armObject->LocalScale().z, rest * 3);
-    // The fist ends up near the dummy: the crosshair marks the hit point.
-    const Vector3 dummy = GameObject::Find("Dummy")->GetTransform().Position();
-    EXPECT_LT(Vector3::Distance(punches->crosshair->Position(), dummy), 1.0f);
-    EXPECT_FALSE(GameObject::Find("Turorial")) << "hitting an enemy hides the tutorial";
+    // The crosshair marks the hit point, on the target's face.
+    EXPECT_LT(Vector3::Distance(punches->crosshair->Position(), Target()), 1.0f);
 }
 
 struct Shot {
@@ -83,20 +80,19 @@ struct Shot {
 };
 class TestGroundShots : public TestGround, public ::testing::WithParamInterface<Shot> {};
 
-TEST_P(TestGroundShots, LaunchOneCopyOfTheirTemplateTowardTheDummy) {
+TEST_P(TestGroundShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
     const auto [punch, copy] = GetParam();
     Open(punch);
     const Vector3 start = punch == 2 ? punches->ironmanMissileSpawnPoint->Position()
                                      : punches->archerySpawnPoint->Position();
-    TapDummy();
+    TapTarget();
     Run(0.2f);
     ASSERT_EQ(Copies(copy), 1);
     const GameObject* shot = nullptr;
     for (const auto& go : SceneManager::ActiveScene().Objects())
         if (go->Name() == copy) shot = go.get();
-    const Vector3 dummy = GameObject::Find("Dummy")->GetTransform().Position();
-    EXPECT_LT(Vector3::Distance(shot->GetTransform().Position(), dummy),
-              Vector3::Distance(start, dummy) - 1)
+    EXPECT_LT(Vector3::Distance(shot->GetTransform().Position(), Target()),
+              Vector3::Distance(start, Target()) - 1)
         << "the shot flies toward the aimed point";
 }
 
