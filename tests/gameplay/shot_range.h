@@ -2,8 +2,8 @@
 // A firing range in real physics for projectiles, props and flung objects:
 // a camera behind the origin looking down +Z, a floor tagged "Ground", the
 // game's templates, a punch controller and sound manager as the level has
-// them, and enemies built to the Enemy interface. The level's counter is
-// kept high so that a knock-out never starts the level-complete sequence.
+// them, and enemies built to the Enemy interface. Knock-outs are counted
+// but never complete the level.
 
 #include "gameplay/enemy.h"
 #include "gameplay/punch_manager.h"
@@ -73,8 +73,10 @@ protected:
         punches = &player.AddComponent<PunchManager>();
         punches->mainCamera = &camera;
         punches->_SoundManager = sounds;
-        punches->_maximumForceEnemy = 30;
-        punches->_maximumForceNormalObeject = 20;
+        // The pushes the game ships with.
+        const PunchManager& shipped = *Prefabs::Get("Player")->GetComponent<PunchManager>();
+        punches->_maximumForceEnemy = shipped._maximumForceEnemy;
+        punches->_maximumForceNormalObeject = shipped._maximumForceNormalObeject;
         auto burst = [&](const char* name) {
             ParticleSystem& p = GameObject::Create(name).AddComponent<ParticleSystem>();
             p.playOnAwake = false;
@@ -84,9 +86,10 @@ protected:
         punches->PunchParticle = burst("Punch Burst");
         punches->PunchParticleForEnemy = burst("Enemy Burst");
 
+        // Without a game manager of its own the UI loads no level over the
+        // range, and its count of knock-outs never completes anything.
         GameObject& ui = GameObject::Create("UIManager");
         UIManager& uim = ui.AddComponent<UIManager>();
-        uim._GameManager = &gm;
         uim._PunchManager = punches;
         UIManager::Instance = &uim;
 
