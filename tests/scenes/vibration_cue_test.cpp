@@ -1,0 +1,37 @@
+#include "scenes/vibration_cue.h"
+
+#include "services/desktop_android_host.h"
+
+#include <gtest/gtest.h>
+
+namespace ka {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+TEST(VibrationCueTest, ShowsForTheVibrationsLengthAndHidesOnCancel) {
+    Engine engine;
+    VibrationCue::Build();
+    engine.Step(kFrame);
+    GameObject* canvas = GameObject::Find("VibrationCueCanvas");
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_EQ(canvas->GetTransform().ChildCount(), 1u);
+    GameObject* phone = &canvas->GetTransform().GetChild(0)->GetGameObject();
+    EXPECT_FALSE(phone->ActiveSelf());
+
+    VibrationCue::Show({VibratorCall::Kind::Duration, 200, {}, -1});
+    engine.Step(kFrame);
+    EXPECT_TRUE(phone->ActiveSelf());
+    engine.Run(0.25f, kFrame);
+    EXPECT_FALSE(phone->ActiveSelf()) << "gone once the vibration would have ended";
+
+    VibrationCue::Show({VibratorCall::Kind::Pattern, 0, {0, 400, 200, 400}, 0});
+    engine.Step(kFrame);
+    EXPECT_TRUE(phone->ActiveSelf());
+    VibrationCue::Show({VibratorCall::Kind::Cancel, 0, {}, -1});
+    engine.Step(kFrame);
+    EXPECT_FALSE(phone->ActiveSelf());
+}
+
+} // namespace
+} // namespace ka
