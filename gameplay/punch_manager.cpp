@@ -14,6 +14,7 @@
 #include "platform/tween_animation.h"
 #include "player/data_manager.h"
 
+#include <array>
 #include <cmath>
 
 namespace ka {
@@ -99,39 +100,27 @@ void PunchManager::Start() {
 
 void PunchManager::SetCurrentPunch(int CurrentPunch) {
     CurrentPunchNo = CurrentPunch;
-    isBoxer = isGroot = isSpiderMan = isIronMan = isArchery = isHulk = false;
+    // By punch number: the type's flag and its character object.
+    const std::array<std::pair<bool*, Ref<GameObject>*>, 6> types{{{&isBoxer, &Boxer},
+                                                                   {&isSpiderMan, &SpiderMan},
+                                                                   {&isIronMan, &Ironman},
+                                                                   {&isGroot, &Groot},
+                                                                   {&isHulk, &Hulk},
+                                                                   {&isArchery, &Archery}}};
+    for (const auto& [flag, character] : types)
+        *flag = false;
     for (Ref<GameObject>* character : {&Boxer, &Groot, &SpiderMan, &Ironman, &Archery, &Hulk})
         if (*character) (*character)->SetActive(false);
-    auto choose = [](bool& flag, Ref<GameObject>& character) {
-        flag = true;
-        if (character) character->SetActive(true);
-    };
-    switch (CurrentPunch) {
-    case 0:
-        choose(isBoxer, Boxer);
-        break;
-    case 1:
-        choose(isSpiderMan, SpiderMan);
-        break;
-    case 2:
-        choose(isIronMan, Ironman);
-        break;
-    case 3:
-        choose(isGroot, Groot);
-        break;
-    case 4:
-        choose(isHulk, Hulk);
-        break;
-    case 5:
-        choose(isArchery, Archery);
-        break;
-    default:
-        // Only a damaged store gets here: the boxer's flag and arm, but not
-        // the boxer's character object.
-        isBoxer = true;
-        if (armObject) armObject->GetGameObject().SetActive(true);
-        break;
+    if (CurrentPunch >= 0 && CurrentPunch < static_cast<int>(types.size())) {
+        const auto& [flag, character] = types[static_cast<std::size_t>(CurrentPunch)];
+        *flag = true;
+        if (*character) (*character)->SetActive(true);
+        return;
     }
+    // Only a damaged store gets here: the boxer's flag and arm, but not the
+    // boxer's character object.
+    isBoxer = true;
+    if (armObject) armObject->GetGameObject().SetActive(true);
 }
 
 void PunchManager::PunchInSelectionScreen(int SelectPunch) {
