@@ -1,11 +1,18 @@
 #include "level/sound_manager.h"
 
+#include "gameplay/punch_manager.h"
+#include "level/ui_manager.h"
+#include "platform/time.h"
 #include "player/data_manager.h"
 
 namespace ka {
 
 void SoundManager::VisitFields(FieldVisitor& v) {
     Field(v, "isSplash", isSplash);
+    Field(v, "_UIManager", _UIManager);
+    Field(v, "SoundOffHover", SoundOffHover);
+    Field(v, "VibrateOffHover", VibrateOffHover);
+    Field(v, "SettingPanel", SettingPanel);
     Field(v, "sounds", sounds);
     Field(v, "music", music);
     Field(v, "ClickSound", ClickSound);
@@ -28,7 +35,13 @@ void SoundManager::RegisterMethods(MethodTable<SoundManager>& t) {
         .Add("PlaySuccessSound", &SoundManager::PlaySuccessSound)
         .Add("PlayFailSound", &SoundManager::PlayFailSound)
         .Add("PlayLookSound", &SoundManager::PlayLookSound)
-        .Add("PlayShowkedSound", &SoundManager::PlayShowkedSound);
+        .Add("PlayShowkedSound", &SoundManager::PlayShowkedSound)
+        .Add("SoundON", &SoundManager::SoundON)
+        .Add("SoundOFF", &SoundManager::SoundOFF)
+        .Add("VibrateOn", &SoundManager::VibrateOn)
+        .Add("VibrateOff", &SoundManager::VibrateOff)
+        .Add("SettingsBtn", &SoundManager::SettingsBtn)
+        .Add("SettingsBack", &SoundManager::SettingsBack);
     t.Add("PlayPunchSound", static_cast<void (SoundManager::*)()>(&SoundManager::PlayPunchSound));
     t.Add("PlayPunchHitSound",
           static_cast<void (SoundManager::*)()>(&SoundManager::PlayPunchHitSound));
@@ -47,6 +60,67 @@ void SoundManager::Start() {
             mixer->SetFloat("MusicVol", _dataManager->MusicGetSet());
         }
     }
+    if (!isSplash) ShowStoredSettings();
+}
+
+void SoundManager::ShowStoredSettings() {
+    if (!_dataManager) return;
+    // Exact comparisons: any stored level but "on" shows the overlay.
+    if (SoundOffHover) SoundOffHover->SetActive(_dataManager->SoundGetSet() != -20.0f);
+    if (VibrateOffHover) VibrateOffHover->SetActive(_dataManager->VibrateGetSet() != 1);
+}
+
+void SoundManager::SetVolumes(float decibels) {
+    if (AudioMixer* mixer = sounds.Mixer()) {
+        mixer->SetFloat("SoundVol", decibels);
+        mixer->SetFloat("MusicVol", decibels);
+    }
+}
+
+void SoundManager::SoundON() {
+    SetVolumes(-20);
+    if (_dataManager) {
+        _dataManager->SoundGetSet(-20);
+        _dataManager->MusicGetSet(-20);
+    }
+    if (SoundOffHover) SoundOffHover->SetActive(false);
+    // After the volume is back, so that the click is heard.
+    PlayClickSound();
+}
+
+void SoundManager::SoundOFF() {
+    SetVolumes(-80);
+    if (_dataManager) {
+        _dataManager->MusicGetSet(-80);
+        _dataManager->SoundGetSet(-80);
+    }
+    if (SoundOffHover) SoundOffHover->SetActive(true);
+}
+
+void SoundManager::VibrateOn() {
+    PlayClickSound();
+    if (VibrateOffHover) VibrateOffHover->SetActive(false);
+    if (_dataManager) _dataManager->VibrateGetSet(1);
+}
+
+void SoundManager::VibrateOff() {
+    PlayClickSound();
+    if (VibrateOffHover) VibrateOffHover->SetActive(true);
+    if (_dataManager) _dataManager->VibrateGetSet(0);
+}
+
+void SoundManager::SettingsBtn() {
+    PlayClickSound();
+    if (SettingPanel) SettingPanel->SetActive(true);
+    if (_UIManager && _UIManager->_PunchManager) _UIManager->_PunchManager->CanPunch = false;
+    Time::SetTimeScale(0);
+}
+
+void SoundManager::SettingsBack() {
+    PlayClickSound();
+    if (SettingPanel) SettingPanel->SetActive(false);
+    if (_UIManager && _UIManager->_PunchManager) _UIManager->_PunchManager->CanPunch = true;
+    Time::SetTimeScale(1);
 }
 
 void SoundManager::SetAllAudiosources() {

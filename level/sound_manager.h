@@ -1,6 +1,8 @@
 #pragma once
 // Plays every sound effect of the game through two sources on its own
-// object: one into the mixer group `sounds`, one into `music`.
+// object: one into the mixer group `sounds`, one into `music`. The same
+// component runs the settings panel: the sound and vibration switches with
+// their off overlays, and the panel that freezes the game while it is open.
 
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -10,6 +12,7 @@
 namespace ka {
 
 class DataManager;
+class UIManager;
 
 class SoundManager final : public Component {
     KA_COMPONENT(SoundManager)
@@ -17,6 +20,11 @@ public:
     static inline Ref<SoundManager> instance;
 
     bool isSplash = false;
+    /// Through its punch controller the panel stops punch input.
+    Ref<UIManager> _UIManager;
+    Ref<GameObject> SoundOffHover;
+    Ref<GameObject> VibrateOffHover;
+    Ref<GameObject> SettingPanel;
     AudioMixerGroup sounds;
     AudioMixerGroup music;
     Ref<AudioSource> MusicAudiosource;
@@ -53,7 +61,18 @@ public:
     void PlayLaughSound(AudioClipPtr Clip);
     void PlayAnimEventSound(AudioClipPtr Clip);
 
+    void SoundON();
+    void SoundOFF();
+    void VibrateOn();
+    void VibrateOff();
+    void SettingsBtn();
+    void SettingsBack();
+
 private:
+    /// Both exposed volumes of the mixer of `sounds`, in dB.
+    void SetVolumes(float decibels);
+    /// The off overlays as the stored settings have them.
+    void ShowStoredSettings();
     /// A one-shot on `source`; nothing when the source or clip is missing.
     static void Play(const Ref<AudioSource>& source, const AudioClipPtr& clip);
     /// Entry `index` of a per-punch list; empty outside the list, which only

@@ -1,0 +1,110 @@
+#include "player/punch_selection_new.h"
+
+#include "gameplay/punch_manager.h"
+#include "level/ui_manager.h"
+#include "level/vibration.h"
+#include "platform/prefs.h"
+#include "platform/tween_animation.h"
+#include "platform/ui_button.h"
+#include "player/data_manager.h"
+
+#include <cstdint>
+
+namespace ka {
+namespace {
+
+// Punch numbers come from the store; one outside the arrays touches nothing.
+template <class T> T* At(const std::vector<Ref<T>>& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<std::size_t>(index)].Get();
+}
+
+void Show(const std::vector<Ref<GameObject>>& objects, int index, bool on) {
+    if (GameObject* object = At(objects, index)) object->SetActive(on);
+}
+
+int Required(const std::vector<int32_t>& levels, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= levels.size()) return INT32_MAX;
+    return levels[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+void PunchSelectionNew::VisitFields(FieldVisitor& v) {
+    Field(v, "_UIManager", _UIManager);
+    Field(v, "_PunchManager", _PunchManager);
+    Field(v, "PunchBtn", PunchBtn);
+    Field(v, "LockLevel", LockLevel);
+    Field(v, "BtnAnim", BtnAnim);
+    Field(v, "GlowParticle", GlowParticle);
+    Field(v, "SelectedImage", SelectedImage);
+    Field(v, "RequiredLevNo", RequiredLevNo);
+    Field(v, "HandTutorial", HandTutorial);
+}
+
+void PunchSelectionNew::RegisterMethods(MethodTable<PunchSelectionNew>& t) {
+    t.Add<int>("SelectPunch", &PunchSelectionNew::SelectPunch);
+}
+
+void PunchSelectionNew::Awake() {
+    _DataManager = DataManager::Instance;
+}
+
+Tween PunchSelectionNew::Pulse(int no) {
+    Button* button = At(PunchBtn, no);
+    if (!button) return {};
+    return Tweens::Scale(button->GetTransform(), Vector3{1.05f, 1.05f, 1.05f}, 0.5f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
+}
+
+void PunchSelectionNew::OnEnable() {
+    if (!_DataManager) return;
+    CurrentPunch = _DataManager->CurrentPunchGetSet();
+    for (int i = 0; i < static_cast<int>(GlowParticle.size()); ++i)
+        Show(GlowParticle, i, false);
+    id.Kill(false);
+    const int level = _DataManager->currentLevelNo;
+    for (int i = 0; i < static_cast<int>(PunchBtn.size()); ++i) {
+        if (_DataManager->GetPunchUnlocked(i)) {
+            Show(LockLevel, i, false);
+        } else if (level < Required(RequiredLevNo, i)) {
+            Show(LockLevel, i, true);
+        } else {
+            Show(LockLevel, i, false);
+            _DataManager->SetPunchPref(i, 1);
+            Show(GlowParticle, i, true);
+            // A later pulse takes the handle; the earlier one keeps running.
+            id = Pulse(i);
+        }
+    }
+    if (PlayerPrefs::GetInt("CheckFirstTime", 0) != 0) {
+        if (HandTutorial) HandTutorial->SetActive(false);
+        for (int i = 0; i < static_cast<int>(SelectedImage.size()); ++i)
+            Show(SelectedImage, i, false);
+        Show(SelectedImage, CurrentPunch, true);
+        return;
+    }
+    if (HandTutorial) HandTutorial->SetActive(true);
+    PlayerPrefs::SetInt("CheckFirstTime", 1);
+    PlayerPrefs::Save();
+    Show(GlowParticle, CurrentPunch, true);
+    id = Pulse(CurrentPunch);
+}
+
+void PunchSelectionNew::SelectPunch(int no) {
+    CurrentPunch = no;
+    if (!_DataManager) return;
+    if (_DataManager->GetPunchUnlocked(no)) {
+        _DataManager->CurrentPunchGetSet(no);
+        if (_PunchManager) _PunchManager->SetCurrentPunch(no);
+        if (_UIManager) _UIManager->BackPunchSelectionNew();
+        return;
+    }
+    if (TweenAnimation* anim = At(BtnAnim, no)) anim->Restart();
+    if (_DataManager->VibrateGetSet() == 1) Vibration::Vibrate(int64_t{50});
+}
+
+KA_REGISTER_COMPONENT(PunchSelectionNew)
+
+} // namespace ka
