@@ -31,6 +31,10 @@ void RemoteValues::RateUs(int /*Current_Level_Num*/) {
     // Waits for the rate-us prompt and its remote switch.
 }
 
+void RemoteValues::PrivacyPolicy_AppOpen_Ad() {
+    // Waits for the app-open placements.
+}
+
 void RemoteValues::LogLevelStart(std::string /*modeName*/, int /*levelNumber*/) {
     // Waits for the analytics back-ends.
 }
@@ -40,6 +44,10 @@ void RemoteValues::LogLevelCompleteSuccessful(std::string /*modeName*/, int /*le
 }
 
 void RemoteValues::LogGameCompleteNext() {
+    // Waits for the analytics back-ends.
+}
+
+void RemoteValues::LogUserAgeEvent(std::string /*ageGroup*/) {
     // Waits for the analytics back-ends.
 }
 

@@ -30,10 +30,12 @@ public:
     void DirectControlled_Rewarded_Ad(std::function<void()> RewardCallBack,
                                       std::string placementName);
     void RateUs(int Current_Level_Num);
+    void PrivacyPolicy_AppOpen_Ad();
 
     void LogLevelStart(std::string modeName, int levelNumber);
     void LogLevelCompleteSuccessful(std::string modeName, int levelNumber);
     void LogGameCompleteNext();
+    void LogUserAgeEvent(std::string ageGroup);
 };
 
 } // namespace ka
