@@ -1,5 +1,6 @@
 #include "scenes/gameplay_scene.h"
 
+#include "ads/orchestration/remote_values.h"
 #include "gameplay/arm_script.h"
 #include "gameplay/punch_manager.h"
 #include "level/game_manager.h"
@@ -18,7 +19,7 @@
 #include "player/fetch_user_levels.h"
 #include "runtime/assets_directory.h"
 #include "scenes/dev_punch_keys.h"
-#include "scenes/widgets.h"
+#include "scenes/gameplay_ui.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -124,15 +125,28 @@ GameObject& Room() {
     return env;
 }
 
+/// What lives for the whole run: the player data and the orchestrator. The
+/// first level load of a run makes them; later loads find them.
+void RunWideObjects() {
+    if (!DataManager::Instance) {
+        GameObject& data = GameObject::Create("DataManager");
+        data.AddComponent<FetchUserLevels>();
+        data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
+    }
+    if (!RemoteValues::Instance) {
+        GameObject& remote = GameObject::Create("RemoteValues");
+        remote.AddComponent<RemoteValues>();
+        DontDestroyOnLoad(remote);
+    }
+}
+
 void Build(Scene&) {
     if (!LoadTemplates()) {
         Log::Error("scene", "GamePlay: the player templates did not load; nothing to play");
         return;
     }
     // Player data first: the punch controller reads the stored punch type.
-    GameObject& data = GameObject::Create("DataManager");
-    data.AddComponent<FetchUserLevels>();
-    data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
+    RunWideObjects();
 
     CameraAndLight();
     GameObject& env = Room();
@@ -150,22 +164,6 @@ void Build(Scene&) {
     for (GameObject* level : LevelTemplates())
         gameManager._Levels.emplace_back(level);
 
-    Transform& canvas = NewCanvas("GamePlayCanvas");
-    Text& levelText = Label("LevelText", canvas, {0.5f, 1}, {0, -60}, {300, 80}, "", 48);
-    Text& counter = Label("DeadEnemyCounterText", canvas, {0, 1}, {110, -60}, {90, 50}, "0", 36);
-    counter.alignment = TextAnchor::MiddleLeft;
-    counter.color = Color::Hex(0xffd23f);
-    UIImage& fist = Widget<UIImage>("Fist", canvas, {0, 1}, {45, -60}, {48, 48});
-    fist.sprite = SpriteShape::Fist;
-    fist.raycastTarget = false;
-    Text& tutorial = Label("Turorial", canvas, {0.5f, 0}, {0, 220}, {480, 70}, "点击敌人出拳", 40);
-    tutorial.GetGameObject().SetActive(false);
-    GameObject& hand =
-        Label("HandTutorial", canvas, {0.5f, 0}, {0, 300}, {200, 60}, "▼", 48).GetGameObject();
-    hand.SetActive(false);
-    gameManager.HandTutorialForAlmariLevel = &hand;
-    Text& keys = Label("PunchKeys", canvas, {0.5f, 0}, {0, 40}, {500, 40}, "", 22);
-
     GameObject& player = Instantiate(*Prefabs::Get("Player"));
     PunchManager& punches = *player.GetComponent<PunchManager>();
     punches.mainCamera = Camera::Main();
@@ -177,11 +175,10 @@ void Build(Scene&) {
     UIManager& uiManager = ui.AddComponent<UIManager>();
     uiManager._GameManager = &gameManager;
     uiManager._PunchManager = &punches;
-    uiManager.LevelText = &levelText;
-    uiManager.DeadEnemyCounterText = &counter;
-    uiManager.Turorial = &tutorial.GetGameObject();
+    uiManager.GamePlayCam = &Camera::Main()->GetGameObject();
+    const GamePlayUi widgets = BuildGamePlayUi(uiManager, sounds, gameManager, punches);
     punches._UIManager = &uiManager;
-    ui.AddComponent<DevPunchKeys>().label = &keys;
+    ui.AddComponent<DevPunchKeys>().label = widgets.devKeysLabel;
 }
 
 } // namespace

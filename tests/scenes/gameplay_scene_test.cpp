@@ -1,10 +1,15 @@
 #include "scenes/gameplay_scene.h"
 
 #include "gameplay/punch_manager.h"
+#include "level/sound_manager.h"
+#include "level/ui_manager.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/prefab.h"
 #include "platform/prefs.h"
+#include "platform/ui.h"
+#include "player/data_manager.h"
+#include "player/punch_selection_new.h"
 #include "runtime/animation/animator_system.h"
 #include "runtime/assets_directory.h"
 #include "runtime/input/input_system.h"
@@ -25,13 +30,17 @@ TEST(GamePlayAssetsTest, EveryTemplateFileLoads) {
         EXPECT_NE(Prefabs::Get(name), nullptr) << name;
 }
 
-/// The test ground as `play` opens it, with a finger and a stepped clock.
-class TestGround : public ::testing::Test {
+/// The gameplay scene as `play` opens it, with a finger and a stepped clock.
+class GamePlay : public ::testing::Test {
 protected:
     test::FreshPrefs prefs;
     Engine engine;
 
+    /// Opens the scene with `storedPunch` unlocked and selected; the run's
+    /// first level start shows the showcase.
     void Open(int storedPunch) {
+        PlayerPrefs::SetInt("Punch0", 1);
+        PlayerPrefs::SetInt("Punch" + std::to_string(storedPunch), 1);
         PlayerPrefs::SetInt("CurrentPunch", storedPunch);
         engine.AddSystem(std::make_unique<InputSystem>());
         InstallAnimation();
@@ -40,11 +49,30 @@ protected:
         SceneManager::LoadScene(kGamePlaySceneName);
         Run(0.2f); // the level starts and punching comes on
         punches = PunchManager::instance.Get();
+        ui = UIManager::Instance.Get();
         ASSERT_NE(punches, nullptr);
+        ASSERT_NE(ui, nullptr);
     }
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += kFrame)
             engine.Step(kFrame);
+    }
+    /// Whether the tap threw a punch.
+    bool Tap(Vector2 at) {
+        ScriptedTouches::Tap(at, 0, 0.05f);
+        return PunchedWithin(0.3f);
+    }
+    bool TapWidget(const GameObject& widget) {
+        return Tap(widget.GetComponent<RectTransform>()->ScreenRect().Center());
+    }
+    /// Chooses a punch on the showcase as a finger would.
+    void Choose(int punch) {
+        auto* showcase = ui->PunchSelectionScreenNew->GetComponent<PunchSelectionNew>();
+        ASSERT_TRUE(showcase && showcase->IsActiveAndEnabled());
+        EXPECT_FALSE(
+            TapWidget(showcase->PunchBtn[static_cast<std::size_t>(punch)]->GetGameObject()))
+            << "the lift on the punch button is no punch";
+        ASSERT_FALSE(ui->PunchSelectionScreenNew->ActiveSelf());
     }
     /// The crate of the shared scenery nearest the camera.
     static Vector3 Target() { return GameObject::Find("Crate")->GetTransform().Position(); }
@@ -58,12 +86,60 @@ protected:
             n += go->Name() == name;
         return n;
     }
+    /// Runs `seconds`; whether the arm moved in any of their frames.
+    bool PunchedWithin(float seconds) {
+        bool moved = false;
+        for (float t = 0; t < seconds; t += kFrame) {
+            engine.Step(kFrame);
+            moved |= punches->IsPunching() || punches->IsPunchingReverse();
+        }
+        return moved;
+    }
 
     PunchManager* punches = nullptr;
+    UIManager* ui = nullptr;
 };
 
-TEST_F(TestGround, StoredPunchTypeIsInForceAndTheBoxerReachesTheTarget) {
+TEST_F(GamePlay, TheRunOpensOnTheShowcaseAndATapOnAPunchLeavesItWithoutPunching) {
     Open(0);
+    EXPECT_FALSE(ui->GamePlayCanvas->ActiveSelf());
+    EXPECT_EQ(Camera::Main()->GetGameObject().Name(), "PunchSelectionCam");
+    EXPECT_FALSE(ui->PunchScreenBackBtn->ActiveInHierarchy());
+    TapTarget(); // the showcase takes every touch
+    EXPECT_FALSE(PunchedWithin(0.3f));
+    EXPECT_TRUE(ui->PunchSelectionScreenNew->ActiveSelf());
+
+    Choose(0);
+    EXPECT_TRUE(ui->GamePlayCanvas->ActiveSelf());
+    EXPECT_EQ(Camera::Main()->GetGameObject().Name(), "Main Camera");
+    EXPECT_EQ(ui->LevelText->text, "关卡 1");
+}
+
+TEST_F(GamePlay, TheSettingsButtonsWorkByTouchAndClosingThePanelThrowsNoPunch) {
+    Open(0);
+    Choose(0);
+    TapWidget(ui->SettingBTn->GetGameObject());
+    SoundManager& sounds = *SoundManager::instance;
+    ASSERT_TRUE(sounds.SettingPanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+
+    TapWidget(sounds.SettingPanel->GetTransform().Find("Card/Sound")->GetGameObject());
+    EXPECT_TRUE(sounds.SoundOffHover->ActiveSelf());
+    EXPECT_FLOAT_EQ(DataManager::Instance->SoundGetSet(), -80);
+    TapWidget(*sounds.SoundOffHover); // the overlay switches it back on
+    EXPECT_FALSE(sounds.SoundOffHover->ActiveSelf());
+    EXPECT_FLOAT_EQ(DataManager::Instance->SoundGetSet(), -20);
+
+    EXPECT_FALSE(
+        TapWidget(sounds.SettingPanel->GetTransform().Find("Card/SettingsBack")->GetGameObject()))
+        << "the lift on the resume button is no punch";
+    EXPECT_FALSE(sounds.SettingPanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+}
+
+TEST_F(GamePlay, StoredPunchTypeIsInForceAndTheBoxerReachesTheTarget) {
+    Open(0);
+    Choose(0);
     ASSERT_TRUE(punches->isBoxer);
     const float rest = punches->armObject->LocalScale().z;
     TapTarget();
@@ -78,16 +154,19 @@ struct Shot {
     int punch;
     const char* copy;
 };
-class TestGroundShots : public TestGround, public ::testing::WithParamInterface<Shot> {};
+class GamePlayShots : public GamePlay, public ::testing::WithParamInterface<Shot> {};
 
-TEST_P(TestGroundShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
+TEST_P(GamePlayShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
     const auto [punch, copy] = GetParam();
     Open(punch);
+    Choose(punch);
+    Run(0.5f); // shots of the showcase have gone
+    const int before = Copies(copy);
     const Vector3 start = punch == 2 ? punches->ironmanMissileSpawnPoint->Position()
                                      : punches->archerySpawnPoint->Position();
     TapTarget();
     Run(0.2f);
-    ASSERT_EQ(Copies(copy), 1);
+    ASSERT_EQ(Copies(copy), before + 1);
     const GameObject* shot = nullptr;
     for (const auto& go : SceneManager::ActiveScene().Objects())
         if (go->Name() == copy) shot = go.get();
@@ -96,7 +175,7 @@ TEST_P(TestGroundShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
         << "the shot flies toward the aimed point";
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, TestGroundShots,
+INSTANTIATE_TEST_SUITE_P(Types, GamePlayShots,
                          ::testing::Values(Shot{2, "Missile(Clone)"}, Shot{5, "Arrow(Clone)"}));
 
 } // namespace
