@@ -37,7 +37,11 @@ void HitableObject::OnCollisionEnter(const Collision& collision) {
     const Rigidbody* limb = other.GetComponent<Rigidbody>();
     const Rigidbody* self = GetGameObject().GetComponent<Rigidbody>();
     if (!limb) return;
-    const float impact = limb->Mass() * (self ? self->Velocity().Magnitude() : 0.0f);
+    // The speed it arrived with: by the time contacts are reported the
+    // solver has already stopped it against the limb, so its own velocity
+    // now reads near zero. A standing enemy's limbs hold still, so the
+    // speed relative to the limb is the object's speed before the step.
+    const float impact = limb->Mass() * (self ? collision.relativeVelocity.Magnitude() : 0.0f);
     if (impact <= forceRequiredToHitOther) return;
     if (Enemy* enemy = other.GetComponentInParent<Enemy>(); enemy && collision.ContactCount() > 0) {
         const Vector3 q = collision.GetContact(0).point;

@@ -11,6 +11,7 @@ namespace ka {
 
 class Camera;
 class DataManager;
+class FetchUserLevels;
 class LevelData;
 
 class GameManager final : public Component {
@@ -37,16 +38,25 @@ public:
     static void RegisterMethods(MethodTable<GameManager>& t);
     void Awake() override;
 
-    /// Chooses and instantiates this run's level.
+    /// Chooses and instantiates this run's level. A stored order that cannot
+    /// be read or names a template that does not exist is drawn anew; one
+    /// made for fewer templates (an older version) is extended.
     void IntializeData();
     /// `fixedNumbers`, then a shuffle of 2 .. totalSize - 1; nothing (and an
-    /// error line) when `fixedNumbers` is not shorter than `totalSize`.
+    /// error line) when `fixedNumbers` is not shorter than `totalSize`, or
+    /// when it is not two long (only then does the shuffle fill the array).
     static std::optional<std::vector<int>>
     GenerateUniqueRandomNumbers(const std::vector<int>& fixedNumbers, int totalSize);
 
     int CurrentLevelNoView() const { return CurrentLevelNo; }
 
 private:
+    /// Leaves an order fit for `templates` templates in `store`; false when
+    /// none could be had.
+    bool PrepareOrder(FetchUserLevels& store, int templates);
+    bool DrawOrder(FetchUserLevels& store, int templates);
+    void ExtendOrder(FetchUserLevels& store, int templates);
+
     int32_t CurrentLevelNo = 0;
 };
 

@@ -27,6 +27,8 @@ public:
     void VisitFields(FieldVisitor& v) override;
     static void RegisterMethods(MethodTable<LevelData>& t);
     void Awake() override;
+    /// Shows or hides the shared scenery; brings back next enemies that were
+    /// due when the level was switched off.
     void OnEnable() override;
     void Start() override;
 
@@ -34,12 +36,17 @@ public:
     /// position raised by 3).
     void SetEnemyLookat(Vector3 LookatPostion);
     void SetEmoji();
+    /// 0.5 s of scaled time, then the next enemy of `Enemies` comes in.
     Routine RandomLevelNextEnemy();
 
     int CurrentEnemyIndexView() const { return CurrentEnemyIndex; }
 
 private:
     int32_t CurrentEnemyIndex = 0;
+    /// Next-enemy waits begun and not yet over. Routines end when the level
+    /// is switched off (the punch selection screen does that), so OnEnable
+    /// starts these again; otherwise a one-at-a-time level could never end.
+    int32_t nextEnemiesDue = 0;
 };
 
 } // namespace ka

@@ -28,14 +28,33 @@
 // component of a fitting type; "Arm/Fist#Rigidbody" names the component by
 // registered type instead. A path starting with "@" names another loaded
 // template ("@Missile", "@Missile/Body#Rigidbody"), which copies keep
-// pointing at, as projectile templates need; LoadDirectory loads files in
-// whatever order makes such names resolve.
+// pointing at, as projectile templates need.
+//
+// A child entry with the key "prefab" places a deep copy of another loaded
+// template there, so that a level can stand enemies without repeating their
+// rigs:
+//
+//     {"prefab": "Enemy", "name": "Enemy 2", "active": false,
+//      "position": {"x": 2, "z": 6}, "rotation": {"y": 180}}
+//
+// The copy takes the entry's name; "position", "rotation", "scale" and
+// "active" replace the template root's values where the entry has them (a
+// given vector's missing axes default as in any entry), the rest is the
+// template's own. No other key is allowed: components and children come
+// from the template. The copy is taken when the file loads, so later loads
+// of that template do not change it. References of the file reach into it
+// like any part of the tree ("Enemy 2#Enemy", "Enemy 2/Head").
+//
+// LoadDirectory loads a file after the files of the same directory whose
+// templates it places or names with "@", and tries failed files again while
+// that still registers something, so file names need no particular order.
 //
 // A load is all or nothing: a malformed file, an unknown key, component
-// type or field, a value of the wrong type or a reference that does not
-// resolve registers nothing, and the error names the file, the object path
-// and the field:
+// type or field, a value of the wrong type, a placed template that is not
+// loaded or a reference that does not resolve registers nothing, and the
+// error names the file, the object path and the field or template:
 //   assets/prefabs/enemy.json: Enemy/Arm: component "Rigidbody" field "mass": expected a number
+//   assets/levels/level_02.json: Level 2/Enemy 1: no template "Enemy" is loaded
 // Main thread only; templates live as long as the engine that holds them.
 
 #include "platform/game_object.h"
@@ -62,8 +81,9 @@ public:
     static PrefabResult LoadFile(const std::filesystem::path& file);
     /// Loads `text` as if read from a file called `fileName`.
     static PrefabResult LoadText(std::string_view text, std::string_view fileName);
-    /// Loads every *.json of `dir` in name order; returns one error per file
-    /// that failed (the others are registered).
+    /// Loads every *.json of `dir`, each after the templates of `dir` it
+    /// needs, otherwise in name order; returns one error per file that
+    /// failed (the others are registered).
     static std::vector<std::string> LoadDirectory(const std::filesystem::path& dir);
     /// The template registered under `name`; nullptr when there is none (or
     /// the engine that held it has gone). Loading a name again replaces it.

@@ -13,21 +13,22 @@ void FetchUserLevels::SaveArray() {
     Log::Info("levels", "Array saved: " + text);
 }
 
-void FetchUserLevels::LoadArray() {
+bool FetchUserLevels::LoadArray() {
     if (!PlayerPrefs::HasKey("ArrayShuffled")) {
         Log::Warning("levels", "No array found to load.");
-        return;
+        return false;
     }
     const std::string text = PlayerPrefs::GetString("ArrayShuffled", "");
     IntArrayWrapper wrapper;
     // A damaged order is reported and the held one kept, rather than
-    // stopping the level load.
+    // stopping the level load; the caller decides what replaces it.
     if (JsonResult read = FromJsonOverwrite(text, wrapper); !read) {
-        Log::Error("levels", "stored level order unreadable (" + read.error + "): " + text);
-        return;
+        Log::Warning("levels", "Stored level order unreadable (" + read.error + "): " + text);
+        return false;
     }
     myArray = wrapper.array;
     Log::Info("levels", "Array loaded: " + text);
+    return true;
 }
 
 KA_REGISTER_COMPONENT(FetchUserLevels)

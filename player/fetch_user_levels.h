@@ -22,7 +22,9 @@ public:
 
     void VisitFields(FieldVisitor& v) override { Field(v, "myArray", myArray); }
     void SaveArray();
-    void LoadArray();
+    /// True when `myArray` now holds the stored order; false (and `myArray`
+    /// untouched) when none is stored or the stored text is unreadable.
+    bool LoadArray();
 };
 
 } // namespace ka

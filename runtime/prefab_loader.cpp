@@ -186,6 +186,11 @@ private:
         const std::string path = parent ? where.substr(0, where.rfind('/') + 1) + s.name : s.name;
         JsonResult r = ReadJsonOverwrite(desc, RecordOf(s));
         if (!r) return FailObject(path, r.error);
+        if (auto nested = desc.find("prefab"); nested != desc.end()) {
+            if (!parent)
+                return FailObject(path, "\"prefab\": a template is placed only as a child");
+            return PlaceTemplate(desc, *nested, s, *parent, path);
+        }
         for (const auto& [key, value] : desc.items()) {
             static constexpr std::string_view kKeys[] = {"name",   "tag",        "layer",
                                                          "active", "position",   "rotation",
@@ -236,10 +241,60 @@ private:
         return &go;
     }
 
+    /// A copy of another loaded template in place of a child entry; the
+    /// entry's own name, pose and active flag win over the template's.
+    GameObject* PlaceTemplate(const json& desc, const json& prefab, const ObjectSettings& s,
+                              Transform& parent, const std::string& path) {
+        if (!prefab.is_string() || prefab.get_ref<const std::string&>().empty())
+            return FailObject(path, "\"prefab\": expected a template name");
+        for (const auto& [key, value] : desc.items()) {
+            static constexpr std::string_view kKeys[] = {"prefab",   "name",     "active",
+                                                         "position", "rotation", "scale"};
+            if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+                return FailObject(path, "unknown key \"" + key +
+                                            "\" (a placed template takes only its name, pose "
+                                            "and active flag)");
+        }
+        const std::string& name = prefab.get_ref<const std::string&>();
+        const GameObject* original = Prefabs::Get(name);
+        if (!original) return FailObject(path, "no template \"" + name + "\" is loaded");
+        // A copy in the staging scene gets no hooks, and its references into
+        // itself already point at its own parts.
+        GameObject& go = Instantiate(*original, &parent);
+        go.SetName(s.name);
+        Transform& t = go.GetTransform();
+        if (desc.contains("position")) t.SetLocalPosition(s.position);
+        if (desc.contains("rotation")) t.SetLocalEulerAngles(s.rotation);
+        if (desc.contains("scale")) t.SetLocalScale(s.scale);
+        if (desc.contains("active")) go.SetActive(s.active);
+        return &go;
+    }
+
     std::string m_file;
     std::string m_error;
     std::vector<PendingFields> m_pending;
 };
+
+/// The templates a file's text names: placed ones ("prefab") and referenced
+/// ones ("@Name/..."). A guess from the text alone, good enough to order a
+/// directory; the load itself decides.
+void CollectNeeds(const json& value, std::vector<std::string>& needs) {
+    if (value.is_object()) {
+        for (const auto& [key, v] : value.items()) {
+            if (key == "prefab" && v.is_string())
+                needs.push_back(v.get<std::string>());
+            else
+                CollectNeeds(v, needs);
+        }
+    } else if (value.is_array()) {
+        for (const json& v : value)
+            CollectNeeds(v, needs);
+    } else if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text.size() > 1 && text[0] == '@')
+            needs.push_back(text.substr(1, text.find_first_of("/#") - 1));
+    }
+}
 
 std::map<std::string, Ref<GameObject>, std::less<>>& Registry() {
     static std::map<std::string, Ref<GameObject>, std::less<>> registry;
@@ -270,26 +325,77 @@ PrefabResult Prefabs::LoadFile(const std::filesystem::path& file) {
 }
 
 std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir) {
-    std::vector<std::filesystem::path> files;
+    std::vector<std::filesystem::path> paths;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.path().extension() == ".json") paths.push_back(entry.path());
     if (ec) return {dir.string() + ": cannot read the directory: " + ec.message()};
-    std::sort(files.begin(), files.end());
-    // A template may name another ("@Missile"); files whose load failed are
-    // tried again while a round still registers something, so file order
-    // does not matter.
+    std::sort(paths.begin(), paths.end());
+
+    struct File {
+        std::filesystem::path path;
+        std::string text;
+        bool readable = false;
+        std::string name; // the root's, when the text tells
+        std::vector<std::string> needs;
+    };
+    std::vector<File> files;
+    for (const auto& p : paths) {
+        File f{p, {}, false, {}, {}};
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream text;
+        f.readable = in && (text << in.rdbuf());
+        f.text = text.str();
+        if (json doc = json::parse(f.text, nullptr, false); doc.is_object()) {
+            if (auto n = doc.find("name"); n != doc.end() && n->is_string()) f.name = *n;
+            CollectNeeds(doc, f.needs);
+        }
+        files.push_back(std::move(f));
+    }
+
+    // A file that places or names another template of this directory loads
+    // after it, so that a placed copy is taken from the template as this
+    // directory defines it. Otherwise name order; a cycle is broken there.
+    std::vector<const File*> order;
+    std::vector<bool> placed(files.size(), false);
+    auto waitsFor = [&](const File& f, std::size_t other) {
+        const std::string& name = files[other].name;
+        return !placed[other] && !name.empty() && name != f.name &&
+               std::find(f.needs.begin(), f.needs.end(), name) != f.needs.end();
+    };
+    while (order.size() < files.size()) {
+        std::size_t pick = files.size();
+        for (std::size_t i = 0; i < files.size() && pick == files.size(); ++i) {
+            if (placed[i]) continue;
+            bool ready = true;
+            for (std::size_t j = 0; j < files.size() && ready; ++j)
+                ready = !waitsFor(files[i], j);
+            if (ready) pick = i;
+        }
+        if (pick == files.size())
+            pick = static_cast<std::size_t>(std::find(placed.begin(), placed.end(), false) -
+                                            placed.begin());
+        placed[pick] = true;
+        order.push_back(&files[pick]);
+    }
+
+    // Files whose load failed are tried again while a round still registers
+    // something, in case the text misled the ordering.
     std::vector<std::string> errors;
-    while (!files.empty()) {
-        std::vector<std::filesystem::path> failed;
+    while (!order.empty()) {
+        std::vector<const File*> failed;
         errors.clear();
-        for (const auto& f : files)
-            if (PrefabResult r = LoadFile(f); !r) {
+        for (const File* f : order) {
+            PrefabResult r =
+                f->readable ? LoadText(f->text, f->path.string())
+                            : PrefabResult{f->path.string() + ": cannot read the file", nullptr};
+            if (!r) {
                 failed.push_back(f);
                 errors.push_back(r.error);
             }
-        if (failed.size() == files.size()) break;
-        files = std::move(failed);
+        }
+        if (failed.size() == order.size()) break;
+        order = std::move(failed);
     }
     return errors;
 }
