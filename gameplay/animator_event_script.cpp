@@ -3,6 +3,7 @@
 #include "gameplay/offset_change.h"
 #include "gameplay/shake_camera.h"
 #include "level/sound_manager.h"
+#include "level/ui_manager.h"
 #include "platform/animation.h"
 #include "platform/particles.h"
 #include "platform/rigidbody.h"
@@ -38,9 +39,7 @@ void AnimatorEventScript::RegisterMethods(MethodTable<AnimatorEventScript>& t) {
 }
 
 void AnimatorEventScript::CounterAnimComplete() {
-    // The end of the freeze-frame countdown belongs to the in-level UI,
-    // which does not run a countdown yet; the event has a receiver so that
-    // countdown clips load and play.
+    if (UIManager::Instance) UIManager::Instance->EndTimeScaleCounter();
 }
 
 void AnimatorEventScript::OnHeartParticle() {

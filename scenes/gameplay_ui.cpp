@@ -1,5 +1,6 @@
 #include "scenes/gameplay_ui.h"
 
+#include "gameplay/animator_event_script.h"
 #include "level/game_manager.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
@@ -139,7 +140,7 @@ GameObject& HandHint(Transform& screen) {
     return hand;
 }
 
-void SettingsPanel(Transform& canvas, SoundManager& sounds) {
+void SettingsPanel(Transform& canvas, SoundManager& sounds, UIManager& ui) {
     UIImage& dim = Cover("SettingPanel", canvas, Color(0, 0, 0, 0.5f));
     UIImage& card = Shape("Card", dim.GetTransform(), {0.5f, 0.5f}, {0, 0}, {440, 420},
                           SpriteShape::RoundedRectangle, Color::Hex(0x3d5a80));
@@ -185,6 +186,9 @@ void SettingsPanel(Transform& canvas, SoundManager& sounds) {
     UIImage& resume = Pill("SettingsBack", c, {0.5f, 0}, {0, 70}, {240, 76}, Color::Hex(0x7bc950));
     Label("Text", resume.GetTransform(), {0.5f, 0.5f}, {0, 0}, {240, 76}, "继续", 38);
     CallOnClick(resume.GetGameObject(), sounds, "SettingsBack");
+    // Play resumes after a three-second countdown, so the player's finger is
+    // ready when the enemies move again.
+    CallOnClick(resume.GetGameObject(), ui, "StartTimeScaleCounter");
 
     dim.GetGameObject().SetActive(false);
     sounds.SettingPanel = &dim.GetGameObject();
@@ -217,6 +221,8 @@ Animator& Countdown(Transform& canvas) {
     count.events.push_back(done);
     layer.states.push_back(count);
     clock.layers.push_back(layer);
+    // Its CounterAnimComplete event ends the countdown.
+    dim.GetGameObject().AddComponent<AnimatorEventScript>();
     auto& shown = dim.GetGameObject().AddComponent<CountdownDigits>();
     shown.digits = &digits;
     shown.clock = &clock;
@@ -240,7 +246,7 @@ GamePlayUi BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& gam
         &Label("PunchKeys", screen.GetTransform(), {0.5f, 0}, {0, 26}, {500, 34}, "", 20);
     out.devKeysLabel->color = Color(1, 1, 1, 0.75f);
 
-    SettingsPanel(canvas, sounds);
+    SettingsPanel(canvas, sounds, ui);
     BuildListScreen(canvas, ui, punches);
     ui.StartTimeScaleCounterAnim = &Countdown(canvas);
     BuildShowcaseScreen(ui, punches);

@@ -115,7 +115,7 @@ TEST_F(GamePlay, TheRunOpensOnTheShowcaseAndATapOnAPunchLeavesItWithoutPunching)
     EXPECT_EQ(ui->LevelText->text, "关卡 1");
 }
 
-TEST_F(GamePlay, TheSettingsButtonsWorkByTouchAndClosingThePanelThrowsNoPunch) {
+TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
     Open(0);
     Choose(0);
     TapWidget(ui->SettingBTn->GetGameObject());
@@ -134,7 +134,17 @@ TEST_F(GamePlay, TheSettingsButtonsWorkByTouchAndClosingThePanelThrowsNoPunch) {
         TapWidget(sounds.SettingPanel->GetTransform().Find("Card/SettingsBack")->GetGameObject()))
         << "the lift on the resume button is no punch";
     EXPECT_FALSE(sounds.SettingPanel->ActiveSelf());
+    GameObject& countdown = ui->StartTimeScaleCounterAnim->GetGameObject();
+    const Text& digits =
+        *countdown.GetTransform().Find("Digits")->GetGameObject().GetComponent<Text>();
+    EXPECT_TRUE(countdown.ActiveSelf());
+    EXPECT_EQ(digits.text, "3");
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+    Run(1.0f);
+    EXPECT_EQ(digits.text, "2");
+    Run(2.0f);
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+    EXPECT_FALSE(countdown.ActiveSelf());
 }
 
 TEST_F(GamePlay, StoredPunchTypeIsInForceAndTheBoxerReachesTheTarget) {
