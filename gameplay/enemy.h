@@ -70,11 +70,16 @@ public:
     Ref<AudioSource> AudioS;
     bool isEnemyForSelection = false;
     bool isEnemyForSplash = false;
+    /// Further renderers of the skin. A figure built of several parts wears
+    /// whatever `multiHit.colorChange.skinMeshR` wears, so a colour change
+    /// shows on the whole body.
+    std::vector<Ref<MeshRenderer>> skinParts;
 
     void VisitFields(FieldVisitor& v) override;
     static void RegisterMethods(MethodTable<Enemy>& t);
 
     void Awake() override;
+    void LateUpdate() override;
     void OnAnimatorIK(int layerIndex) override;
 
     /// The knock-out: ragdoll on, an impulse at the limb nearest `hitPoint`,
@@ -111,6 +116,14 @@ private:
     bool isShocked = false;
     float triggerCooldown = 0.5f;
     float lastTriggerTime = -std::numeric_limits<float>::infinity();
+
+    struct RestPose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    // The standing pose of each ragdoll body, local to its parent, in the
+    // order of `_ragdollRigidbodies`.
+    std::vector<RestPose> m_restPoses;
 };
 
 } // namespace ka

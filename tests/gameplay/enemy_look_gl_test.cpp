@@ -1,0 +1,104 @@
+#include "gameplay/enemy.h"
+#include "platform/camera.h"
+#include "platform/light.h"
+#include "platform/prefab.h"
+#include "runtime/assets_directory.h"
+#include "runtime/render/png_file.h"
+#include "runtime/render/render_system.h"
+#include "runtime/window/window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace ka {
+namespace {
+
+// Lit along the view with ambient + intensity = 1, so surfaces turned to the
+// camera show their material colour as it stands.
+class EnemyLookTest : public ::testing::Test {
+protected:
+    std::string dir = ::testing::TempDir() + "ka_enemy_look";
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine; // ends before the window: it holds GL objects
+    RenderSystem* render = nullptr;
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        std::filesystem::create_directories(dir);
+        std::string why;
+        ASSERT_TRUE(Window::ChooseVideoDriver(true, &why)) << why;
+        WindowSettings settings;
+        settings.visible = false;
+        window = Window::Open(settings, &why);
+        ASSERT_TRUE(window) << why;
+        engine = std::make_unique<Engine>();
+        Screen::SetSize(window->PixelWidth(), window->PixelHeight());
+        auto r = RenderSystem::Create(*window, &why);
+        ASSERT_TRUE(r) << why;
+        render = &engine->AddSystem(std::move(r));
+        ASSERT_TRUE(Prefabs::LoadFile(AssetsDirectory() / "prefabs" / "enemy.json"));
+
+        GameObject& cam = GameObject::Create("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.GetTransform().SetPosition({0, 1.5f, 0});
+        camera = &cam.AddComponent<Camera>();
+        camera->backgroundColor = Color(0, 0, 1);
+        Light& light = GameObject::Create("Light").AddComponent<Light>();
+        light.intensity = 0.5f;
+        light.ambientColor = Color(0.5f, 0.5f, 0.5f);
+    }
+    void TearDown() override {
+        engine.reset();
+        window.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    Image Shot() {
+        const std::string file = dir + "/shot.png";
+        render->CaptureNextFrame(file);
+        engine->Step(1.0f / 60);
+        EXPECT_TRUE(render->LastCaptureWritten());
+        return ReadImage(file);
+    }
+    const uint8_t* At(const Image& img, const Vector3& world) const {
+        const Vector3 s = camera->WorldToScreenPoint(world);
+        return img.PixelFromBottom(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+};
+
+void ExpectColour(const uint8_t* px, Color c, const char* where) {
+    constexpr int kTol = 20; // curved surfaces turn a little from the light
+    EXPECT_NEAR(px[0], c.r * 255, kTol) << where;
+    EXPECT_NEAR(px[1], c.g * 255, kTol) << where;
+    EXPECT_NEAR(px[2], c.b * 255, kTol) << where;
+}
+
+TEST_F(EnemyLookTest, TurnedHalfWayRoundTheFigureFacesTheCameraWithItsEyesAndBadge) {
+    GameObject& e =
+        Instantiate(*Prefabs::Get("Enemy"), Vector3{0, 0, 3.5f}, Quaternion::Euler(0, 180, 0));
+    Enemy& enemy = *e.GetComponent<Enemy>();
+    Transform& head = *e.GetTransform().Find("Hips/Spine/Head");
+    const Transform& body = *e.GetTransform().Find("Hips/Spine/Body");
+    const Color skin = body.GetGameObject().GetComponent<MeshRenderer>()->material.color;
+
+    Image img = Shot();
+    auto at = [&](const Transform& t, Vector3 local = {}) {
+        return At(img, t.TransformPoint(local));
+    };
+    ExpectColour(at(*head.Find("Face/Eyes/Eye White L"), {0, 0.35f, 0}), Color::White(),
+                 "eye white above the pupil");
+    ExpectColour(at(*head.Find("Face/Eyes/Pupil R")), Color::Hex(0x222233), "pupil");
+    ExpectColour(at(body), skin, "body");
+    // The badge's upper half, clear of its face.
+    const Transform& badge = *enemy.emoji->GetTransform().Find("Badge");
+    ExpectColour(at(badge, {0, 0.35f, 0}), Color(0, 0, 1), "no badge until it laughs");
+
+    enemy.StartEmoji();
+    img = Shot();
+    ExpectColour(at(badge, {0, 0.35f, 0}), Color::Hex(0xffd23f), "badge above the head");
+}
+
+} // namespace
+} // namespace ka
