@@ -1,5 +1,6 @@
 #include "scenes/gameplay_scene.h"
 
+#include "gameplay/enemy.h"
 #include "gameplay/punch_manager.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
@@ -187,6 +188,34 @@ TEST_P(GamePlayShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Types, GamePlayShots,
                          ::testing::Values(Shot{2, "Missile(Clone)"}, Shot{5, "Arrow(Clone)"}));
+
+} // namespace
+} // namespace ka
+
+namespace ka {
+namespace {
+
+class GamePlayTypes : public GamePlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GamePlayTypes, EveryTypeKnocksOutTheEnemyItIsAimedAtWithOnePunch) {
+    const int punch = GetParam();
+    Open(punch);
+    Choose(punch);
+    Run(1.0f); // the showcase's own shots have landed
+    Enemy* target = nullptr;
+    for (Enemy* e : FindObjectsOfType<Enemy>())
+        if (!e->isEnemyForSelection) target = e;
+    ASSERT_NE(target, nullptr);
+    // The chest: a fist must reach it, a shot must not stop short of it.
+    const Vector3 chest = target->GetTransform().Find("Hips/Spine")->Position();
+    const Vector3 p = Camera::Main()->WorldToScreenPoint(chest);
+    ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
+    Run(1.5f);
+    EXPECT_TRUE(target->Dead) << "punch " << punch;
+    EXPECT_EQ(DataManager::Instance->DeadEnemyCounterGetSet(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Punches, GamePlayTypes, ::testing::Range(0, 6));
 
 } // namespace
 } // namespace ka
