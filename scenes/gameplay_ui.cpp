@@ -129,7 +129,7 @@ GameObject& HandHint(Transform& screen) {
     GameObject& hand = GameObject::Create("HandTutorialForAlmariLevel", screen);
     auto& rt = hand.AddComponent<RectTransform>();
     rt.SetAnchors({0.5f, 0.5f});
-    rt.anchoredPosition = {60, -40};
+    rt.anchoredPosition = {110, 40};
     rt.sizeDelta = {120, 150};
     Shape("Fist", hand.GetTransform(), {0.5f, 1}, {0, -45}, {90, 90}, SpriteShape::Fist,
           Color::White())

@@ -21,8 +21,8 @@ const Color kGold = Color::Hex(0xffd23f);
 // The stage stands at the right of the punching arm, outside the gameplay
 // camera's view and clear of the level ahead.
 constexpr Vector3 kStage{4.6f, 0, -6.4f};
-constexpr Vector3 kShowcaseCamera{1.4f, 2.7f, -0.9f};
-constexpr Vector3 kShowcaseLookAt{3.3f, 1.4f, -6.0f};
+constexpr Vector3 kShowcaseCamera{6.3f, 3.3f, 2.1f};
+constexpr Vector3 kShowcaseLookAt{3.9f, 0.6f, -6.1f};
 
 /// While the showcase is open, the punch controller throws the punch in
 /// force at the show enemy every so often: the player sees what a punch
@@ -118,8 +118,8 @@ void Stage(PunchManager& punches) {
     if (const GameObject* show = Prefabs::Get("ShowEnemy")) {
         GameObject& enemy = Instantiate(*show, &stage.GetTransform());
         enemy.GetTransform().SetLocalPosition({0, 0.12f, 0});
-        // Facing the arm that punches it.
-        enemy.GetTransform().SetEulerAngles({0, -100, 0});
+        // Between the arm that punches it and the camera that shows it.
+        enemy.GetTransform().SetEulerAngles({0, -40, 0});
     }
     // The scripted punch aims at the show enemy's chest.
     if (punches.punchPosition) punches.punchPosition->SetPosition(kStage + Vector3{0, 1.3f, 0});
@@ -129,6 +129,8 @@ void Stage(PunchManager& punches) {
 
 void BuildListScreen(Transform& canvas, UIManager& ui, PunchManager& punches) {
     UIImage& screen = Cover("PunchSelectionScreen", canvas, Color(0.16f, 0.2f, 0.26f, 0.94f));
+    // Closed while it is built: opening it is what counts.
+    screen.GetGameObject().SetActive(false);
     PunchSelection& list = screen.GetGameObject().AddComponent<PunchSelection>();
     list._UIManager = &ui;
     list._PunchManager = &punches;
@@ -181,7 +183,6 @@ void BuildListScreen(Transform& canvas, UIManager& ui, PunchManager& punches) {
     Label("Text", showcase.GetTransform(), {0.5f, 0.5f}, {24, 0}, {220, 60}, "展示台", 36);
     CallOnClick(showcase.GetGameObject(), ui, "PunchSelectionNew");
 
-    screen.GetGameObject().SetActive(false);
     ui.PunchSelectionScreen = &screen.GetGameObject();
 }
 
@@ -197,6 +198,8 @@ void BuildShowcaseScreen(UIManager& ui, PunchManager& punches) {
     Stage(punches);
 
     Transform& canvas = NewCanvas("PunchSelectionScreenNew");
+    // Closed while it is built: its first opening ever shows the hand.
+    canvas.GetGameObject().SetActive(false);
     canvas.GetGameObject().GetComponent<Canvas>()->sortingOrder = 1;
     // Every touch on the showcase belongs to its buttons, never to the arm.
     Cover("Blocker", canvas, Color(0, 0, 0, 0));
@@ -276,7 +279,6 @@ void BuildShowcaseScreen(UIManager& ui, PunchManager& punches) {
     hand.SetActive(false);
     showcase.HandTutorial = &hand;
 
-    canvas.GetGameObject().SetActive(false);
     ui.PunchSelectionScreenNew = &canvas.GetGameObject();
 }
 

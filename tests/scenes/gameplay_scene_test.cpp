@@ -106,6 +106,8 @@ TEST_F(GamePlay, TheRunOpensOnTheShowcaseAndATapOnAPunchLeavesItWithoutPunching)
     EXPECT_FALSE(ui->GamePlayCanvas->ActiveSelf());
     EXPECT_EQ(Camera::Main()->GetGameObject().Name(), "PunchSelectionCam");
     EXPECT_FALSE(ui->PunchScreenBackBtn->ActiveInHierarchy());
+    const auto* showcase = ui->PunchSelectionScreenNew->GetComponent<PunchSelectionNew>();
+    EXPECT_TRUE(showcase->HandTutorial->ActiveSelf()) << "the first opening ever shows the hand";
     TapTarget(); // the showcase takes every touch
     EXPECT_FALSE(PunchedWithin(0.3f));
     EXPECT_TRUE(ui->PunchSelectionScreenNew->ActiveSelf());
