@@ -103,13 +103,15 @@ int RunHeadless(const PlayOptions& options) {
     engine.AddSystem(std::make_unique<InputSystem>());
     InstallServices(true);
     int levels = options.levels;
-    if (levels == 0 && options.seconds <= 0) levels = kDefaultHeadlessLevels;
+    double seconds = options.seconds;
+    // The test ground has no levels to finish: it runs for a while instead.
+    if (levels == 0 && seconds <= 0 && options.scene != kGamePlaySceneName) seconds = 10;
+    if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
     const BotRun run = LoadFirstScene(options, true, levels, options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
-    const double bound = options.seconds > 0
-                             ? options.seconds
-                             : levels * (static_cast<double>(run.report->levelTimeLimit) + 10);
+    const double bound =
+        seconds > 0 ? seconds : levels * (static_cast<double>(run.report->levelTimeLimit) + 10);
     engine.Run(static_cast<float>(bound), kFrame);
     return Finish(run);
 }
