@@ -31,6 +31,8 @@ public:
     void VisitFields(FieldVisitor& v) override;
     static void RegisterMethods(MethodTable<AnimatorEventScript>& t);
 
+    /// Ends the in-level UI's freeze-frame countdown; its clip must run in
+    /// unscaled time, as game time stands still until then.
     void CounterAnimComplete();
     void OnHeartParticle();
     void OffHeartParticle();

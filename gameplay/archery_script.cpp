@@ -18,11 +18,14 @@ void ArcheryScript::Start() {
 }
 
 void ArcheryScript::OnCollisionEnter(const Collision& collision) {
-    if (m_landed || !collision.collider) return;
-    m_landed = true;
+    if (!collision.collider) return;
     Collider& touched = *collision.collider;
     const Vector3 at = GetTransform().Position();
+    // Whatever it runs into before it is gone takes the hit: a standing
+    // enemy's capsule and its limb are met in the same step.
     ResolveStrike({_PunchManager.Get(), SoundManager::instance.Get(), at, false}, touched);
+    if (m_landed) return;
+    m_landed = true;
     if (Arrow && touched.GetGameObject().Layer() == Layers::NameToLayer("Things")) {
         // Always the same tilt, whatever the flight: it reads as stuck in.
         Arrow->SetParent(nullptr, true);

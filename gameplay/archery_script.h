@@ -20,8 +20,8 @@ public:
 
 private:
     Ref<PunchManager> _PunchManager;
-    // Only the first contact lands the arrow; the world may report more
-    // before the deferred destroy takes it out.
+    // The world may report several contacts before the deferred destroy
+    // takes the arrow out; each is struck, only the first lands it.
     bool m_landed = false;
 };
 

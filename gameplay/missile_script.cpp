@@ -63,11 +63,14 @@ void MissileScript::Start() {
 }
 
 void MissileScript::OnCollisionEnter(const Collision& collision) {
-    if (m_exploded || !collision.collider) return;
-    m_exploded = true;
+    if (!collision.collider) return;
     Collider& touched = *collision.collider;
     const Vector3 at = GetTransform().Position();
+    // Whatever it runs into before it is gone takes the hit: a standing
+    // enemy's capsule and its limb are met in the same step.
     ResolveStrike({_PunchManager.Get(), SoundManager::instance.Get(), at, false}, touched);
+    if (m_exploded) return;
+    m_exploded = true;
     if (impactParticle) {
         // The effect's up faces away from the surface hit, so a burst
         // authored to rise off the floor sprays off a wall the same way.

@@ -25,7 +25,7 @@ public:
 private:
     Ref<PunchManager> _PunchManager;
     // The world may report several contacts before the deferred destroy
-    // takes the missile out; only the first one is its impact.
+    // takes the missile out; each is struck, only the first explodes.
     bool m_exploded = false;
 };
 

@@ -3,6 +3,7 @@
 #include "gameplay/offset_change.h"
 #include "gameplay/shake_camera.h"
 #include "level/sound_manager.h"
+#include "level/ui_manager.h"
 #include "platform/animation.h"
 #include "platform/collider.h"
 #include "platform/mesh_renderer.h"
@@ -78,6 +79,36 @@ TEST_F(AnimatorEventScriptTest, ClipEventsDropTheBodyPlayTheSoundAndShakeTheCame
     EXPECT_FALSE(shake.startShake);
     engine.Run(0.2f, kFrame);
     EXPECT_TRUE(shake.startShake) << "three seconds after the drop";
+}
+
+// The countdown clip plays while game time stands still and hands time back
+// at its end.
+TEST_F(AnimatorEventScriptTest, CountdownClipEndsTheFreezeFrame) {
+    UIManager& ui = GameObject::Create("UIManager").AddComponent<UIManager>();
+    UIManager::Instance = &ui;
+    AnimatorState count;
+    count.name = "Count";
+    count.loop = false;
+    AnimationEvent end;
+    end.time = 0.5f;
+    end.functionName = "CounterAnimComplete";
+    count.events.push_back(end);
+    AnimatorLayer layer;
+    layer.states.push_back(count);
+    animator->controller.clear();
+    animator->layers = {layer};
+    animator->updateMode = AnimatorUpdateMode::UnscaledTime;
+    actor->SetActive(false);
+    ui.StartTimeScaleCounterAnim = animator;
+    engine.Step(kFrame);
+
+    ui.StartTimeScaleCounter();
+    EXPECT_EQ(Time::TimeScale(), 0);
+    engine.Run(0.4f, kFrame);
+    EXPECT_EQ(Time::TimeScale(), 0);
+    engine.Run(0.2f, kFrame);
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_FALSE(actor->ActiveSelf());
 }
 
 TEST_F(AnimatorEventScriptTest, IncreaseSpeedTogglesThePaceOfTheCharacterAndItsTexture) {

@@ -39,13 +39,12 @@ TEST_F(ArcheryTest, ShaftStaysStuckInThingsTiltedTheSameWayAndNowhereElse) {
 }
 
 TEST_F(ArcheryTest, ArrowInAnEnemyKnocksItOutAndLeavesNothingBehind) {
-    GTEST_SKIP() << "needs the enemy's knock-out (Enemy is a skeleton)";
     Enemy& enemy = StandingEnemy("Enemy", {0, 0, 6});
     FireArrow({0, 1.6f, 0}, {0, 1.6f, 6});
     Run(1);
     EXPECT_TRUE(enemy.Dead);
     EXPECT_FALSE(Standing(enemy));
-    EXPECT_GT(Limb(enemy, "Head").Velocity().z, 0) << "pushed away from the camera";
+    EXPECT_GT(Limb(enemy, "Hips/Spine/Head").Velocity().z, 0) << "pushed away from the camera";
     EXPECT_EQ(Played("hit2"), 1);
     EXPECT_TRUE(Named("Arrow(Clone)").empty());
     EXPECT_TRUE(Named("Shaft").empty()) << "no shaft stuck in the enemy";

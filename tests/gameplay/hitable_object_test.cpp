@@ -16,7 +16,7 @@ protected:
     }
     void Throw(HitableObject& h, Vector3 at, Vector3 velocity) {
         Rigidbody& body = *h.GetGameObject().GetComponent<Rigidbody>();
-        body.GetTransform().SetPosition(at);
+        body.GetTransform().SetPositionAndRotation(at, Quaternion::Identity());
         body.SetVelocity(velocity);
         body.SetAngularVelocity({});
     }
@@ -87,7 +87,6 @@ TEST_F(HitableObjectTest, CrateRestingAgainstAnEnemyLeavesItStanding) {
 }
 
 TEST_F(HitableObjectTest, FlungCrateKnocksOutOneEnemyAndIsSpentForTheNext) {
-    GTEST_SKIP() << "needs the enemy's knock-out (Enemy is a skeleton)";
     Enemy& first = StandingEnemy("First", {0, 0, 6});
     Enemy& second = StandingEnemy("Second", {6, 0, 6});
     HitableObject& crate = Thrown("Crate", {0, 0.8f, 3}, {0, 0, 10});
@@ -103,7 +102,6 @@ TEST_F(HitableObjectTest, FlungCrateKnocksOutOneEnemyAndIsSpentForTheNext) {
 }
 
 TEST_F(HitableObjectTest, BlastBarrelKnocksOutEveryEnemyItFliesInto) {
-    GTEST_SKIP() << "needs the enemy's knock-out (Enemy is a skeleton)";
     const Vector3 feet[] = {{0, 0, 6}, {4, 0, 6}, {8, 0, 6}};
     std::vector<Enemy*> enemies;
     for (const Vector3& f : feet)

@@ -102,7 +102,6 @@ TEST_F(MissileTest, BlastBarrelStruckByAMissileReleasesItsExplosionAndStaysAttac
 }
 
 TEST_F(MissileTest, SecondMissileWithinTheCooldownIsRefusedButStillExplodes) {
-    GTEST_SKIP() << "needs the enemy's knock-out and hit cooldown (Enemy is a skeleton)";
     punches->_maximumForceEnemy = 1; // a nudge: the ragdoll stays in the second one's way
     Enemy& enemy = StandingEnemy("Enemy", {0, 0, 6});
     FireMissile({-0.3f, 0.8f, 0}, {0, 0.8f, 6});

@@ -2,8 +2,8 @@
 // A firing range in real physics for projectiles, props and flung objects:
 // a camera behind the origin looking down +Z, a floor tagged "Ground", the
 // game's templates, a punch controller and sound manager as the level has
-// them, and enemies built to the Enemy interface. The level's counter is
-// kept high so that a knock-out never starts the level-complete sequence.
+// them, and the game's own enemies. Knock-outs are counted but never
+// complete the level.
 
 #include "gameplay/enemy.h"
 #include "gameplay/punch_manager.h"
@@ -73,8 +73,10 @@ protected:
         punches = &player.AddComponent<PunchManager>();
         punches->mainCamera = &camera;
         punches->_SoundManager = sounds;
-        punches->_maximumForceEnemy = 30;
-        punches->_maximumForceNormalObeject = 20;
+        // The pushes the game ships with.
+        const PunchManager& shipped = *Prefabs::Get("Player")->GetComponent<PunchManager>();
+        punches->_maximumForceEnemy = shipped._maximumForceEnemy;
+        punches->_maximumForceNormalObeject = shipped._maximumForceNormalObeject;
         auto burst = [&](const char* name) {
             ParticleSystem& p = GameObject::Create(name).AddComponent<ParticleSystem>();
             p.playOnAwake = false;
@@ -84,9 +86,10 @@ protected:
         punches->PunchParticle = burst("Punch Burst");
         punches->PunchParticleForEnemy = burst("Enemy Burst");
 
+        // Without a game manager of its own the UI loads no level over the
+        // range, and its count of knock-outs never completes anything.
         GameObject& ui = GameObject::Create("UIManager");
         UIManager& uim = ui.AddComponent<UIManager>();
-        uim._GameManager = &gm;
         uim._PunchManager = punches;
         UIManager::Instance = &uim;
 
@@ -105,58 +108,24 @@ protected:
         return go.GetTransform();
     }
 
-    /// A standing figure at `feet`: hips (0.8 up) and head (1.6 up) are
-    /// kinematic limbs tagged "Enemy", with the eye, eyelid, emoji and laughs
-    /// an enemy expects.
-    Enemy& StandingEnemy(const char* name, Vector3 feet, float limbMass = 2) {
-        GameObject& root = GameObject::Create(name);
-        root.SetActive(false); // wakes once it is whole
-        root.GetTransform().SetPosition(feet);
-        root.SetLayer(Layers::NameToLayer("Enemy"));
-        root.AddComponent<Animator>().controller = "Enemy";
-        // The standing capsule, kept down at the feet so that shots and
-        // flung objects meet the limbs.
-        CharacterController& capsule = root.AddComponent<CharacterController>();
-        capsule.SetRadius(0.2f);
-        capsule.SetHeight(0.4f);
-        capsule.SetCenter({0, 0.2f, 0});
-        auto limb = [&](const char* limbName, Vector3 local, float radius) -> GameObject& {
-            GameObject& l = GameObject::Create(limbName, root.GetTransform());
-            l.GetTransform().SetLocalPosition(local);
-            l.SetTag("Enemy");
-            l.SetLayer(Layers::NameToLayer("Enemy"));
-            l.AddComponent<SphereCollider>().SetRadius(radius);
-            Rigidbody& body = l.AddComponent<Rigidbody>();
-            body.SetMass(limbMass);
-            body.SetIsKinematic(true);
-            return l;
-        };
-        limb("Hips", {0, 0.8f, 0}, 0.4f);
-        GameObject& head = limb("Head", {0, 1.6f, 0}, 0.3f);
-        Enemy& e = root.AddComponent<Enemy>();
-        GameObject& eye = GameObject::Create("Eye", head.GetTransform());
-        e.Eye = &eye.GetTransform();
-        GameObject& lid = GameObject::Create("EyeLid", head.GetTransform());
-        TweenAnimation& blink = lid.AddComponent<TweenAnimation>();
-        blink.animationType = TweenAnimationType::UniformScale;
-        blink.loops = -1;
-        e.EyeLid = &lid.GetTransform();
-        GameObject& emoji = GameObject::Create("Emoji", root.GetTransform());
-        emoji.SetActive(false);
-        e.emoji = &emoji;
-        e.DeadSound = AudioClips::Get("death");
-        for (int i = 0; i < 5; ++i)
-            e.laughSound.push_back(AudioClips::Get("laugh" + std::to_string(i)));
-        root.SetActive(true);
-        GameManager::Instance->CurrentLevelData->Enemies.push_back(&e);
-        return e;
+    /// A copy of the game's "Enemy" template standing at `feet`, facing the
+    /// camera as the levels place it.
+    Enemy& StandingEnemy(const char* name, Vector3 feet) {
+        GameObject& e = Instantiate(*Prefabs::Get("Enemy"), feet, Quaternion::Euler(0, 180, 0));
+        e.SetName(name);
+        Enemy& enemy = *e.GetComponent<Enemy>();
+        GameManager::Instance->CurrentLevelData->Enemies.push_back(&enemy);
+        return enemy;
     }
 
+    /// A limb by its path under the enemy ("Hips", "Hips/Spine/Head").
     static Rigidbody& Limb(const Enemy& e, const char* limb) {
         return *e.GetTransform().Find(limb)->GetGameObject().GetComponent<Rigidbody>();
     }
     static bool Standing(const Enemy& e) {
-        return Limb(e, "Hips").IsKinematic() && Limb(e, "Head").IsKinematic();
+        for (const Ref<Rigidbody>& body : e.RagdollBodies())
+            if (!body->IsKinematic()) return false;
+        return !e.RagdollBodies().empty();
     }
 
     /// Launches a copy of the template `name` from `from` at `at` the way the

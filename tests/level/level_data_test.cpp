@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace ka {
 namespace {
 
@@ -145,8 +147,9 @@ TEST(ShippedLevelsTest, EveryLevelCountsTheEnemiesItStands) {
         {3, true, false, false},  {2, false, false, false}, {5, false, false, false},
         {3, false, true, false},  {3, false, false, false}, {4, true, false, false},
         {3, false, false, false}, {4, false, false, false}, {6, false, false, false},
+        {3, false, false, false}, {3, false, false, false}, {3, false, true, false},
     };
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= static_cast<int>(std::size(kLevels)); ++n) {
         const Case& c = kLevels[n - 1];
         const std::string name = "Level " + std::to_string(n);
         GameObject* tmpl = Prefabs::Get(name);
