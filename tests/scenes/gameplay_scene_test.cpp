@@ -1,6 +1,7 @@
 #include "scenes/gameplay_scene.h"
 
 #include "gameplay/enemy.h"
+#include "gameplay/prop_script.h"
 #include "gameplay/punch_manager.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
@@ -39,7 +40,13 @@ protected:
 
     /// Opens the scene with `storedPunch` unlocked and selected; the run's
     /// first level start shows the showcase.
-    void Open(int storedPunch) {
+    void Open(int storedPunch, int levelNumber = 0) {
+        // Templates in file-name order: level number n plays level_(n+1).
+        std::string order = "{\"array\":[";
+        for (int i = 0; i < 15; ++i)
+            order += (i ? "," : "") + std::to_string(i);
+        PlayerPrefs::SetString("ArrayShuffled", order + "]}");
+        PlayerPrefs::SetInt("CurrentLevelNo", levelNumber);
         PlayerPrefs::SetInt("Punch0", 1);
         PlayerPrefs::SetInt("Punch" + std::to_string(storedPunch), 1);
         PlayerPrefs::SetInt("CurrentPunch", storedPunch);
@@ -161,6 +168,21 @@ TEST_F(GamePlay, StoredPunchTypeIsInForceAndTheBoxerReachesTheTarget) {
     EXPECT_GT(punches->armObject->LocalScale().z, rest * 3);
     // The crosshair marks the hit point, on the target's face.
     EXPECT_LT(Vector3::Distance(punches->crosshair->Position(), Target()), 1.0f);
+}
+
+TEST_F(GamePlay, AFistBreaksTheGlassItIsAimedAt) {
+    Open(0, 12); // the enemies behind glass panes
+    Choose(0);
+    PropScript* pane = nullptr;
+    for (PropScript* prop : FindObjectsOfType<PropScript>())
+        if (prop->isGlass && prop->GetGameObject().Name() == "Glass Middle") pane = prop;
+    ASSERT_NE(pane, nullptr);
+    const Vector3 p =
+        Camera::Main()->WorldToScreenPoint(pane->GetTransform().Position() + Vector3{0, 1.3f, 0});
+    ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
+    Run(1.0f);
+    EXPECT_FALSE(pane->NormalGlass->ActiveSelf()) << "the pane has broken";
+    EXPECT_TRUE(pane->BreakGlass->ActiveSelf());
 }
 
 struct Shot {
