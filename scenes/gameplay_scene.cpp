@@ -10,7 +10,6 @@
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/layers.h"
-#include "platform/light.h"
 #include "platform/log.h"
 #include "platform/mesh_renderer.h"
 #include "platform/prefab.h"
@@ -20,6 +19,7 @@
 #include "runtime/assets_directory.h"
 #include "scenes/dev_punch_keys.h"
 #include "scenes/gameplay_ui.h"
+#include "scenes/stage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -78,21 +78,6 @@ GameObject& Block(Transform& parent, const char* name, Color colour, Vector3 pos
     return go;
 }
 
-void CameraAndLight() {
-    GameObject& cam = GameObject::Create("Main Camera");
-    cam.SetTag("MainCamera");
-    // Behind and above the fist, looking down the play area.
-    cam.GetTransform().SetPosition({0, 4.5f, -8});
-    cam.GetTransform().SetEulerAngles({20, 0, 0});
-    Camera& camera = cam.AddComponent<Camera>();
-    camera.fieldOfView = 60;
-    camera.backgroundColor = Color::Hex(0xcfe3f2);
-
-    GameObject& sun = GameObject::Create("Directional Light");
-    sun.GetTransform().SetEulerAngles({50, 30, 0}); // from above-left
-    sun.AddComponent<Light>();
-}
-
 /// The shared scenery: a room with things to hit. Levels that bring their
 /// own scenery hide it.
 GameObject& Room() {
@@ -148,7 +133,7 @@ void Build(Scene&) {
     // Player data first: the punch controller reads the stored punch type.
     RunWideObjects();
 
-    CameraAndLight();
+    BuildCameraAndLight();
     GameObject& env = Room();
 
     SoundManager& sounds = *Instantiate(*Prefabs::Get("SoundManager")).GetComponent<SoundManager>();
