@@ -17,6 +17,13 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--headless", play.headless, "Run with no window and no GL");
     playCmd->add_option("--seconds", play.seconds, "Stop after this many seconds of game time")
         ->check(CLI::PositiveNumber);
+    playCmd
+        ->add_option("--levels", play.levels,
+                     "Let the bot complete this many levels, then stop (exit code 1 when "
+                     "one is not completed)")
+        ->check(CLI::PositiveNumber);
+    playCmd->add_option("--seed", play.seed,
+                        "Seed of the game's random numbers and the bot's choices");
     playCmd->add_option("--screenshot", play.screenshot,
                         "Write the frame at --at to this PNG, then exit");
     playCmd->add_option("--at", play.at, "Game time of the screenshot, in seconds")
@@ -25,7 +32,8 @@ int main(int argc, char** argv) {
                         "Data directory (default $XDG_DATA_HOME/knockabout)");
     playCmd->add_option("--scene", play.scene, "Scene to start in: GamePlay or Sandbox")
         ->capture_default_str();
-    playCmd->add_flag("--bot", play.bot, "Let the bot play in the window (always on headless)");
+    playCmd->add_flag("--bot", play.bot,
+                      "Let the bot play in the window (always on headless and for screenshots)");
     playCmd->footer("Developer keys: 0-5 choose the punch type (0 boxer, 1 web-slinger, "
                     "2 missiles, 3 wooden arm, 4 giant fist, 5 archer).");
     ka::PrefsCommand prefs(app);

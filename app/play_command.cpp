@@ -11,6 +11,7 @@
 #include "runtime/window/window.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
+#include "scenes/run_report.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/vibration_cue.h"
 #include "services/desktop_android_host.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <random>
 
 namespace ka {
 namespace {
@@ -44,30 +46,55 @@ void InstallServices(bool headless) {
     InstallAudio(headless);
 }
 
+/// Headless runs play three levels unless told otherwise.
+constexpr int kDefaultHeadlessLevels = 3;
+/// A fixed seed keeps unattended runs repeatable.
+constexpr int64_t kDefaultSeed = 1;
+
+/// The bot and the report of its run, kept across scene loads.
+struct BotRun {
+    PunchBot* bot = nullptr;
+    RunReport* report = nullptr;
+};
+
 /// The first scene, and what every run puts beside it: the phone's stand-in
-/// (its vibrations shown on screen) and, when asked, the bot.
-void LoadFirstScene(const PlayOptions& options, bool bot) {
+/// (its vibrations shown on screen) and, when asked, the bot with the report
+/// of what it does.
+BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t seed) {
+    Random::InitState(static_cast<uint64_t>(seed));
     RegisterGamePlayScene();
     RegisterSandboxScene();
     auto host = std::make_shared<DesktopAndroidHost>();
     host->SetVibratorListener(VibrationCue::Show);
     AndroidHost::Install(host);
     VibrationCue::Build();
+    BotRun run;
     if (bot) {
         GameObject& go = GameObject::Create("Bot");
         DontDestroyOnLoad(go);
-        go.AddComponent<PunchBot>().punchesPerType = 2;
+        PunchBot& player = go.AddComponent<PunchBot>();
+        player.seed = seed;
+        run.bot = &player;
+        run.report = &go.AddComponent<RunReport>();
+        run.report->levels = levels;
+        run.report->sink = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
     }
     SceneManager::LoadScene(options.scene);
+    return run;
 }
 
-void Report(uint64_t frames) {
-    std::printf("played %llu frames, %.3f s of game time", static_cast<unsigned long long>(frames),
-                Time::TimeSinceStart());
-    const GameObject* bot = GameObject::Find("Bot");
-    if (const PunchBot* player = bot ? bot->GetComponent<PunchBot>() : nullptr)
-        std::printf("; the bot tapped %d times", player->Taps());
-    std::printf("\n");
+/// The last line of a run the bot played; the exit code.
+int Finish(const BotRun& run) {
+    if (!run.report) return 0;
+    std::printf("%s\n", run.report->Summary().c_str());
+    if (run.report->TimedOut())
+        std::fprintf(stderr, "knockabout: level %d was not completed within %.0f s of game time\n",
+                     run.report->Started(), static_cast<double>(run.report->levelTimeLimit));
+    const bool allDone = run.report->levels == 0 || run.report->Completed() >= run.report->levels;
+    return allDone ? 0 : 1;
 }
 
 int RunHeadless(const PlayOptions& options) {
@@ -75,10 +102,18 @@ int RunHeadless(const PlayOptions& options) {
     Application::SetTargetFrameRate(60);
     engine.AddSystem(std::make_unique<InputSystem>());
     InstallServices(true);
-    LoadFirstScene(options, true);
-    const double seconds = options.seconds > 0 ? options.seconds : 10.0;
-    Report(engine.Run(static_cast<float>(seconds), kFrame));
-    return 0;
+    int levels = options.levels;
+    double seconds = options.seconds;
+    // The test ground has no levels to finish: it runs for a while instead.
+    if (levels == 0 && seconds <= 0 && options.scene != kGamePlaySceneName) seconds = 10;
+    if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
+    const BotRun run = LoadFirstScene(options, true, levels, options.seed.value_or(kDefaultSeed));
+    // The report ends the run when the levels are done or one takes too
+    // long; this only bounds a run that reports nothing.
+    const double bound =
+        seconds > 0 ? seconds : levels * (static_cast<double>(run.report->levelTimeLimit) + 10);
+    engine.Run(static_cast<float>(bound), kFrame);
+    return Finish(run);
 }
 
 } // namespace
@@ -116,7 +151,10 @@ int RunPlay(const PlayOptions& options) {
             std::fprintf(stderr, "knockabout: cannot take a screenshot: %s\n", why.c_str());
             return 1;
         }
-        std::fprintf(stderr, "knockabout: %s; playing headless\n", why.c_str());
+        std::fprintf(stderr,
+                     "knockabout: no display can be opened (%s); the bot plays %s headless "
+                     "instead\n",
+                     why.c_str(), options.levels > 0 ? "the levels" : "three levels");
         return RunHeadless(options);
     }
 
@@ -132,7 +170,10 @@ int RunPlay(const PlayOptions& options) {
     }
     RenderSystem& render = engine.AddSystem(std::move(renderer));
     InstallServices(false);
-    LoadFirstScene(options, options.bot);
+    // A screenshot is taken unattended: the bot gets past the showcase screen.
+    const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
+    const BotRun run = LoadFirstScene(options, options.bot || screenshot, options.levels,
+                                      screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {
         // Only the last frame is drawn; the ones before it just step the game.
@@ -149,8 +190,8 @@ int RunPlay(const PlayOptions& options) {
     }
 
     if (options.seconds > 0) engine.AddSystem(std::make_unique<QuitAfter>(options.seconds));
-    Report(engine.RunRealtime());
-    return 0;
+    engine.RunRealtime();
+    return Finish(run);
 }
 
 } // namespace ka

@@ -1,14 +1,23 @@
 #pragma once
 // `knockabout play`: runs the game.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ka {
 
 struct PlayOptions {
     bool headless = false;
-    /// Game seconds to run; 0 runs until the window closes (headless: 10).
+    /// Game seconds to run; 0 runs until the window closes, or headless
+    /// until the levels are played.
     double seconds = 0;
+    /// Levels for the bot to complete before the run ends; 0 plays on
+    /// (headless with no --seconds either: three).
+    int levels = 0;
+    /// Seeds the game's random numbers and the bot's choices; empty takes
+    /// a fixed seed headless and a fresh one in a window.
+    std::optional<int64_t> seed;
     /// When set, renders the frame at game time `at` into this PNG and exits.
     std::string screenshot;
     double at = 0;
@@ -16,7 +25,8 @@ struct PlayOptions {
     std::string dataDir;
     /// The scene to start in.
     std::string scene = "GamePlay";
-    /// Let the bot play in the window (a headless run always has it).
+    /// Let the bot play in the window (headless runs and screenshots always
+    /// have it: the showcase screen at a run's start waits for a choice).
     bool bot = false;
 };
 

@@ -188,6 +188,32 @@ float PunchManager::TargetLength(const Vector3& armPosition, int32_t percentage)
            static_cast<float>(percentage);
 }
 
+void PunchManager::StretchTowardTarget() {
+    if (isBoxer) {
+        targetScaleZ = TargetLength(originalArmPosition, ScaleMultiplierPercentage);
+    } else if (isGroot) {
+        targetScaleZ = TargetLength(grootOriginalArmPosition, grootScaleMultiplierPercentage);
+    } else if (isSpiderMan) {
+        targetScaleZ =
+            TargetLength(spidermanOriginalArmPosition, spidermanScaleMultiplierPercentage);
+        if (spiderHandAnim) spiderHandAnim->Restart();
+    } else if (isHulk) {
+        targetScaleZ = TargetLength(hulkOriginalArmPosition, hulkScaleMultiplierPercentage);
+    }
+}
+
+void PunchManager::LeaveWeb(const RaycastHit& hit) {
+    GameObject* hitObject = hit.collider ? &hit.collider->GetGameObject() : nullptr;
+    const bool onWall = hitObject && hitObject->Layer() == Layers::NameToLayer("Wall");
+    const bool onEnemy = hitObject && hitObject->CompareTag("Enemy");
+    if (onWall || onEnemy || !webTemplate) return;
+    GameObject& web = Instantiate(*webTemplate, punchTarget, Quaternion::Identity());
+    if (hitObject && hitObject->CompareTag("Ground"))
+        web.GetTransform().SetLocalRotation(
+            Quaternion::AngleAxis(1.5707964f * kRad2Deg, Vector3::Right()));
+    if (hit.transform) web.GetTransform().SetParent(hit.transform.Get(), true);
+}
+
 void PunchManager::LaunchMissile(const Vector3& aimPoint) {
     if (!ironmanMissileTemplate || !ironmanMissileSpawnPoint) return;
     GameObject& missile = Instantiate(*ironmanMissileTemplate, ironmanMissileSpawnPoint->Position(),
@@ -221,38 +247,19 @@ void PunchManager::Release(const Ray& ray) {
         punchTarget = hit.point;
         isPunching = true;
         GameObject* hitObject = hit.collider ? &hit.collider->GetGameObject() : nullptr;
-        if (isBoxer) {
-            targetScaleZ = TargetLength(originalArmPosition, ScaleMultiplierPercentage);
-        } else if (isGroot) {
-            targetScaleZ = TargetLength(grootOriginalArmPosition, grootScaleMultiplierPercentage);
-        } else if (isSpiderMan) {
-            targetScaleZ =
-                TargetLength(spidermanOriginalArmPosition, spidermanScaleMultiplierPercentage);
-            if (spiderHandAnim) spiderHandAnim->Restart();
-            const bool onWall = hitObject && hitObject->Layer() == Layers::NameToLayer("Wall");
-            const bool onEnemy = hitObject && hitObject->CompareTag("Enemy");
-            if (!onWall && !onEnemy && webTemplate) {
-                GameObject& web = Instantiate(*webTemplate, punchTarget, Quaternion::Identity());
-                if (hitObject && hitObject->CompareTag("Ground"))
-                    web.GetTransform().SetLocalRotation(
-                        Quaternion::AngleAxis(1.5707964f * kRad2Deg, Vector3::Right()));
-                if (hit.transform) web.GetTransform().SetParent(hit.transform.Get(), true);
-            }
-        } else if (isIronMan) {
+        if (isIronMan) {
             LaunchMissile(hit.point);
         } else if (isArchery) {
             LaunchArrow();
-        } else if (isHulk) {
-            targetScaleZ = TargetLength(hulkOriginalArmPosition, hulkScaleMultiplierPercentage);
+        } else {
+            StretchTowardTarget();
+            if (isSpiderMan) LeaveWeb(hit);
         }
         if (hitObject && hitObject->Layer() == Layers::NameToLayer("Enemy") && !isSplash &&
             _UIManager && _UIManager->Turorial)
             _UIManager->Turorial->SetActive(false);
         if (hitObject && hitObject->Layer() == Layers::NameToLayer("Things")) {
-            if (PunchParticle) {
-                PunchParticle->GetTransform().SetPosition(punchTarget);
-                PunchParticle->Play();
-            }
+            Burst(PunchParticle, punchTarget);
             if (_SoundManager) _SoundManager->PlayPunchHitSound(CurrentPunchNo);
         }
     }
@@ -347,21 +354,12 @@ void PunchManager::DoPunch() {
     PlayPunchSound();
     punchTarget = target;
     isPunching = true;
-    if (isBoxer) {
-        targetScaleZ = TargetLength(originalArmPosition, ScaleMultiplierPercentage);
-    } else if (isGroot) {
-        targetScaleZ = TargetLength(grootOriginalArmPosition, grootScaleMultiplierPercentage);
-    } else if (isSpiderMan) {
-        targetScaleZ =
-            TargetLength(spidermanOriginalArmPosition, spidermanScaleMultiplierPercentage);
-        if (spiderHandAnim) spiderHandAnim->Restart();
-    } else if (isIronMan) {
+    if (isIronMan)
         LaunchMissile(target);
-    } else if (isArchery) {
+    else if (isArchery)
         LaunchArrow();
-    } else if (isHulk) {
-        targetScaleZ = TargetLength(hulkOriginalArmPosition, hulkScaleMultiplierPercentage);
-    }
+    else
+        StretchTowardTarget();
     CanPunch = true;
 }
 

@@ -12,6 +12,7 @@ class Animator;
 class Camera;
 class Enemy;
 class HitableObject;
+struct RaycastHit;
 class ParticleSystem;
 class SoundManager;
 class TweenAnimation;
@@ -118,6 +119,12 @@ private:
     /// Shrinks `arm` toward `rest`; true on arrival.
     bool RetractArm(Transform& arm, const Vector3& rest);
     float TargetLength(const Vector3& armPosition, int32_t percentage) const;
+    /// The stretch length toward `punchTarget` for the stretch type in force
+    /// (the web arm's hand also restarts its tween); nothing for shots.
+    void StretchTowardTarget();
+    /// The web blob where a web-slinger's release lands, unless on a wall
+    /// or an enemy.
+    void LeaveWeb(const RaycastHit& hit);
     void LaunchMissile(const Vector3& aimPoint);
     void LaunchArrow();
     void WobbleAim();

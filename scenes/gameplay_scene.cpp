@@ -1,5 +1,6 @@
 #include "scenes/gameplay_scene.h"
 
+#include "ads/orchestration/remote_values.h"
 #include "gameplay/arm_script.h"
 #include "gameplay/punch_manager.h"
 #include "level/game_manager.h"
@@ -9,7 +10,6 @@
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/layers.h"
-#include "platform/light.h"
 #include "platform/log.h"
 #include "platform/mesh_renderer.h"
 #include "platform/prefab.h"
@@ -18,7 +18,8 @@
 #include "player/fetch_user_levels.h"
 #include "runtime/assets_directory.h"
 #include "scenes/dev_punch_keys.h"
-#include "scenes/widgets.h"
+#include "scenes/gameplay_ui.h"
+#include "scenes/stage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -77,21 +78,6 @@ GameObject& Block(Transform& parent, const char* name, Color colour, Vector3 pos
     return go;
 }
 
-void CameraAndLight() {
-    GameObject& cam = GameObject::Create("Main Camera");
-    cam.SetTag("MainCamera");
-    // Behind and above the fist, looking down the play area.
-    cam.GetTransform().SetPosition({0, 4.5f, -8});
-    cam.GetTransform().SetEulerAngles({20, 0, 0});
-    Camera& camera = cam.AddComponent<Camera>();
-    camera.fieldOfView = 60;
-    camera.backgroundColor = Color::Hex(0xcfe3f2);
-
-    GameObject& sun = GameObject::Create("Directional Light");
-    sun.GetTransform().SetEulerAngles({50, 30, 0}); // from above-left
-    sun.AddComponent<Light>();
-}
-
 /// The shared scenery: a room with things to hit. Levels that bring their
 /// own scenery hide it.
 GameObject& Room() {
@@ -124,17 +110,30 @@ GameObject& Room() {
     return env;
 }
 
+/// What lives for the whole run: the player data and the orchestrator. The
+/// first level load of a run makes them; later loads find them.
+void RunWideObjects() {
+    if (!DataManager::Instance) {
+        GameObject& data = GameObject::Create("DataManager");
+        data.AddComponent<FetchUserLevels>();
+        data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
+    }
+    if (!RemoteValues::Instance) {
+        GameObject& remote = GameObject::Create("RemoteValues");
+        remote.AddComponent<RemoteValues>();
+        DontDestroyOnLoad(remote);
+    }
+}
+
 void Build(Scene&) {
     if (!LoadTemplates()) {
         Log::Error("scene", "GamePlay: the player templates did not load; nothing to play");
         return;
     }
     // Player data first: the punch controller reads the stored punch type.
-    GameObject& data = GameObject::Create("DataManager");
-    data.AddComponent<FetchUserLevels>();
-    data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
+    RunWideObjects();
 
-    CameraAndLight();
+    BuildCameraAndLight();
     GameObject& env = Room();
 
     SoundManager& sounds = *Instantiate(*Prefabs::Get("SoundManager")).GetComponent<SoundManager>();
@@ -150,22 +149,6 @@ void Build(Scene&) {
     for (GameObject* level : LevelTemplates())
         gameManager._Levels.emplace_back(level);
 
-    Transform& canvas = NewCanvas("GamePlayCanvas");
-    Text& levelText = Label("LevelText", canvas, {0.5f, 1}, {0, -60}, {300, 80}, "", 48);
-    Text& counter = Label("DeadEnemyCounterText", canvas, {0, 1}, {110, -60}, {90, 50}, "0", 36);
-    counter.alignment = TextAnchor::MiddleLeft;
-    counter.color = Color::Hex(0xffd23f);
-    UIImage& fist = Widget<UIImage>("Fist", canvas, {0, 1}, {45, -60}, {48, 48});
-    fist.sprite = SpriteShape::Fist;
-    fist.raycastTarget = false;
-    Text& tutorial = Label("Turorial", canvas, {0.5f, 0}, {0, 220}, {480, 70}, "点击敌人出拳", 40);
-    tutorial.GetGameObject().SetActive(false);
-    GameObject& hand =
-        Label("HandTutorial", canvas, {0.5f, 0}, {0, 300}, {200, 60}, "▼", 48).GetGameObject();
-    hand.SetActive(false);
-    gameManager.HandTutorialForAlmariLevel = &hand;
-    Text& keys = Label("PunchKeys", canvas, {0.5f, 0}, {0, 40}, {500, 40}, "", 22);
-
     GameObject& player = Instantiate(*Prefabs::Get("Player"));
     PunchManager& punches = *player.GetComponent<PunchManager>();
     punches.mainCamera = Camera::Main();
@@ -177,11 +160,10 @@ void Build(Scene&) {
     UIManager& uiManager = ui.AddComponent<UIManager>();
     uiManager._GameManager = &gameManager;
     uiManager._PunchManager = &punches;
-    uiManager.LevelText = &levelText;
-    uiManager.DeadEnemyCounterText = &counter;
-    uiManager.Turorial = &tutorial.GetGameObject();
+    uiManager.GamePlayCam = &Camera::Main()->GetGameObject();
+    const GamePlayUi widgets = BuildGamePlayUi(uiManager, sounds, gameManager, punches);
     punches._UIManager = &uiManager;
-    ui.AddComponent<DevPunchKeys>().label = &keys;
+    ui.AddComponent<DevPunchKeys>().label = widgets.devKeysLabel;
 }
 
 } // namespace

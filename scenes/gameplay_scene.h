@@ -1,6 +1,8 @@
 #pragma once
-// The gameplay scene. For now a test ground for trying every punch type by
-// hand: a room with a floor, walls, things to hit and a dummy target.
+// The gameplay scene, loaded afresh for every level: the camera, the shared
+// room, the sound player, the level sequencing, the player's punching rig
+// and the in-level interface, over the player data and orchestrator that
+// live for the whole run.
 
 namespace ka {
 

@@ -1,59 +1,167 @@
 #include "scenes/punch_bot.h"
 
+#include "gameplay/enemy.h"
 #include "gameplay/punch_manager.h"
+#include "level/ui_manager.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/input.h"
-#include "platform/layers.h"
-#include "platform/scene.h"
+#include "platform/ui.h"
+#include "player/data_manager.h"
+#include "player/punch_selection.h"
+#include "player/punch_selection_new.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ka {
+namespace {
 
-void PunchBot::VisitFields(FieldVisitor& v) {
-    Field(v, "firstTapAt", firstTapAt);
-    Field(v, "interval", interval);
-    Field(v, "punchesPerType", punchesPerType);
+// Enough for an arm to reach any level and a tough enemy to take its hits;
+// past it the bot looks for another target.
+constexpr int32_t kTriesPerTarget = 6;
+
+template <class T> T* OpenScreen() {
+    for (T* screen : FindObjectsOfType<T>())
+        if (screen->IsActiveAndEnabled()) return screen;
+    return nullptr;
 }
 
-std::optional<Vector2> PunchBot::NextTarget() {
+bool OnScreen(const Vector3& p) {
+    return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(Screen::Width()) &&
+           p.y < static_cast<float>(Screen::Height());
+}
+
+} // namespace
+
+void PunchBot::VisitFields(FieldVisitor& v) {
+    Field(v, "seed", seed);
+    Field(v, "lookTime", lookTime);
+    Field(v, "pause", pause);
+    Field(v, "betweenPunches", betweenPunches);
+}
+
+void PunchBot::Start() {
+    m_rng.seed(static_cast<uint64_t>(seed));
+}
+
+void PunchBot::Tap(Vector2 at) {
+    ScriptedTouches::Tap(at, 0, 0.05f);
+    ++m_taps;
+}
+
+bool PunchBot::TapWidget(GameObject* widget) {
+    const RectTransform* rect = widget ? widget->GetComponent<RectTransform>() : nullptr;
+    if (!rect || !widget->ActiveInHierarchy()) return false;
+    Tap(rect->ScreenRect().Center());
+    return true;
+}
+
+void PunchBot::ChooseOnShowcase(PunchSelectionNew& showcase) {
+    DataManager* data = DataManager::Instance.Get();
+    if (!data) return;
+    std::vector<int> unlocked;
+    for (int i = 0; i < static_cast<int>(showcase.PunchBtn.size()); ++i)
+        if (data->GetPunchUnlocked(i)) unlocked.push_back(i);
+    if (unlocked.empty()) return;
+    // Opened by the game at the start of a run: any punch will do. Opened by
+    // the bot for a new punch: that one, the highest unlocked.
+    const UIManager* ui = UIManager::Instance.Get();
+    const bool forced = ui && ui->PunchScreenBackBtn && !ui->PunchScreenBackBtn->ActiveSelf();
+    const int choice =
+        forced ? unlocked[std::uniform_int_distribution<std::size_t>(0, unlocked.size() - 1)(m_rng)]
+               : unlocked.back();
+    const Ref<Button>& button = showcase.PunchBtn[static_cast<std::size_t>(choice)];
+    if (button) TapWidget(&button->GetGameObject());
+}
+
+void PunchBot::ChooseOnList(PunchSelection& list) {
+    DataManager* data = DataManager::Instance.Get();
+    if (!data) return;
+    bool reachable = false;
+    for (int i = 0; i < static_cast<int>(list.RequiredLevNo.size()); ++i)
+        reachable |= !data->GetPunchUnlocked(i) && data->currentLevelNo >= list.RequiredLevNo[i];
+    // The showcase unlocks a reached punch for free and comes back here.
+    Transform* next = list.GetTransform().Find(reachable ? "Showcase" : "Back");
+    if (next) TapWidget(&next->GetGameObject());
+}
+
+std::optional<Vector2> PunchBot::AimAt(Enemy& enemy) {
     Camera* camera = Camera::Main();
     if (!camera) return std::nullopt;
-    const int things = Layers::NameToLayer("Things");
-    // Enemies first, then things: a run starts by punching someone.
-    std::vector<Vector2> enemies, props;
-    for (const auto& object : SceneManager::ActiveScene().Objects()) {
-        GameObject& go = *object;
-        const Collider* collider = go.GetComponent<Collider>();
-        if (!go.ActiveInHierarchy() || !collider) continue;
-        const bool enemy = go.CompareTag("Enemy");
-        if (!enemy && go.Layer() != things) continue;
-        const Vector3 p = camera->WorldToScreenPoint(collider->GetBounds().center);
-        if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x >= static_cast<float>(Screen::Width()) ||
-            p.y >= static_cast<float>(Screen::Height()))
-            continue;
-        (enemy ? enemies : props).push_back({p.x, p.y});
+    std::vector<Vector3> limbs;
+    for (Collider* limb : enemy.GetGameObject().GetComponentsInChildren<Collider>())
+        if (limb->GetGameObject().CompareTag("Enemy") && limb->Enabled())
+            limbs.push_back(limb->GetBounds().center);
+    if (limbs.empty()) limbs.push_back(enemy.GetTransform().Position() + Vector3{0, 1, 0});
+    // Highest first: a head shows over a low wall.
+    std::stable_sort(limbs.begin(), limbs.end(),
+                     [](const Vector3& a, const Vector3& b) { return a.y > b.y; });
+    for (std::size_t k = 0; k < limbs.size(); ++k) {
+        const Vector3& limb = limbs[(static_cast<std::size_t>(m_aims) + k) % limbs.size()];
+        const Vector3 p = camera->WorldToScreenPoint(limb);
+        if (OnScreen(p)) return Vector2{p.x, p.y};
     }
-    std::vector<Vector2> inView = std::move(enemies);
-    inView.insert(inView.end(), props.begin(), props.end());
-    if (inView.empty()) return std::nullopt;
-    return inView[m_cursor++ % inView.size()];
+    return std::nullopt;
+}
+
+void PunchBot::Punch() {
+    PunchManager* punches = PunchManager::instance.Get();
+    if (!punches || !punches->CanPunch || punches->IsPunching() || punches->IsPunchingReverse())
+        return;
+    std::vector<Enemy*> standing;
+    for (Enemy* enemy : FindObjectsOfType<Enemy>())
+        if (!enemy->Dead && !enemy->isEnemyForSelection) standing.push_back(enemy);
+    if (standing.empty()) return;
+    const bool keep = m_target && !m_target->Dead && m_tries < kTriesPerTarget &&
+                      std::find(standing.begin(), standing.end(), m_target.Get()) != standing.end();
+    if (!keep) {
+        m_target =
+            standing[std::uniform_int_distribution<std::size_t>(0, standing.size() - 1)(m_rng)];
+        m_tries = 0;
+    }
+    if (const std::optional<Vector2> at = AimAt(*m_target)) {
+        Tap(*at);
+        ++m_tries;
+        ++m_aims;
+        // A shot is gone at once; the next waits as a person would.
+        m_nextAt = Time::UnscaledTime() + betweenPunches;
+    } else {
+        m_target = nullptr; // out of sight: another one next time
+    }
 }
 
 void PunchBot::Update() {
-    const float now = static_cast<float>(Time::TimeSinceStart());
-    if (m_nextAt < 0) m_nextAt = now + firstTapAt;
-    if (now < m_nextAt || ScriptedTouches::Pending()) return;
-    m_nextAt = now + interval;
-    PunchManager* punches = PunchManager::instance.Get();
-    if (punches && punchesPerType > 0 && m_taps > 0 && m_taps % punchesPerType == 0)
-        punches->SetCurrentPunch((punches->CurrentPunchNo + 1) % 6);
-    if (const std::optional<Vector2> target = NextTarget()) {
-        ScriptedTouches::Tap(*target, 0, 0.05f);
-        ++m_taps;
+    const float now = Time::UnscaledTime();
+    // Watched every frame, so that a screen that closes and opens again
+    // between two taps is looked at afresh.
+    Component* screen = OpenScreen<PunchSelectionNew>();
+    if (!screen) screen = OpenScreen<PunchSelection>();
+    if (screen != m_screen.Get()) {
+        m_screen = screen;
+        m_screenSince = now;
     }
+    if (now < m_nextAt || ScriptedTouches::Pending()) return;
+    m_nextAt = now + pause;
+
+    if (screen) {
+        if (now - m_screenSince < lookTime) return;
+        if (auto* showcase = dynamic_cast<PunchSelectionNew*>(screen))
+            ChooseOnShowcase(*showcase);
+        else
+            ChooseOnList(*static_cast<PunchSelection*>(screen));
+        m_nextAt = now + lookTime;
+        return;
+    }
+    // A new punch type has come in reach: fetch it before punching on.
+    const UIManager* ui = UIManager::Instance.Get();
+    if (ui && ui->NewPunchUnlockIndicator && ui->NewPunchUnlockIndicator->ActiveInHierarchy() &&
+        ui->PunchSelectionBtn && ui->PunchSelectionBtn->IsInteractable()) {
+        TapWidget(&ui->PunchSelectionBtn->GetGameObject());
+        return;
+    }
+    Punch();
 }
 
 KA_REGISTER_COMPONENT(PunchBot)

@@ -1,33 +1,59 @@
 #pragma once
-// Plays the punch game with scripted touches through the same input path as
-// a finger: taps the targets in view one after another and, when asked,
-// changes the punch type every few punches so that a run shows all six.
+// Plays the game with scripted touches through the same input path as a
+// finger: picks a punch on the showcase screen, fetches each new punch type
+// as its badge comes up, and punches the standing enemies of the level one
+// after another. It lives across scene loads, for a whole run.
 
 #include "platform/engine.h"
 
 #include <optional>
+#include <random>
 
 namespace ka {
+
+class Enemy;
+class PunchSelection;
+class PunchSelectionNew;
+class UIManager;
 
 class PunchBot final : public Behaviour {
     KA_COMPONENT(PunchBot)
 public:
-    float firstTapAt = 0.5f;    ///< seconds of game time before the first tap
-    float interval = 1.2f;      ///< seconds between taps
-    int32_t punchesPerType = 0; ///< 0 keeps the type in force
+    /// Seeds the bot's own choices (which punch, which enemy, where on it).
+    int64_t seed = 1;
+    /// Unscaled seconds a person would look at a screen before tapping.
+    float lookTime = 0.6f;
+    /// Unscaled seconds between the arm coming back and the next punch.
+    float pause = 0.15f;
+    /// Unscaled seconds at least from one punch to the next.
+    float betweenPunches = 0.7f;
 
     void VisitFields(FieldVisitor& v) override;
+    void Start() override;
     void Update() override;
 
     int32_t Taps() const { return m_taps; }
 
 private:
-    /// The screen point of the next target in view, round-robin.
-    std::optional<Vector2> NextTarget();
+    void ChooseOnShowcase(PunchSelectionNew& showcase);
+    void ChooseOnList(PunchSelection& list);
+    void Punch();
+    /// Where on the screen to tap to hit `enemy`; the limbs take turns, so
+    /// that a punch blocked at one of them tries another.
+    std::optional<Vector2> AimAt(Enemy& enemy);
+    void Tap(Vector2 at);
+    /// Taps the centre of a widget; false when it is not on screen.
+    bool TapWidget(GameObject* widget);
 
-    float m_nextAt = -1;
+    std::mt19937_64 m_rng;
+    float m_nextAt = 0; // unscaled seconds
     int32_t m_taps = 0;
-    std::size_t m_cursor = 0;
+    Ref<Enemy> m_target;
+    int32_t m_tries = 0; // taps at the current target
+    uint32_t m_aims = 0; // taps at any target: which limb is next
+    /// The screen that was open at the last look, and since when.
+    Ref<Component> m_screen;
+    float m_screenSince = 0;
 };
 
 } // namespace ka

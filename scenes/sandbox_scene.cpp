@@ -4,10 +4,10 @@
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/input.h"
-#include "platform/light.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particles.h"
 #include "scenes/sandbox_hud.h"
+#include "scenes/stage.h"
 
 #include <optional>
 
@@ -70,18 +70,7 @@ void Figure(std::string name, Color colour, Vector3 position) {
 }
 
 void Build(Scene&) {
-    GameObject& cam = GameObject::Create("Main Camera");
-    cam.SetTag("MainCamera");
-    // Behind and above the fist, looking down the play area.
-    cam.GetTransform().SetPosition({0, 4.5f, -8});
-    cam.GetTransform().SetEulerAngles({20, 0, 0});
-    Camera& camera = cam.AddComponent<Camera>();
-    camera.fieldOfView = 60;
-    camera.backgroundColor = Color::Hex(0xcfe3f2);
-
-    GameObject& sun = GameObject::Create("Directional Light");
-    sun.GetTransform().SetEulerAngles({50, 30, 0}); // from above-left
-    sun.AddComponent<Light>();
+    BuildCameraAndLight();
 
     GameObject& floor =
         Shape("Floor", PrimitiveMesh::Plane, Color::Hex(0xb9c7d8), {0, 0, 4}, {1.2f, 1, 2.4f});

@@ -1,6 +1,16 @@
 #include "scenes/widgets.h"
 
 namespace ka {
+namespace {
+
+Button& AddCall(GameObject& object, UiCall call) {
+    Button* button = object.GetComponent<Button>();
+    if (!button) button = &object.AddComponent<Button>();
+    button->onClick.push_back(std::move(call));
+    return *button;
+}
+
+} // namespace
 
 Text& Label(const char* name, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size,
             std::string text, int fontSize) {
@@ -20,6 +30,42 @@ Transform& NewCanvas(const char* name) {
     go.AddComponent<RectTransform>();
     go.AddComponent<Canvas>();
     return go.GetTransform();
+}
+
+UIImage& Shape(const char* name, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size,
+               SpriteShape shape, Color colour) {
+    UIImage& image = Widget<UIImage>(name, parent, anchor, pos, size);
+    image.sprite = shape;
+    image.color = colour;
+    return image;
+}
+
+GameObject& Group(const char* name, Transform& parent) {
+    GameObject& go = GameObject::Create(name, parent);
+    go.AddComponent<RectTransform>().Stretch();
+    return go;
+}
+
+UIImage& Cover(const char* name, Transform& parent, Color colour) {
+    UIImage& image = Group(name, parent).AddComponent<UIImage>();
+    image.color = colour;
+    return image;
+}
+
+Button& CallOnClick(GameObject& object, Component& target, const char* method) {
+    UiCall call;
+    call.target = &target;
+    call.method = method;
+    return AddCall(object, std::move(call));
+}
+
+Button& CallOnClick(GameObject& object, Component& target, const char* method, int32_t argument) {
+    UiCall call;
+    call.target = &target;
+    call.method = method;
+    call.argument = UiCallArg::Int;
+    call.intArgument = argument;
+    return AddCall(object, std::move(call));
 }
 
 } // namespace ka

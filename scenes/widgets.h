@@ -26,4 +26,20 @@ Text& Label(const char* name, Transform& parent, Vector2 anchor, Vector2 pos, Ve
 /// A new screen-space canvas at the root of the active scene.
 Transform& NewCanvas(const char* name);
 
+/// An image of `shape` in `colour`; icons let touches through, shapes
+/// that are buttons or backgrounds do not.
+UIImage& Shape(const char* name, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size,
+               SpriteShape shape, Color colour);
+
+/// An empty rectangle over the whole of `parent`, for grouping.
+GameObject& Group(const char* name, Transform& parent);
+
+/// An image over the whole of `parent`; it catches every touch on it.
+UIImage& Cover(const char* name, Transform& parent, Color colour);
+
+/// A click on the object's button (added when missing) calls `method` of
+/// `target` by name, after the calls added before it.
+Button& CallOnClick(GameObject& object, Component& target, const char* method);
+Button& CallOnClick(GameObject& object, Component& target, const char* method, int32_t argument);
+
 } // namespace ka

@@ -7,6 +7,8 @@
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
 
+#include "support/offscreen_render.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,27 +19,14 @@ namespace {
 
 // Lit along the view with ambient + intensity = 1, so surfaces turned to the
 // camera show their material colour as it stands.
-class EnemyLookTest : public ::testing::Test {
+class EnemyLookTest : public test::OffscreenRender {
 protected:
-    std::string dir = ::testing::TempDir() + "ka_enemy_look";
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Engine> engine; // ends before the window: it holds GL objects
-    RenderSystem* render = nullptr;
+    EnemyLookTest() : OffscreenRender("ka_enemy_look") {}
     Camera* camera = nullptr;
 
     void SetUp() override {
-        std::filesystem::create_directories(dir);
-        std::string why;
-        ASSERT_TRUE(Window::ChooseVideoDriver(true, &why)) << why;
-        WindowSettings settings;
-        settings.visible = false;
-        window = Window::Open(settings, &why);
-        ASSERT_TRUE(window) << why;
-        engine = std::make_unique<Engine>();
-        Screen::SetSize(window->PixelWidth(), window->PixelHeight());
-        auto r = RenderSystem::Create(*window, &why);
-        ASSERT_TRUE(r) << why;
-        render = &engine->AddSystem(std::move(r));
+        OffscreenRender::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(Prefabs::LoadFile(AssetsDirectory() / "prefabs" / "enemy.json"));
 
         GameObject& cam = GameObject::Create("Main Camera");
@@ -48,11 +37,6 @@ protected:
         Light& light = GameObject::Create("Light").AddComponent<Light>();
         light.intensity = 0.5f;
         light.ambientColor = Color(0.5f, 0.5f, 0.5f);
-    }
-    void TearDown() override {
-        engine.reset();
-        window.reset();
-        std::filesystem::remove_all(dir);
     }
 
     Image Shot() {

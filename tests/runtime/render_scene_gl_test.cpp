@@ -7,6 +7,8 @@
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
 
+#include "support/offscreen_render.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,27 +19,14 @@ namespace {
 
 // A scene lit so that faces turned to the camera show their material colour
 // exactly: the light shines along the view, ambient + intensity = 1.
-class RenderSceneTest : public ::testing::Test {
+class RenderSceneTest : public test::OffscreenRender {
 protected:
-    std::string dir = ::testing::TempDir() + "ka_render_scene";
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Engine> engine; // ends before the window: it holds GL objects
-    RenderSystem* render = nullptr;
+    RenderSceneTest() : OffscreenRender("ka_render_scene") {}
     Camera* camera = nullptr;
 
     void SetUp() override {
-        std::filesystem::create_directories(dir);
-        std::string why;
-        ASSERT_TRUE(Window::ChooseVideoDriver(true, &why)) << why;
-        WindowSettings settings;
-        settings.visible = false;
-        window = Window::Open(settings, &why);
-        ASSERT_TRUE(window) << why;
-        engine = std::make_unique<Engine>();
-        Screen::SetSize(window->PixelWidth(), window->PixelHeight());
-        auto r = RenderSystem::Create(*window, &why);
-        ASSERT_TRUE(r) << why;
-        render = &engine->AddSystem(std::move(r));
+        OffscreenRender::SetUp();
+        if (HasFatalFailure()) return;
 
         GameObject& cam = GameObject::Create("Main Camera");
         cam.SetTag("MainCamera");
@@ -46,11 +35,6 @@ protected:
         Light& light = GameObject::Create("Light").AddComponent<Light>();
         light.intensity = 0.5f;
         light.ambientColor = Color(0.5f, 0.5f, 0.5f);
-    }
-    void TearDown() override {
-        engine.reset();
-        window.reset();
-        std::filesystem::remove_all(dir);
     }
 
     MeshRenderer& Shape(PrimitiveMesh mesh, Color colour, Vector3 position, Vector3 scale) {

@@ -5,6 +5,8 @@
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
 
+#include "support/offscreen_render.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,27 +18,14 @@ namespace {
 
 constexpr Color kBackground{0.125f, 0.16f, 0.25f, 1};
 
-class UiCanvasGlTest : public ::testing::Test {
+class UiCanvasGlTest : public test::OffscreenRender {
 protected:
-    std::string dir = ::testing::TempDir() + "ka_ui_canvas";
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Engine> engine; // ends before the window: it holds GL objects
-    RenderSystem* render = nullptr;
+    UiCanvasGlTest() : OffscreenRender("ka_ui_canvas") {}
     Transform* canvas = nullptr;
 
     void SetUp() override {
-        std::filesystem::create_directories(dir);
-        std::string why;
-        ASSERT_TRUE(Window::ChooseVideoDriver(true, &why)) << why;
-        WindowSettings settings;
-        settings.visible = false;
-        window = Window::Open(settings, &why);
-        ASSERT_TRUE(window) << why;
-        engine = std::make_unique<Engine>();
-        Screen::SetSize(window->PixelWidth(), window->PixelHeight());
-        auto r = RenderSystem::Create(*window, &why);
-        ASSERT_TRUE(r) << why;
-        render = &engine->AddSystem(std::move(r));
+        OffscreenRender::SetUp();
+        if (HasFatalFailure()) return;
 
         GameObject& cam = GameObject::Create("Main Camera");
         cam.SetTag("MainCamera");
@@ -45,12 +34,6 @@ protected:
         c.AddComponent<RectTransform>();
         c.AddComponent<Canvas>();
         canvas = &c.GetTransform();
-    }
-    void TearDown() override {
-        engine.reset();
-        window.reset();
-        // Keep the pictures for a person to look at when asked to.
-        if (!std::getenv("KA_KEEP_SCREENSHOTS")) std::filesystem::remove_all(dir);
     }
 
     template <class T>

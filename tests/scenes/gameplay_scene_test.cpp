@@ -1,10 +1,17 @@
 #include "scenes/gameplay_scene.h"
 
+#include "gameplay/enemy.h"
+#include "gameplay/prop_script.h"
 #include "gameplay/punch_manager.h"
+#include "level/sound_manager.h"
+#include "level/ui_manager.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/prefab.h"
 #include "platform/prefs.h"
+#include "platform/ui.h"
+#include "player/data_manager.h"
+#include "player/punch_selection_new.h"
 #include "runtime/animation/animator_system.h"
 #include "runtime/assets_directory.h"
 #include "runtime/input/input_system.h"
@@ -25,13 +32,23 @@ TEST(GamePlayAssetsTest, EveryTemplateFileLoads) {
         EXPECT_NE(Prefabs::Get(name), nullptr) << name;
 }
 
-/// The test ground as `play` opens it, with a finger and a stepped clock.
-class TestGround : public ::testing::Test {
+/// The gameplay scene as `play` opens it, with a finger and a stepped clock.
+class GamePlay : public ::testing::Test {
 protected:
     test::FreshPrefs prefs;
     Engine engine;
 
-    void Open(int storedPunch) {
+    /// Opens the scene with `storedPunch` unlocked and selected; the run's
+    /// first level start shows the showcase.
+    void Open(int storedPunch, int levelNumber = 0) {
+        // Templates in file-name order: level number n plays level_(n+1).
+        std::string order = "{\"array\":[";
+        for (int i = 0; i < 15; ++i)
+            order += (i ? "," : "") + std::to_string(i);
+        PlayerPrefs::SetString("ArrayShuffled", order + "]}");
+        PlayerPrefs::SetInt("CurrentLevelNo", levelNumber);
+        PlayerPrefs::SetInt("Punch0", 1);
+        PlayerPrefs::SetInt("Punch" + std::to_string(storedPunch), 1);
         PlayerPrefs::SetInt("CurrentPunch", storedPunch);
         engine.AddSystem(std::make_unique<InputSystem>());
         InstallAnimation();
@@ -40,11 +57,30 @@ protected:
         SceneManager::LoadScene(kGamePlaySceneName);
         Run(0.2f); // the level starts and punching comes on
         punches = PunchManager::instance.Get();
+        ui = UIManager::Instance.Get();
         ASSERT_NE(punches, nullptr);
+        ASSERT_NE(ui, nullptr);
     }
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += kFrame)
             engine.Step(kFrame);
+    }
+    /// Whether the tap threw a punch.
+    bool Tap(Vector2 at) {
+        ScriptedTouches::Tap(at, 0, 0.05f);
+        return PunchedWithin(0.3f);
+    }
+    bool TapWidget(const GameObject& widget) {
+        return Tap(widget.GetComponent<RectTransform>()->ScreenRect().Center());
+    }
+    /// Chooses a punch on the showcase as a finger would.
+    void Choose(int punch) {
+        auto* showcase = ui->PunchSelectionScreenNew->GetComponent<PunchSelectionNew>();
+        ASSERT_TRUE(showcase && showcase->IsActiveAndEnabled());
+        EXPECT_FALSE(
+            TapWidget(showcase->PunchBtn[static_cast<std::size_t>(punch)]->GetGameObject()))
+            << "the lift on the punch button is no punch";
+        ASSERT_FALSE(ui->PunchSelectionScreenNew->ActiveSelf());
     }
     /// The crate of the shared scenery nearest the camera.
     static Vector3 Target() { return GameObject::Find("Crate")->GetTransform().Position(); }
@@ -58,12 +94,72 @@ protected:
             n += go->Name() == name;
         return n;
     }
+    /// Runs `seconds`; whether the arm moved in any of their frames.
+    bool PunchedWithin(float seconds) {
+        bool moved = false;
+        for (float t = 0; t < seconds; t += kFrame) {
+            engine.Step(kFrame);
+            moved |= punches->IsPunching() || punches->IsPunchingReverse();
+        }
+        return moved;
+    }
 
     PunchManager* punches = nullptr;
+    UIManager* ui = nullptr;
 };
 
-TEST_F(TestGround, StoredPunchTypeIsInForceAndTheBoxerReachesTheTarget) {
+TEST_F(GamePlay, TheRunOpensOnTheShowcaseAndATapOnAPunchLeavesItWithoutPunching) {
     Open(0);
+    EXPECT_FALSE(ui->GamePlayCanvas->ActiveSelf());
+    EXPECT_EQ(Camera::Main()->GetGameObject().Name(), "PunchSelectionCam");
+    EXPECT_FALSE(ui->PunchScreenBackBtn->ActiveInHierarchy());
+    const auto* showcase = ui->PunchSelectionScreenNew->GetComponent<PunchSelectionNew>();
+    EXPECT_TRUE(showcase->HandTutorial->ActiveSelf()) << "the first opening ever shows the hand";
+    TapTarget(); // the showcase takes every touch
+    EXPECT_FALSE(PunchedWithin(0.3f));
+    EXPECT_TRUE(ui->PunchSelectionScreenNew->ActiveSelf());
+
+    Choose(0);
+    EXPECT_TRUE(ui->GamePlayCanvas->ActiveSelf());
+    EXPECT_EQ(Camera::Main()->GetGameObject().Name(), "Main Camera");
+    EXPECT_EQ(ui->LevelText->text, "关卡 1");
+}
+
+TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
+    Open(0);
+    Choose(0);
+    TapWidget(ui->SettingBTn->GetGameObject());
+    SoundManager& sounds = *SoundManager::instance;
+    ASSERT_TRUE(sounds.SettingPanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+
+    TapWidget(sounds.SettingPanel->GetTransform().Find("Card/Sound")->GetGameObject());
+    EXPECT_TRUE(sounds.SoundOffHover->ActiveSelf());
+    EXPECT_FLOAT_EQ(DataManager::Instance->SoundGetSet(), -80);
+    TapWidget(*sounds.SoundOffHover); // the overlay switches it back on
+    EXPECT_FALSE(sounds.SoundOffHover->ActiveSelf());
+    EXPECT_FLOAT_EQ(DataManager::Instance->SoundGetSet(), -20);
+
+    EXPECT_FALSE(
+        TapWidget(sounds.SettingPanel->GetTransform().Find("Card/SettingsBack")->GetGameObject()))
+        << "the lift on the resume button is no punch";
+    EXPECT_FALSE(sounds.SettingPanel->ActiveSelf());
+    GameObject& countdown = ui->StartTimeScaleCounterAnim->GetGameObject();
+    const Text& digits =
+        *countdown.GetTransform().Find("Digits")->GetGameObject().GetComponent<Text>();
+    EXPECT_TRUE(countdown.ActiveSelf());
+    EXPECT_EQ(digits.text, "3");
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+    Run(1.0f);
+    EXPECT_EQ(digits.text, "2");
+    Run(2.0f);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+    EXPECT_FALSE(countdown.ActiveSelf());
+}
+
+TEST_F(GamePlay, StoredPunchTypeIsInForceAndTheBoxerReachesTheTarget) {
+    Open(0);
+    Choose(0);
     ASSERT_TRUE(punches->isBoxer);
     const float rest = punches->armObject->LocalScale().z;
     TapTarget();
@@ -74,20 +170,38 @@ TEST_F(TestGround, StoredPunchTypeIsInForceAndTheBoxerReachesTheTarget) {
     EXPECT_LT(Vector3::Distance(punches->crosshair->Position(), Target()), 1.0f);
 }
 
+TEST_F(GamePlay, AFistBreaksTheGlassItIsAimedAt) {
+    Open(0, 12); // the enemies behind glass panes
+    Choose(0);
+    PropScript* pane = nullptr;
+    for (PropScript* prop : FindObjectsOfType<PropScript>())
+        if (prop->isGlass && prop->GetGameObject().Name() == "Glass Middle") pane = prop;
+    ASSERT_NE(pane, nullptr);
+    const Vector3 p =
+        Camera::Main()->WorldToScreenPoint(pane->GetTransform().Position() + Vector3{0, 1.3f, 0});
+    ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
+    Run(1.0f);
+    EXPECT_FALSE(pane->NormalGlass->ActiveSelf()) << "the pane has broken";
+    EXPECT_TRUE(pane->BreakGlass->ActiveSelf());
+}
+
 struct Shot {
     int punch;
     const char* copy;
 };
-class TestGroundShots : public TestGround, public ::testing::WithParamInterface<Shot> {};
+class GamePlayShots : public GamePlay, public ::testing::WithParamInterface<Shot> {};
 
-TEST_P(TestGroundShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
+TEST_P(GamePlayShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
     const auto [punch, copy] = GetParam();
     Open(punch);
+    Choose(punch);
+    Run(0.5f); // shots of the showcase have gone
+    const int before = Copies(copy);
     const Vector3 start = punch == 2 ? punches->ironmanMissileSpawnPoint->Position()
                                      : punches->archerySpawnPoint->Position();
     TapTarget();
     Run(0.2f);
-    ASSERT_EQ(Copies(copy), 1);
+    ASSERT_EQ(Copies(copy), before + 1);
     const GameObject* shot = nullptr;
     for (const auto& go : SceneManager::ActiveScene().Objects())
         if (go->Name() == copy) shot = go.get();
@@ -96,8 +210,36 @@ TEST_P(TestGroundShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
         << "the shot flies toward the aimed point";
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, TestGroundShots,
+INSTANTIATE_TEST_SUITE_P(Types, GamePlayShots,
                          ::testing::Values(Shot{2, "Missile(Clone)"}, Shot{5, "Arrow(Clone)"}));
+
+} // namespace
+} // namespace ka
+
+namespace ka {
+namespace {
+
+class GamePlayTypes : public GamePlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GamePlayTypes, EveryTypeKnocksOutTheEnemyItIsAimedAtWithOnePunch) {
+    const int punch = GetParam();
+    Open(punch);
+    Choose(punch);
+    Run(1.0f); // the showcase's own shots have landed
+    Enemy* target = nullptr;
+    for (Enemy* e : FindObjectsOfType<Enemy>())
+        if (!e->isEnemyForSelection) target = e;
+    ASSERT_NE(target, nullptr);
+    // The chest: a fist must reach it, a shot must not stop short of it.
+    const Vector3 chest = target->GetTransform().Find("Hips/Spine")->Position();
+    const Vector3 p = Camera::Main()->WorldToScreenPoint(chest);
+    ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
+    Run(1.5f);
+    EXPECT_TRUE(target->Dead) << "punch " << punch;
+    EXPECT_EQ(DataManager::Instance->DeadEnemyCounterGetSet(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Punches, GamePlayTypes, ::testing::Range(0, 6));
 
 } // namespace
 } // namespace ka

@@ -1,0 +1,258 @@
+#include "scenes/gameplay_ui.h"
+
+#include "gameplay/animator_event_script.h"
+#include "level/game_manager.h"
+#include "level/sound_manager.h"
+#include "level/ui_manager.h"
+#include "platform/animation.h"
+#include "platform/tween_animation.h"
+#include "scenes/punch_selection_screens.h"
+#include "scenes/widgets.h"
+
+#include <string>
+
+namespace ka {
+namespace {
+
+const Color kShade = Color(0.17f, 0.18f, 0.26f, 0.55f);
+const Color kInk = Color::Hex(0x2b2d42);
+
+/// The digits of the freeze-frame countdown. Its animator runs on unscaled
+/// time (game time stands still meanwhile) and calls ShowCount as each
+/// second passes.
+class CountdownDigits final : public Behaviour {
+    KA_COMPONENT(CountdownDigits)
+public:
+    Ref<Text> digits;
+    Ref<Animator> clock;
+    int32_t from = 3;
+
+    void VisitFields(FieldVisitor& v) override {
+        Field(v, "digits", digits);
+        Field(v, "clock", clock);
+        Field(v, "from", from);
+    }
+    static void RegisterMethods(MethodTable<CountdownDigits>& t) {
+        t.Add<int>("ShowCount", &CountdownDigits::ShowCount);
+    }
+    void OnEnable() override {
+        // Each countdown starts from the top.
+        if (clock) clock->Play("Count");
+        ShowCount(from);
+    }
+    void ShowCount(int n) {
+        if (!digits) return;
+        digits->text = std::to_string(n);
+        Transform& t = digits->GetTransform();
+        t.SetLocalScale(Vector3::One() * 1.6f);
+        Tweens::Scale(t, 1.0f, 0.35f).SetEase(Ease::OutBack).SetUpdate(true);
+    }
+};
+KA_REGISTER_COMPONENT(CountdownDigits)
+
+/// A round dark button with a white icon.
+UIImage& IconButton(const char* name, Transform& parent, Vector2 anchor, Vector2 pos, float size,
+                    SpriteShape icon) {
+    UIImage& disc = Shape(name, parent, anchor, pos, {size, size}, SpriteShape::Circle,
+                          Color(0.17f, 0.18f, 0.26f, 0.7f));
+    Shape("Icon", disc.GetTransform(), {0.5f, 0.5f}, {0, 0}, {size * 0.62f, size * 0.62f}, icon,
+          Color::White())
+        .raycastTarget = false;
+    return disc;
+}
+
+UIImage& Pill(const char* name, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size,
+              Color colour) {
+    UIImage& pill = Shape(name, parent, anchor, pos, size, SpriteShape::RoundedRectangle, colour);
+    pill.cornerRadius = size.y / 2;
+    return pill;
+}
+
+TweenAnimation& Throb(GameObject& object, float scale, float seconds) {
+    auto& t = object.AddComponent<TweenAnimation>();
+    t.animationType = TweenAnimationType::UniformScale;
+    t.endValueFloat = scale;
+    t.duration = seconds;
+    t.loops = -1;
+    t.loopType = LoopType::Yoyo;
+    t.easeType = Ease::InOutSine;
+    t.ignoreTimeScale = true;
+    return t;
+}
+
+void Hud(Transform& screen, UIManager& ui, SoundManager& sounds) {
+    UIImage& level = Pill("Level", screen, {0.5f, 1}, {0, -62}, {200, 76}, kShade);
+    level.raycastTarget = false;
+    ui.LevelText =
+        &Label("LevelText", level.GetTransform(), {0.5f, 0.5f}, {0, 0}, {230, 76}, "关卡 1", 44);
+
+    UIImage& counter = Pill("KnockOuts", screen, {0, 1}, {86, -62}, {140, 64}, kShade);
+    counter.raycastTarget = false;
+    Shape("Fist", counter.GetTransform(), {0, 0.5f}, {34, 0}, {44, 44}, SpriteShape::Fist,
+          Color::White())
+        .raycastTarget = false;
+    Text& count = Label("DeadEnemyCounterText", counter.GetTransform(), {0, 0.5f}, {100, 0},
+                        {76, 56}, "0", 34);
+    count.alignment = TextAnchor::MiddleLeft;
+    count.color = Color::Hex(0xffd23f);
+    ui.DeadEnemyCounterText = &count;
+
+    UIImage& gear = IconButton("SettingBTn", screen, {1, 1}, {-58, -62}, 78, SpriteShape::Gear);
+    ui.SettingBTn = &CallOnClick(gear.GetGameObject(), sounds, "SettingsBtn");
+
+    UIImage& punch = Shape("PunchSelectionBtn", screen, {0, 0}, {86, 100}, {124, 124},
+                           SpriteShape::RoundedRectangle, Color::Hex(0xff8c42));
+    punch.cornerRadius = 28;
+    Shape("Fist", punch.GetTransform(), {0.5f, 0.5f}, {0, 8}, {70, 70}, SpriteShape::Fist,
+          Color::White())
+        .raycastTarget = false;
+    Label("Text", punch.GetTransform(), {0.5f, 0}, {0, 18}, {124, 30}, "拳头", 24);
+    ui.PunchSelectionBtn = &CallOnClick(punch.GetGameObject(), ui, "PunchSelection");
+    UIImage& badge = Shape("NewPunchUnlockIndicator", punch.GetTransform(), {1, 1}, {-8, -8},
+                           {40, 40}, SpriteShape::Circle, Color::Hex(0xe63946));
+    badge.raycastTarget = false;
+    Label("Mark", badge.GetTransform(), {0.5f, 0.5f}, {0, 0}, {40, 40}, "!", 30);
+    Throb(badge.GetGameObject(), 1.2f, 0.5f);
+    badge.GetGameObject().SetActive(false);
+    ui.NewPunchUnlockIndicator = &badge.GetGameObject();
+
+    UIImage& tutorial = Pill("Turorial", screen, {0.5f, 0}, {0, 250}, {420, 76}, kShade);
+    tutorial.raycastTarget = false;
+    Label("Text", tutorial.GetTransform(), {0.5f, 0.5f}, {0, 0}, {420, 76}, "点击敌人出拳", 40);
+    Throb(tutorial.GetGameObject(), 1.06f, 0.6f);
+    tutorial.GetGameObject().SetActive(false);
+    ui.Turorial = &tutorial.GetGameObject();
+}
+
+/// The hand of tutorial levels: a tapping fist over the middle of the level.
+GameObject& HandHint(Transform& screen) {
+    GameObject& hand = GameObject::Create("HandTutorialForAlmariLevel", screen);
+    auto& rt = hand.AddComponent<RectTransform>();
+    rt.SetAnchors({0.5f, 0.5f});
+    rt.anchoredPosition = {110, 40};
+    rt.sizeDelta = {120, 150};
+    Shape("Fist", hand.GetTransform(), {0.5f, 1}, {0, -45}, {90, 90}, SpriteShape::Fist,
+          Color::White())
+        .raycastTarget = false;
+    Label("Text", hand.GetTransform(), {0.5f, 0}, {0, 20}, {140, 40}, "点击", 32);
+    Throb(hand, 0.85f, 0.4f);
+    hand.SetActive(false);
+    return hand;
+}
+
+void SettingsPanel(Transform& canvas, SoundManager& sounds, UIManager& ui) {
+    UIImage& dim = Cover("SettingPanel", canvas, Color(0, 0, 0, 0.5f));
+    UIImage& card = Shape("Card", dim.GetTransform(), {0.5f, 0.5f}, {0, 0}, {440, 420},
+                          SpriteShape::RoundedRectangle, Color::Hex(0x3d5a80));
+    card.cornerRadius = 32;
+    Transform& c = card.GetTransform();
+    Label("Title", c, {0.5f, 1}, {0, -56}, {300, 60}, "设置", 44);
+
+    struct Switch {
+        const char* name;
+        const char* label;
+        SpriteShape icon;
+        float x;
+        const char* off;
+        const char* on;
+        Ref<GameObject>* overlay;
+    };
+    const Switch switches[] = {
+        {"Sound", "声音", SpriteShape::Speaker, -96, "SoundOFF", "SoundON", &sounds.SoundOffHover},
+        {"Vibrate", "振动", SpriteShape::Phone, 96, "VibrateOff", "VibrateOn",
+         &sounds.VibrateOffHover},
+    };
+    for (const Switch& s : switches) {
+        UIImage& button = Shape(s.name, c, {0.5f, 0.5f}, {s.x, 20}, {132, 132},
+                                SpriteShape::RoundedRectangle, Color::Hex(0x98c1d9));
+        button.cornerRadius = 28;
+        Shape("Icon", button.GetTransform(), {0.5f, 0.5f}, {0, 0}, {84, 84}, s.icon, kInk)
+            .raycastTarget = false;
+        CallOnClick(button.GetGameObject(), sounds, s.off);
+        // The overlay covers the switch while it is off; a tap on it turns it on.
+        UIImage& overlay =
+            Cover("OffHover", button.GetTransform(), Color(0.1f, 0.1f, 0.16f, 0.55f));
+        overlay.sprite = SpriteShape::RoundedRectangle;
+        overlay.cornerRadius = 28;
+        Shape("Cross", overlay.GetTransform(), {0.5f, 0.5f}, {0, 0}, {96, 96}, SpriteShape::Cross,
+              Color::Hex(0xe63946))
+            .raycastTarget = false;
+        CallOnClick(overlay.GetGameObject(), sounds, s.on);
+        overlay.GetGameObject().SetActive(false);
+        *s.overlay = &overlay.GetGameObject();
+        Label("Label", c, {0.5f, 0.5f}, {s.x, -76}, {160, 44}, s.label, 32);
+    }
+
+    UIImage& resume = Pill("SettingsBack", c, {0.5f, 0}, {0, 70}, {240, 76}, Color::Hex(0x7bc950));
+    Label("Text", resume.GetTransform(), {0.5f, 0.5f}, {0, 0}, {240, 76}, "继续", 38);
+    CallOnClick(resume.GetGameObject(), sounds, "SettingsBack");
+    // Play resumes after a three-second countdown, so the player's finger is
+    // ready when the enemies move again.
+    CallOnClick(resume.GetGameObject(), ui, "StartTimeScaleCounter");
+
+    dim.GetGameObject().SetActive(false);
+    sounds.SettingPanel = &dim.GetGameObject();
+}
+
+Animator& Countdown(Transform& canvas) {
+    // Dimmed and taking every touch: nothing can be aimed while time stands.
+    UIImage& dim = Cover("StartTimeScaleCounter", canvas, Color(0, 0, 0, 0.25f));
+    Text& digits = Label("Digits", dim.GetTransform(), {0.5f, 0.5f}, {0, 40}, {300, 240}, "3", 180);
+    digits.outlineWidth = 5;
+    Animator& clock = dim.GetGameObject().AddComponent<Animator>();
+    clock.updateMode = AnimatorUpdateMode::UnscaledTime;
+    AnimatorLayer layer;
+    layer.name = "Base";
+    AnimatorState count;
+    count.name = "Count";
+    count.length = 3.05f;
+    count.loop = false;
+    for (int second = 1; second <= 2; ++second) {
+        AnimationEvent tick;
+        tick.time = static_cast<float>(second);
+        tick.functionName = "ShowCount";
+        tick.argument = AnimationEventArgument::Int;
+        tick.intParameter = 3 - second;
+        count.events.push_back(tick);
+    }
+    AnimationEvent done;
+    done.time = 3.0f;
+    done.functionName = "CounterAnimComplete";
+    count.events.push_back(done);
+    layer.states.push_back(count);
+    clock.layers.push_back(layer);
+    // Its CounterAnimComplete event ends the countdown.
+    dim.GetGameObject().AddComponent<AnimatorEventScript>();
+    auto& shown = dim.GetGameObject().AddComponent<CountdownDigits>();
+    shown.digits = &digits;
+    shown.clock = &clock;
+    clock.SetEnabled(false);
+    dim.GetGameObject().SetActive(false);
+    return clock;
+}
+
+} // namespace
+
+GamePlayUi BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& game,
+                           PunchManager& punches) {
+    Transform& canvas = NewCanvas("GamePlayCanvas");
+    ui.GamePlayCanvas = &canvas.GetGameObject();
+    GameObject& screen = Group("GamePlayScreen", canvas);
+    ui.GamePlayScreen = &screen;
+    Hud(screen.GetTransform(), ui, sounds);
+    game.HandTutorialForAlmariLevel = &HandHint(screen.GetTransform());
+    GamePlayUi out;
+    out.devKeysLabel =
+        &Label("PunchKeys", screen.GetTransform(), {0.5f, 0}, {0, 26}, {500, 34}, "", 20);
+    out.devKeysLabel->color = Color(1, 1, 1, 0.75f);
+
+    SettingsPanel(canvas, sounds, ui);
+    BuildListScreen(canvas, ui, punches);
+    ui.StartTimeScaleCounterAnim = &Countdown(canvas);
+    BuildShowcaseScreen(ui, punches);
+    ui.RequiredLevNo = kRequiredLevNo;
+    sounds._UIManager = &ui;
+    return out;
+}
+
+} // namespace ka

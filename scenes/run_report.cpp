@@ -1,0 +1,77 @@
+#include "scenes/run_report.h"
+
+#include "level/game_manager.h"
+#include "level/level_data.h"
+#include "player/data_manager.h"
+
+#include <cstdio>
+
+namespace ka {
+namespace {
+
+/// The template number of the level `game` instantiated: copies carry the
+/// template's name followed by "(Clone)". -1 when none matches.
+int TemplateNumber(const GameManager& game) {
+    if (!game.CurrentLevel) return -1;
+    const std::string& name = game.CurrentLevel->Name();
+    for (std::size_t i = 0; i < game._Levels.size(); ++i)
+        if (game._Levels[i] && game._Levels[i]->Name() + "(Clone)" == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+void RunReport::VisitFields(FieldVisitor& v) {
+    Field(v, "levels", levels);
+    Field(v, "levelTimeLimit", levelTimeLimit);
+}
+
+void RunReport::Emit(const std::string& moment) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f ", Time::TimeSinceStart());
+    if (sink) sink(time + moment);
+}
+
+void RunReport::LateUpdate() {
+    const GameManager* game = GameManager::Instance.Get();
+    const DataManager* data = DataManager::Instance.Get();
+    if (!game || !data) return;
+    LevelData* level = game->CurrentLevelData.Get();
+    if (level && level != m_level.Get()) {
+        m_level = level;
+        m_label = data->currentLevelNo + 1;
+        m_left = level->EnemyCounter;
+        m_startedAt = Time::TimeSinceStart();
+        m_complete = false;
+        ++m_started;
+        Emit("level-start level=" + std::to_string(m_label) + " template=" +
+             std::to_string(TemplateNumber(*game)) + " enemies=" + std::to_string(m_left));
+    }
+    if (!level || m_complete) return;
+    // Several may fall in one frame; each is a moment of its own.
+    for (; m_left > level->EnemyCounter; --m_left) {
+        ++m_knockOuts;
+        Emit("knockout level=" + std::to_string(m_label) + " left=" + std::to_string(m_left - 1));
+    }
+    // Completing stores the next level number at once.
+    if (data->currentLevelNo >= m_label) {
+        m_complete = true;
+        ++m_completed;
+        Emit("level-complete level=" + std::to_string(m_label));
+        if (levels > 0 && m_completed >= levels) Application::Quit();
+    } else if (Time::TimeSinceStart() - m_startedAt > levelTimeLimit) {
+        m_timedOut = true;
+        Application::Quit();
+    }
+}
+
+std::string RunReport::Summary() const {
+    return "summary levels=" + std::to_string(levels > 0 ? levels : m_started) +
+           " completed=" + std::to_string(m_completed) +
+           " knockouts=" + std::to_string(m_knockOuts);
+}
+
+KA_REGISTER_COMPONENT(RunReport)
+
+} // namespace ka

@@ -1,0 +1,52 @@
+#pragma once
+// Watches a run from outside the game and reports its moments as lines with
+// the game time first: each level's start, every knock-out and each level's
+// completion; it ends the run once enough levels are done or a level takes
+// too long. It lives across scene loads.
+
+#include "platform/engine.h"
+
+#include <functional>
+#include <string>
+
+namespace ka {
+
+class LevelData;
+
+class RunReport final : public Behaviour {
+    KA_COMPONENT(RunReport)
+public:
+    /// Levels to complete before the run ends; 0 plays on.
+    int32_t levels = 0;
+    /// Seconds of game time a level may take before the run gives up on it.
+    float levelTimeLimit = 90;
+    /// Receives each line, without a line break.
+    std::function<void(const std::string&)> sink;
+
+    void VisitFields(FieldVisitor& v) override;
+    void LateUpdate() override;
+
+    int32_t Started() const { return m_started; }
+    int32_t Completed() const { return m_completed; }
+    int32_t KnockOuts() const { return m_knockOuts; }
+    /// A level ran out of time; the run ended there.
+    bool TimedOut() const { return m_timedOut; }
+    /// The last line: "summary levels=N completed=C knockouts=K", where N is
+    /// the levels asked for (or, with none asked, the levels started).
+    std::string Summary() const;
+
+private:
+    void Emit(const std::string& moment);
+
+    Ref<LevelData> m_level;
+    int32_t m_label = 0; // the level number the label shows
+    int32_t m_left = 0;
+    float m_startedAt = 0;
+    bool m_complete = false;
+    int32_t m_started = 0;
+    int32_t m_completed = 0;
+    int32_t m_knockOuts = 0;
+    bool m_timedOut = false;
+};
+
+} // namespace ka

@@ -1,0 +1,88 @@
+#include "scenes/gameplay_scene.h"
+#include "scenes/punch_bot.h"
+#include "scenes/run_report.h"
+
+#include "platform/prefs.h"
+#include "runtime/animation/animator_system.h"
+#include "runtime/input/input_system.h"
+#include "runtime/tween/tween_system.h"
+#include "support/fresh_prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ka {
+namespace {
+
+struct Played {
+    std::vector<std::string> lines;
+    bool timedOut = false;
+    int completed = 0;
+    std::string summary;
+};
+
+/// One headless run of the game from a fresh store, as `play --headless`
+/// sets it up; `bot` false leaves the game unplayed.
+Played Play(int levels, int64_t seed, bool bot = true, float levelTimeLimit = 90) {
+    test::FreshPrefs prefs;
+    Engine engine;
+    engine.AddSystem(std::make_unique<InputSystem>());
+    InstallAnimation();
+    InstallTweens();
+    Random::InitState(static_cast<uint64_t>(seed));
+    RegisterGamePlayScene();
+    GameObject& watcher = GameObject::Create("Bot");
+    DontDestroyOnLoad(watcher);
+    if (bot) watcher.AddComponent<PunchBot>().seed = seed;
+    Played out;
+    RunReport& report = watcher.AddComponent<RunReport>();
+    report.levels = levels;
+    report.levelTimeLimit = levelTimeLimit;
+    report.sink = [&out](const std::string& line) { out.lines.push_back(line); };
+    SceneManager::LoadScene(kGamePlaySceneName);
+    engine.Run(static_cast<float>(levels) * (levelTimeLimit + 10));
+    out.timedOut = report.TimedOut();
+    out.completed = report.Completed();
+    out.summary = report.Summary();
+    return out;
+}
+
+/// The line without its leading game time.
+std::string Moment(const std::string& line) {
+    return line.substr(line.find(' ') + 1);
+}
+
+TEST(BotRunTest, TheBotPlaysLevelsThroughAndTheSameSeedRepeatsTheRun) {
+    const Played first = Play(2, 7);
+    ASSERT_EQ(first.completed, 2) << first.summary;
+    EXPECT_FALSE(first.timedOut);
+    ASSERT_GE(first.lines.size(), 4u);
+    EXPECT_EQ(Moment(first.lines.front()), "level-start level=1 template=0 enemies=1");
+    EXPECT_EQ(Moment(first.lines[1]), "knockout level=1 left=0");
+    EXPECT_EQ(Moment(first.lines[2]), "level-complete level=1");
+    EXPECT_EQ(Moment(first.lines[3]), "level-start level=2 template=1 enemies=2");
+    EXPECT_EQ(Moment(first.lines.back()), "level-complete level=2");
+    EXPECT_EQ(first.summary, "summary levels=2 completed=2 knockouts=3");
+    // Game time first, rising.
+    float last = -1;
+    for (const std::string& line : first.lines) {
+        const float t = std::stof(line.substr(0, line.find(' ')));
+        EXPECT_GE(t, last) << line;
+        last = t;
+    }
+
+    EXPECT_EQ(Play(2, 7).lines, first.lines);
+}
+
+TEST(BotRunTest, ALevelNobodyFinishesEndsTheRunShortAfterTheTimeLimit) {
+    const Played idle = Play(1, 1, false, 2);
+    EXPECT_TRUE(idle.timedOut);
+    EXPECT_EQ(idle.completed, 0);
+    EXPECT_EQ(idle.lines.size(), 1u);
+    EXPECT_EQ(idle.summary, "summary levels=1 completed=0 knockouts=0");
+}
+
+} // namespace
+} // namespace ka
