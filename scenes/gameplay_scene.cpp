@@ -1,6 +1,5 @@
 #include "scenes/gameplay_scene.h"
 
-#include "ads/orchestration/remote_values.h"
 #include "gameplay/arm_script.h"
 #include "gameplay/punch_manager.h"
 #include "level/game_manager.h"
@@ -14,47 +13,13 @@
 #include "platform/mesh_renderer.h"
 #include "platform/prefab.h"
 #include "platform/rigidbody.h"
-#include "player/data_manager.h"
-#include "player/fetch_user_levels.h"
-#include "runtime/assets_directory.h"
 #include "scenes/dev_punch_keys.h"
+#include "scenes/game_content.h"
 #include "scenes/gameplay_ui.h"
 #include "scenes/stage.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <vector>
-
 namespace ka {
 namespace {
-
-// The level templates in file-name order: index = template number.
-std::vector<GameObject*>& LevelTemplates() {
-    static std::vector<GameObject*> levels;
-    return levels;
-}
-
-bool LoadTemplates() {
-    if (!Prefabs::Get("Player") || !Prefabs::Get("SoundManager")) {
-        for (const std::string& error : Prefabs::LoadDirectory(AssetsDirectory() / "prefabs"))
-            Log::Error("assets", error);
-        std::vector<std::filesystem::path> files;
-        std::error_code ec;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(AssetsDirectory() / "levels", ec))
-            if (entry.path().extension() == ".json") files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        LevelTemplates().clear();
-        for (const auto& file : files) {
-            const PrefabResult level = Prefabs::LoadFile(file);
-            if (level)
-                LevelTemplates().push_back(level.root);
-            else
-                Log::Error("assets", level.error);
-        }
-    }
-    return Prefabs::Get("Player") && Prefabs::Get("SoundManager");
-}
 
 GameObject& Solid(Transform& parent, const char* name, PrimitiveMesh mesh, Color colour,
                   Vector3 position, Vector3 scale, const char* layer = "Default",
@@ -110,28 +75,13 @@ GameObject& Room() {
     return env;
 }
 
-/// What lives for the whole run: the player data and the orchestrator. The
-/// first level load of a run makes them; later loads find them.
-void RunWideObjects() {
-    if (!DataManager::Instance) {
-        GameObject& data = GameObject::Create("DataManager");
-        data.AddComponent<FetchUserLevels>();
-        data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
-    }
-    if (!RemoteValues::Instance) {
-        GameObject& remote = GameObject::Create("RemoteValues");
-        remote.AddComponent<RemoteValues>();
-        DontDestroyOnLoad(remote);
-    }
-}
-
 void Build(Scene&) {
-    if (!LoadTemplates()) {
+    if (!LoadGameTemplates()) {
         Log::Error("scene", "GamePlay: the player templates did not load; nothing to play");
         return;
     }
     // Player data first: the punch controller reads the stored punch type.
-    RunWideObjects();
+    EnsureRunWideObjects();
 
     BuildCameraAndLight();
     GameObject& env = Room();

@@ -1,0 +1,66 @@
+#include "scenes/game_content.h"
+
+#include "ads/orchestration/remote_values.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefab.h"
+#include "player/data_manager.h"
+#include "player/fetch_user_levels.h"
+#include "runtime/assets_directory.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace ka {
+namespace {
+
+std::vector<GameObject*>& Levels() {
+    static std::vector<GameObject*> levels;
+    return levels;
+}
+
+} // namespace
+
+bool LoadGameTemplates() {
+    // Templates live with the engine that loaded them: a new engine reads
+    // them again.
+    if (!Prefabs::Get("Player") || !Prefabs::Get("SoundManager")) {
+        for (const std::string& error : Prefabs::LoadDirectory(AssetsDirectory() / "prefabs"))
+            Log::Error("assets", error);
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(AssetsDirectory() / "levels", ec))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        Levels().clear();
+        for (const auto& file : files) {
+            const PrefabResult level = Prefabs::LoadFile(file);
+            if (level)
+                Levels().push_back(level.root);
+            else
+                Log::Error("assets", level.error);
+        }
+    }
+    return Prefabs::Get("Player") && Prefabs::Get("SoundManager");
+}
+
+const std::vector<GameObject*>& LevelTemplates() {
+    return Levels();
+}
+
+void EnsureRunWideObjects() {
+    if (!DataManager::Instance) {
+        GameObject& data = GameObject::Create("DataManager");
+        data.AddComponent<FetchUserLevels>();
+        data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
+    }
+    if (!RemoteValues::Instance) {
+        GameObject& remote = GameObject::Create("RemoteValues");
+        remote.AddComponent<RemoteValues>();
+        DontDestroyOnLoad(remote);
+    }
+}
+
+} // namespace ka
