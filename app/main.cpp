@@ -30,8 +30,10 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     playCmd->add_option("--data-dir", play.dataDir,
                         "Data directory (default $XDG_DATA_HOME/knockabout)");
-    playCmd->add_option("--scene", play.scene, "Scene to start in: GamePlay or Sandbox")
+    playCmd->add_option("--scene", play.scene, "Scene to start in: Splash, GamePlay or Sandbox")
         ->capture_default_str();
+    playCmd->add_flag("--skip-splash", play.skipSplash,
+                      "Developer control: start on GamePlay, past the splash and its age panel");
     playCmd->add_flag("--bot", play.bot,
                       "Let the bot play in the window (always on headless and for screenshots)");
     playCmd->footer("Developer keys: 0-5 choose the punch type (0 boxer, 1 web-slinger, "

@@ -13,8 +13,11 @@
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
 #include "scenes/sandbox_scene.h"
+#include "scenes/splash_scene.h"
 #include "scenes/vibration_cue.h"
 #include "services/desktop_android_host.h"
+#include "services/desktop_browser.h"
+#include "services/desktop_review.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,16 +60,25 @@ struct BotRun {
     RunReport* report = nullptr;
 };
 
+/// The scene a run starts on: the splash, unless skipped.
+std::string FirstScene(const PlayOptions& options) {
+    return options.skipSplash && options.scene == kSplashSceneName ? kGamePlaySceneName
+                                                                   : options.scene;
+}
+
 /// The first scene, and what every run puts beside it: the phone's stand-in
-/// (its vibrations shown on screen) and, when asked, the bot with the report
-/// of what it does.
+/// (its vibrations shown on screen), the desktop's browser and store review,
+/// and, when asked, the bot with the report of what it does.
 BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t seed) {
     Random::InitState(static_cast<uint64_t>(seed));
+    RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
     auto host = std::make_shared<DesktopAndroidHost>();
     host->SetVibratorListener(VibrationCue::Show);
     AndroidHost::Install(host);
+    Browser::Install(std::make_shared<DesktopBrowser>());
+    ReviewService::Install(std::make_shared<DesktopReview>());
     VibrationCue::Build();
     BotRun run;
     if (bot) {
@@ -82,7 +94,7 @@ BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t 
             std::fflush(stdout);
         };
     }
-    SceneManager::LoadScene(options.scene);
+    SceneManager::LoadScene(FirstScene(options));
     return run;
 }
 
@@ -105,7 +117,7 @@ int RunHeadless(const PlayOptions& options) {
     int levels = options.levels;
     double seconds = options.seconds;
     // The test ground has no levels to finish: it runs for a while instead.
-    if (levels == 0 && seconds <= 0 && options.scene != kGamePlaySceneName) seconds = 10;
+    if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
     const BotRun run = LoadFirstScene(options, true, levels, options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
@@ -119,9 +131,11 @@ int RunHeadless(const PlayOptions& options) {
 } // namespace
 
 int RunPlay(const PlayOptions& options) {
-    if (options.scene != kGamePlaySceneName && options.scene != kSandboxSceneName) {
-        std::fprintf(stderr, "knockabout: no scene named \"%s\" (try %s or %s)\n",
-                     options.scene.c_str(), kGamePlaySceneName, kSandboxSceneName);
+    if (options.scene != kSplashSceneName && options.scene != kGamePlaySceneName &&
+        options.scene != kSandboxSceneName) {
+        std::fprintf(stderr, "knockabout: no scene named \"%s\" (try %s, %s or %s)\n",
+                     options.scene.c_str(), kSplashSceneName, kGamePlaySceneName,
+                     kSandboxSceneName);
         return 2;
     }
     const bool screenshot = !options.screenshot.empty();

@@ -24,7 +24,9 @@ struct PlayOptions {
     /// Where the preference store lives; empty picks the default directory.
     std::string dataDir;
     /// The scene to start in.
-    std::string scene = "GamePlay";
+    std::string scene = "Splash";
+    /// A developer control: start on the gameplay scene instead of the splash.
+    bool skipSplash = false;
     /// Let the bot play in the window (headless runs and screenshots always
     /// have it: the showcase screen at a run's start waits for a choice).
     bool bot = false;

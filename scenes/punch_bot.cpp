@@ -11,6 +11,7 @@
 #include "player/data_manager.h"
 #include "player/punch_selection.h"
 #include "player/punch_selection_new.h"
+#include "player/splash.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,6 +57,17 @@ bool PunchBot::TapWidget(GameObject* widget) {
     if (!rect || !widget->ActiveInHierarchy()) return false;
     Tap(rect->ScreenRect().Center());
     return true;
+}
+
+void PunchBot::AnswerAgePanel(Splash& splash) {
+    if (splash.tickImage && splash.tickImage->ActiveSelf()) {
+        if (splash.ContiBtn) TapWidget(&splash.ContiBtn->GetGameObject());
+        return;
+    }
+    // The check box is whichever button of the panel calls TickBtn.
+    for (Button* button : splash.AgePanel->GetComponentsInChildren<Button>())
+        for (const UiCall& call : button->onClick)
+            if (call.method == "TickBtn" && TapWidget(&button->GetGameObject())) return;
 }
 
 void PunchBot::ChooseOnShowcase(PunchSelectionNew& showcase) {
@@ -136,7 +148,10 @@ void PunchBot::Update() {
     const float now = Time::UnscaledTime();
     // Watched every frame, so that a screen that closes and opens again
     // between two taps is looked at afresh.
-    Component* screen = OpenScreen<PunchSelectionNew>();
+    Component* screen = nullptr;
+    for (Splash* splash : FindObjectsOfType<Splash>())
+        if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
+    if (!screen) screen = OpenScreen<PunchSelectionNew>();
     if (!screen) screen = OpenScreen<PunchSelection>();
     if (screen != m_screen.Get()) {
         m_screen = screen;
@@ -147,7 +162,9 @@ void PunchBot::Update() {
 
     if (screen) {
         if (now - m_screenSince < lookTime) return;
-        if (auto* showcase = dynamic_cast<PunchSelectionNew*>(screen))
+        if (auto* splash = dynamic_cast<Splash*>(screen))
+            AnswerAgePanel(*splash);
+        else if (auto* showcase = dynamic_cast<PunchSelectionNew*>(screen))
             ChooseOnShowcase(*showcase);
         else
             ChooseOnList(*static_cast<PunchSelection*>(screen));

@@ -1,8 +1,9 @@
 #pragma once
 // Plays the game with scripted touches through the same input path as a
-// finger: picks a punch on the showcase screen, fetches each new punch type
-// as its badge comes up, and punches the standing enemies of the level one
-// after another. It lives across scene loads, for a whole run.
+// finger: answers the first run's age panel, picks a punch on the showcase
+// screen, fetches each new punch type as its badge comes up, and punches the
+// standing enemies of the level one after another. It lives across scene
+// loads, for a whole run.
 
 #include "platform/engine.h"
 
@@ -14,6 +15,7 @@ namespace ka {
 class Enemy;
 class PunchSelection;
 class PunchSelectionNew;
+class Splash;
 class UIManager;
 
 class PunchBot final : public Behaviour {
@@ -35,6 +37,8 @@ public:
     int32_t Taps() const { return m_taps; }
 
 private:
+    /// Ticks the privacy-policy box, then continues.
+    void AnswerAgePanel(Splash& splash);
     void ChooseOnShowcase(PunchSelectionNew& showcase);
     void ChooseOnList(PunchSelection& list);
     void Punch();
