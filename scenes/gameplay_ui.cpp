@@ -6,6 +6,7 @@
 #include "level/ui_manager.h"
 #include "platform/animation.h"
 #include "platform/tween_animation.h"
+#include "player/rate_us_controller.h"
 #include "scenes/punch_selection_screens.h"
 #include "scenes/widgets.h"
 
@@ -145,6 +146,7 @@ void SettingsPanel(Transform& canvas, SoundManager& sounds, UIManager& ui) {
     UIImage& card = Shape("Card", dim.GetTransform(), {0.5f, 0.5f}, {0, 0}, {440, 420},
                           SpriteShape::RoundedRectangle, Color::Hex(0x3d5a80));
     card.cornerRadius = 32;
+    PopIn(card.GetGameObject(), 0.7f);
     Transform& c = card.GetTransform();
     Label("Title", c, {0.5f, 1}, {0, -56}, {300, 60}, "设置", 44);
 
@@ -231,6 +233,32 @@ Animator& Countdown(Transform& canvas) {
     return clock;
 }
 
+/// The star rating the orchestrator may offer after a level: the panel is
+/// the controller's first child, over the rest of the interface.
+void RateUsPanel(Transform& canvas) {
+    GameObject& holder = Group("RateUsController", canvas);
+    RateUsController& rate = holder.AddComponent<RateUsController>();
+    rate.MinStarForStore = 4;
+    UIImage& dim = Cover("RatePanel", holder.GetTransform(), Color(0, 0, 0, 0.5f));
+    UIImage& card = Shape("Card", dim.GetTransform(), {0.5f, 0.5f}, {0, 0}, {460, 400},
+                          SpriteShape::RoundedRectangle, Color::Hex(0x3d5a80));
+    card.cornerRadius = 32;
+    PopIn(card.GetGameObject(), 0.7f);
+    Transform& c = card.GetTransform();
+    Label("Title", c, {0.5f, 1}, {0, -60}, {420, 56}, "喜欢这个游戏吗?", 40);
+    Label("Ask", c, {0.5f, 1}, {0, -116}, {420, 40}, "给我们打个分吧", 28);
+    for (int star = 1; star <= 5; ++star) {
+        UIImage& button =
+            Shape("Star", c, {0.5f, 0.5f}, {-168.0f + 84.0f * static_cast<float>(star - 1), 0},
+                  {74, 74}, SpriteShape::Star, Color::Hex(0xffd23f));
+        CallOnClick(button.GetGameObject(), rate, "RateUsStarNumberWise", star);
+    }
+    UIImage& later = Pill("Later", c, {0.5f, 0}, {0, 74}, {240, 72}, kShade);
+    Label("Text", later.GetTransform(), {0.5f, 0.5f}, {0, 0}, {240, 72}, "以后再说", 32);
+    CallOnClick(later.GetGameObject(), rate, "CloseRateUs");
+    dim.GetGameObject().SetActive(false);
+}
+
 } // namespace
 
 GamePlayUi BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& game,
@@ -250,6 +278,7 @@ GamePlayUi BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& gam
     BuildListScreen(canvas, ui, punches);
     ui.StartTimeScaleCounterAnim = &Countdown(canvas);
     BuildShowcaseScreen(ui, punches);
+    RateUsPanel(canvas);
     ui.RequiredLevNo = kRequiredLevNo;
     sounds._UIManager = &ui;
     return out;

@@ -104,6 +104,7 @@ void Title(Transform& parent, const char* text) {
     pill.cornerRadius = 36;
     pill.raycastTarget = false;
     Label("Text", pill.GetTransform(), {0.5f, 0.5f}, {0, 0}, {320, 72}, text, 38);
+    SlideInY(pill.GetGameObject(), 60, -74);
 }
 
 void Stage(PunchManager& punches) {
@@ -182,6 +183,7 @@ void BuildListScreen(Transform& canvas, UIManager& ui, PunchManager& punches) {
         .raycastTarget = false;
     Label("Text", showcase.GetTransform(), {0.5f, 0.5f}, {24, 0}, {220, 60}, "展示台", 36);
     CallOnClick(showcase.GetGameObject(), ui, "PunchSelectionNew");
+    SlideInY(showcase.GetGameObject(), -100, 86);
 
     ui.PunchSelectionScreen = &screen.GetGameObject();
 }

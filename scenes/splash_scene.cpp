@@ -87,13 +87,7 @@ GameObject& Logo(Transform& canvas) {
     name.outlineWidth = 4;
     name.outlineColor = kInk;
     Label("Tagline", p, {0.5f, 0.5f}, {44, -40}, {370, 36}, "一拳一个!", 28);
-    auto& pop = plate.GetGameObject().AddComponent<UIAnimator>();
-    pop.isImage = false;
-    pop.ScaleXY = true;
-    pop.StartScale = 0.2f;
-    pop.EndScale = 1;
-    pop.ScaleEase = Ease::OutBack;
-    pop.ScaleTime = 0.45f;
+    PopIn(plate.GetGameObject(), 0.2f, 0.45f);
     plate.GetGameObject().SetActive(false);
     return plate.GetGameObject();
 }
@@ -127,13 +121,7 @@ void AgePanel(Transform& canvas, Splash& splash) {
     UIImage& card = Shape("Card", dim.GetTransform(), {0.5f, 0.5f}, {0, 0}, {470, 640},
                           SpriteShape::RoundedRectangle, kCard);
     card.cornerRadius = 34;
-    auto& entrance = card.GetGameObject().AddComponent<UIAnimator>();
-    entrance.isImage = false;
-    entrance.ScaleXY = true;
-    entrance.StartScale = 0.6f;
-    entrance.EndScale = 1;
-    entrance.ScaleEase = Ease::OutBack;
-    entrance.ScaleTime = 0.35f;
+    PopIn(card.GetGameObject(), 0.6f, 0.35f);
     Transform& c = card.GetTransform();
     Label("Title", c, {0.5f, 1}, {0, -60}, {420, 60}, "你多大了?", 44);
 

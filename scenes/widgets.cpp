@@ -1,5 +1,7 @@
 #include "scenes/widgets.h"
 
+#include "player/ui_animator.h"
+
 namespace ka {
 namespace {
 
@@ -66,6 +68,28 @@ Button& CallOnClick(GameObject& object, Component& target, const char* method, i
     call.argument = UiCallArg::Int;
     call.intArgument = argument;
     return AddCall(object, std::move(call));
+}
+
+UIAnimator& PopIn(GameObject& object, float from, float seconds) {
+    auto& pop = object.AddComponent<UIAnimator>();
+    pop.isImage = false;
+    pop.ScaleXY = true;
+    pop.StartScale = from;
+    pop.EndScale = 1;
+    pop.ScaleEase = Ease::OutBack;
+    pop.ScaleTime = seconds;
+    return pop;
+}
+
+UIAnimator& SlideInY(GameObject& object, float fromY, float toY, float seconds) {
+    auto& slide = object.AddComponent<UIAnimator>();
+    slide.isImage = false;
+    slide.MoveInY = true;
+    slide.StartY = fromY;
+    slide.EndY = toY;
+    slide.YEasy = Ease::OutBack;
+    slide.time = seconds;
+    return slide;
 }
 
 } // namespace ka

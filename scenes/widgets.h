@@ -8,6 +8,8 @@
 
 namespace ka {
 
+class UIAnimator;
+
 /// A widget of type T on a new child of `parent`, anchored at one point.
 template <class T>
 T& Widget(const char* name, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size) {
@@ -41,5 +43,14 @@ UIImage& Cover(const char* name, Transform& parent, Color colour);
 /// `target` by name, after the calls added before it.
 Button& CallOnClick(GameObject& object, Component& target, const char* method);
 Button& CallOnClick(GameObject& object, Component& target, const char* method, int32_t argument);
+
+/// Grows the object from `from` times its size to full size with a little
+/// overshoot each time it is shown; on unscaled time, so a panel that
+/// freezes the game still opens.
+UIAnimator& PopIn(GameObject& object, float from, float seconds = 0.3f);
+
+/// Slides the object's anchored y from `fromY` to `toY` each time it is
+/// shown, on unscaled time.
+UIAnimator& SlideInY(GameObject& object, float fromY, float toY, float seconds = 0.35f);
 
 } // namespace ka

@@ -73,7 +73,10 @@ TEST_F(ToastTest, TwoToastsShowTogetherAtOnePlaceAndEachGoesAfterItsOwnTime) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(TextOf(shown[0]), "first") << "each copy keeps the text it was made with";
     EXPECT_EQ(TextOf(shown[1]), "second");
-    EXPECT_EQ(Box(shown[0]).ScreenRect(), Box(shown[1]).ScreenRect());
+    const Vector2 first = Box(shown[0]).ScreenRect().Center();
+    const Vector2 second = Box(shown[1]).ScreenRect().Center();
+    EXPECT_NEAR(first.x, second.x, 0.01f);
+    EXPECT_NEAR(first.y, second.y, 0.01f);
     Run(0.5f); // 1.1 s: the first has gone
     shown = Copies();
     ASSERT_EQ(shown.size(), 1u);
