@@ -186,6 +186,7 @@ TEST_F(SplashTest, ALaterRunPunchesThreeTimesShowsTheLogoAsksForTheAdvertAndLoad
     PlayerPrefs::SetInt("VeryFirstTime", 1);
     Build();
     std::vector<float> aims, throws;
+    std::vector<int> thrownTypes;
     std::optional<float> logoAt;
     bool wobbling = true;
     Vector3 aim = splash->PunchPos->Position(), thrown = punches->PunchTarget();
@@ -198,6 +199,7 @@ TEST_F(SplashTest, ALaterRunPunchesThreeTimesShowsTheLogoAsksForTheAdvertAndLoad
         if (punches->PunchTarget() != thrown) {
             thrown = punches->PunchTarget();
             throws.push_back(Since());
+            thrownTypes.push_back(punches->CurrentPunchNo);
         }
         if (!logoAt && splash->Logo->ActiveSelf()) {
             logoAt = Since();
@@ -211,7 +213,7 @@ TEST_F(SplashTest, ALaterRunPunchesThreeTimesShowsTheLogoAsksForTheAdvertAndLoad
         EXPECT_NEAR(aims[i], 1.0f + 0.5f * static_cast<float>(i), kTolerance) << i;
         EXPECT_NEAR(throws[i], aims[i] + 0.2f, kTolerance) << i;
     }
-    EXPECT_EQ(punches->CurrentPunchNo, 3) << "the stored punch type is thrown";
+    EXPECT_EQ(thrownTypes, std::vector<int>(3, 3)) << "the stored punch type is thrown";
     ASSERT_TRUE(logoAt);
     EXPECT_NEAR(*logoAt, 2.5f, kTolerance);
     EXPECT_FALSE(wobbling) << "the arm stops wobbling with the logo";
