@@ -249,7 +249,8 @@ void BM_Ragdolls(benchmark::State& state) {
         ours.engine.Step(kDt);
         const double o = Seconds(t0);
         t0 = std::chrono::steady_clock::now();
-        raw.world.stepSimulation(kDt, 0, kDt);
+        // The same four substeps the engine takes, so the ratio is its overhead.
+        raw.world.stepSimulation(kDt, 4, kDt / 4);
         const double r = Seconds(t0);
         state.SetIterationTime(o);
         oursTotal += o;

@@ -65,7 +65,10 @@ void MissileScript::Start() {
 void MissileScript::OnCollisionEnter(const Collision& collision) {
     if (!collision.collider) return;
     Collider& touched = *collision.collider;
-    const Vector3 at = GetTransform().Position();
+    // Where it met the surface: physics may carry it on a little within the
+    // step before the contact is reported.
+    const Vector3 at =
+        collision.ContactCount() > 0 ? collision.GetContact(0).point : GetTransform().Position();
     // Whatever it runs into before it is gone takes the hit: a standing
     // enemy's capsule and its limb are met in the same step.
     ResolveStrike({_PunchManager.Get(), SoundManager::instance.Get(), at, false}, touched);

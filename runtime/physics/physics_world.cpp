@@ -100,6 +100,7 @@ PhysicsWorld::PhysicsWorld()
                                                         m_solver.get(), m_config.get())) {
     m_layerMatrix.fill(0xffffffffu);
     m_world->setGravity(ToBt(m_gravity));
+    m_world->setInternalTickCallback(&PhysicsWorld::AfterSubstep, this, false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -618,6 +619,14 @@ void PhysicsWorld::SyncOut() {
     }
 }
 
+namespace {
+constexpr int kSubsteps = 4;
+} // namespace
+
+void PhysicsWorld::AfterSubstep(btDynamicsWorld* world, btScalar /*dt*/) {
+    static_cast<PhysicsWorld*>(world->getWorldUserInfo())->CollectContacts();
+}
+
 void PhysicsWorld::FixedUpdate(float dt) {
     if (dt <= 0) return;
     if (std::fabs(dt - m_lastDt) > 1e-7f) {
@@ -625,11 +634,19 @@ void PhysicsWorld::FixedUpdate(float dt) {
         for (auto& o : m_objects)
             if (o->kind == WorldObject::Kind::Body) ApplySettings(*o);
     }
-    BuildPendingJoints();
+    // Bodies take their transforms' poses first: a joint built from a pose
+    // its object has since left would hold its bodies apart.
     SyncIn(true);
-    m_world->stepSimulation(dt, 0, dt);
+    BuildPendingJoints();
+    // Substeps keep ragdoll joints together under a hard punch: a light limb
+    // given a big impulse travels far in one step before its joints can pull
+    // it back, and the figure comes apart. Forces given for the step act
+    // over every substep (Bullet clears them once the whole step is done);
+    // contacts are collected after each substep, so a touch that begins and
+    // ends inside the step is still reported.
+    m_world->stepSimulation(dt, kSubsteps, dt / kSubsteps);
     SyncOut();
-    ReportContacts();
+    DeliverContacts();
 }
 
 // ---- contacts -----------------------------------------------------------------
@@ -639,14 +656,6 @@ namespace {
 struct Touch {
     uint64_t key;
     const btPersistentManifold* manifold;
-};
-
-struct PendingContact {
-    bool trigger = false;
-    Ref<Collider> a, b;
-    Ref<Rigidbody> bodyA, bodyB;
-    Vector3 velocityA, velocityB;
-    std::vector<ContactPoint> points; // normals towards a
 };
 
 Collider* ColliderOf(const WorldObject& o, int childIndex) {
@@ -691,7 +700,7 @@ Collision CollisionFor(const Ref<Collider>& other, const Ref<Rigidbody>& otherBo
 
 } // namespace
 
-void PhysicsWorld::ReportContacts() {
+void PhysicsWorld::CollectContacts() {
     std::vector<Touch> touches;
     const int n = m_dispatcher->getNumManifolds();
     touches.reserve(static_cast<std::size_t>(n));
@@ -714,7 +723,7 @@ void PhysicsWorld::ReportContacts() {
 
     std::vector<uint64_t> now;
     now.reserve(touches.size());
-    std::vector<PendingContact> pending;
+    std::vector<PendingContact>& pending = m_pending;
     for (std::size_t i = 0; i < touches.size();) {
         std::size_t end = i;
         while (end < touches.size() && touches[end].key == touches[i].key)
@@ -766,8 +775,12 @@ void PhysicsWorld::ReportContacts() {
         i = end;
     }
     m_touching = std::move(now);
+}
 
+void PhysicsWorld::DeliverContacts() {
     // Everything is collected: callbacks may now move, disable or destroy.
+    std::vector<PendingContact> pending = std::move(m_pending);
+    m_pending.clear();
     for (PendingContact& pc : pending) {
         if (!Live(pc.a) || !Live(pc.b)) continue;
         if (pc.trigger) {
@@ -833,9 +846,9 @@ struct MaskedClosestRay final : btCollisionWorld::ClosestRayResultCallback {
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, LayerMask mask, float maxDistance) {
     const Vector3 dir = ray.direction.Normalized();
     if (dir.SqrMagnitude() < 0.5f || maxDistance <= 0) return false;
-    BuildPendingJoints();
     // Game code may have moved things since the last step.
     if (SyncIn(false)) m_world->updateAabbs();
+    BuildPendingJoints();
     const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * maxDistance);
     MaskedClosestRay cb(from, to, mask.bits);
     m_world->rayTest(from, to, cb);

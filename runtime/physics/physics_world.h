@@ -51,11 +51,13 @@ struct WorldObject {
     static constexpr int kDynamic = 1 << 5;
     static constexpr int kTrigger = 1 << 6;
     static constexpr int kHasBody = 1 << 7;
+    static constexpr int kCharacter = 1 << 8;
     void Encode() {
         int flags = layer & kLayerBits;
         if (Dynamic()) flags |= kDynamic;
         if (kind == Kind::Trigger) flags |= kTrigger;
         if (HasBody()) flags |= kHasBody;
+        if (character) flags |= kCharacter;
         object->setUserIndex(flags);
         object->setUserIndex2(0);
         object->setUserIndex3(static_cast<int>(reinterpret_cast<uintptr_t>(gameObject) >> 3));
@@ -126,6 +128,12 @@ public:
         if (!((m_layerMatrix[fa & WorldObject::kLayerBits] >> (fb & WorldObject::kLayerBits)) & 1u))
             return false;
         if ((fa | fb) & WorldObject::kTrigger) return (fa | fb) & WorldObject::kHasBody;
+        // A character capsule stands for a figure that never walks into
+        // anything; it must not shield the figure's limbs from what is
+        // thrown at them.
+        if (((fa & WorldObject::kCharacter) && (fb & WorldObject::kDynamic)) ||
+            ((fb & WorldObject::kCharacter) && (fa & WorldObject::kDynamic)))
+            return false;
         return (fa | fb) & WorldObject::kDynamic;
     }
 
@@ -149,7 +157,20 @@ private:
     /// Transforms into the world; returns whether anything moved.
     bool SyncIn(bool captureVelocities);
     void SyncOut();
-    void ReportContacts();
+    /// New touches after a substep, kept for delivery after the step.
+    void CollectContacts();
+    /// Enter callbacks for the touches the step collected.
+    void DeliverContacts();
+    static void AfterSubstep(btDynamicsWorld* world, btScalar dt);
+
+    struct PendingContact {
+        bool trigger = false;
+        Ref<Collider> a, b;
+        Ref<Rigidbody> bodyA, bodyB;
+        Vector3 velocityA, velocityB;
+        std::vector<ContactPoint> points; // normals towards a
+    };
+    std::vector<PendingContact> m_pending;
     void SortByDepth();
     btTransform ShapeTransform(const WorldObject& o, const physics::WorldPose& pose) const;
 

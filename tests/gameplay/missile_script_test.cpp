@@ -21,7 +21,9 @@ TEST_F(MissileTest, GroundBesideAnEnemyTakesTheMissileAndLeavesTheImpactOnly) {
     EXPECT_TRUE(Named("Missile(Clone)").empty());
     EXPECT_TRUE(Named("MissileTrail(Clone)").empty()) << "the trail goes with the missile";
     ASSERT_EQ(Named(kImpact).size(), 1u);
-    EXPECT_LT(Vector3::Distance(Named(kImpact)[0]->GetTransform().Position(), {0, 0, 6}), 0.6f);
+    // Where its nose met the ground: within a missile's length of the aim.
+    EXPECT_LT(Vector3::Distance(Named(kImpact)[0]->GetTransform().Position(), {0, 0, 6}), 0.95f);
+    EXPECT_LT(Named(kImpact)[0]->GetTransform().Position().y, 0.05f) << "on the ground";
     EXPECT_TRUE(Standing(enemy));
     EXPECT_FALSE(enemy.Dead);
     EXPECT_EQ(Played("hit2"), 0) << "the ground is no target";
