@@ -16,7 +16,7 @@ TEST_F(ArcheryTest, ShaftStaysStuckInThingsTiltedTheSameWayAndNowhereElse) {
     };
     const Quaternion tilt = Quaternion::Euler(45, 0, 0);
     for (const Case c : {Case{"Things", true}, Case{"Wall", false}, Case{"Default", false}}) {
-        Transform& target = Box("Target", {0, 1, 8}, {2, 2, 2}, c.layer, "Untagged");
+        Transform& target = test::Box("Target", {0, 1, 8}, {2, 2, 2}, c.layer, "Untagged");
         FireArrow({-4, 4, 2}, {0, 1.5f, 8});
         Run(1);
         EXPECT_TRUE(Named("Arrow(Clone)").empty()) << c.layer;

@@ -38,8 +38,8 @@ TEST_F(MissileTest, ImpactEffectFacesAwayFromTheSurfaceHit) {
         Vector3 aim;
         Vector3 up;
     };
-    Box("Wall", {0, 2, 12}, {8, 4, 1}, "Wall", "Untagged");
-    Box("Side", {-6, 2, 4}, {1, 4, 8}, "Wall", "Untagged");
+    test::Box("Wall", {0, 2, 12}, {8, 4, 1}, "Wall", "Untagged");
+    test::Box("Side", {-6, 2, 4}, {1, 4, 8}, "Wall", "Untagged");
     const Case cases[] = {
         {"floor", {0, 0, 5}, Vector3::Up()},
         {"wall across the flight", {0, 2, 11.5f}, Vector3::Back()},

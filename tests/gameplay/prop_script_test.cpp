@@ -17,7 +17,7 @@ protected:
 
 TEST_F(PropScriptTest, GlassBreaksOnTheFirstTouchAndLetsLaterShotsThrough) {
     GameObject& glass = Place("GlassPane", {0, 0, 8});
-    Box("Back Wall", {0, 2, 12}, {8, 4, 1}, "Wall", "Untagged");
+    test::Box("Back Wall", {0, 2, 12}, {8, 4, 1}, "Wall", "Untagged");
     PropScript& prop = *glass.GetComponent<PropScript>();
     ASSERT_FALSE(prop.BreakGlass->ActiveSelf());
 

@@ -10,6 +10,8 @@
 #include "runtime/audio/audio_system.h"
 #include "runtime/input/input_system.h"
 
+#include "support/scenery.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,15 +31,6 @@ protected:
     Transform* floor = nullptr;
     Transform* arm = nullptr;
 
-    Transform& Box(const char* name, Vector3 pos, Vector3 size, const char* layer,
-                   const char* tag) {
-        GameObject& go = GameObject::Create(name);
-        go.GetTransform().SetPosition(pos);
-        go.AddComponent<BoxCollider>().SetSize(size);
-        go.SetLayer(Layers::NameToLayer(layer));
-        go.SetTag(tag);
-        return go.GetTransform();
-    }
     GameObject& Projectile(const char* name) {
         GameObject& t = GameObject::CreateIn(SceneManager::TemplateScene(), name);
         t.AddComponent<SphereCollider>();
@@ -52,10 +45,10 @@ protected:
         cam.GetTransform().SetPosition({0, 2, -10});
         camera = &cam.AddComponent<Camera>();
 
-        floor = &Box("Floor", {0, -0.5f, 10}, {40, 1, 60}, "Default", "Ground");
-        Box("Wall", {-5, 2, 10}, {2, 4, 1}, "Wall", "Untagged");
-        Box("Crate", {0, 2, 10}, {2, 2, 2}, "Things", "Untagged");
-        Box("Limb", {5, 2, 10}, {1, 2, 1}, "Enemy", "Enemy");
+        floor = &test::Box("Floor", {0, -0.5f, 10}, {40, 1, 60}, "Default", "Ground");
+        test::Box("Wall", {-5, 2, 10}, {2, 4, 1}, "Wall", "Untagged");
+        test::Box("Crate", {0, 2, 10}, {2, 2, 2}, "Things", "Untagged");
+        test::Box("Limb", {5, 2, 10}, {1, 2, 1}, "Enemy", "Enemy");
 
         GameObject& sounds = GameObject::Create("Sounds");
         SoundManager& sm = sounds.AddComponent<SoundManager>();

@@ -20,6 +20,8 @@
 #include "runtime/assets_directory.h"
 #include "runtime/audio/audio_system.h"
 
+#include "support/scenery.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,7 +47,7 @@ protected:
         cam.GetTransform().SetPosition({0, 2, -10});
         Camera& camera = cam.AddComponent<Camera>();
 
-        floor = &Box("Floor", {0, -0.5f, 10}, {40, 1, 60}, "Default", "Ground");
+        floor = &test::Box("Floor", {0, -0.5f, 10}, {40, 1, 60}, "Default", "Ground");
 
         GameObject& level = GameObject::Create("Level");
         LevelData& data = level.AddComponent<LevelData>();
@@ -96,16 +98,6 @@ protected:
         engine.Run(0.05f, kFrame);   // Start hooks, then the sound sources
         punches->SetCurrentPunch(2); // hit sounds are "hit2"
         AudioSystem::Get().ClearPlayed();
-    }
-
-    Transform& Box(const char* name, Vector3 pos, Vector3 size, const char* layer,
-                   const char* tag) {
-        GameObject& go = GameObject::Create(name);
-        go.GetTransform().SetPosition(pos);
-        go.AddComponent<BoxCollider>().SetSize(size);
-        go.SetLayer(Layers::NameToLayer(layer));
-        go.SetTag(tag);
-        return go.GetTransform();
     }
 
     /// A copy of the game's "Enemy" template standing at `feet`, facing the
