@@ -20,7 +20,7 @@ bool Window::ChooseVideoDriver(bool allowOffscreen, std::string* why) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         return true;
     }
-    if (why) *why = "no display (DISPLAY is not set)";
+    if (why) *why = "DISPLAY is not set";
     return false;
 }
 
