@@ -298,10 +298,9 @@ void RenderSystem::DrawScene(int width, int height) {
     const GLint uOffset = m_litProgram.Uniform("uUvOffset");
     const GLint uScale = m_litProgram.Uniform("uUvScale");
 
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-        if (!r->Enabled()) continue;
-        const Material& mat = r->material;
-        const Mat4 model = ModelMatrix(r->GetTransform());
+    auto draw = [&](const MeshRenderer& r) {
+        const Material& mat = r.material;
+        const Mat4 model = ModelMatrix(r.GetTransform());
         const Mat4 mvp = viewProjection * model;
         float normal[9];
         NormalMatrix(model, normal);
@@ -312,10 +311,29 @@ void RenderSystem::DrawScene(int width, int height) {
         gl.Uniform2f(uScale, mat.mainTextureScale.x, mat.mainTextureScale.y);
         gl.BindTexture(GL_TEXTURE_2D, mat.mainTexture.empty() ? m_textures.White()
                                                               : m_textures.Get(mat.mainTexture));
-        const Mesh& m = m_meshes[static_cast<std::size_t>(r->mesh)];
+        const Mesh& m = m_meshes[static_cast<std::size_t>(r.mesh)];
         gl.BindVertexArray(m.vao);
         gl.DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    };
+    // See-through surfaces go last, farthest first and without writing
+    // depth, so what stands behind a pane of glass shows through it.
+    m_translucent.clear();
+    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+        if (!r->Enabled()) continue;
+        if (r->material.color.a < 1.0f) {
+            const float depth =
+                Vector3::Dot(r->GetTransform().Position() - ct.Position(), ct.Forward());
+            m_translucent.push_back({depth, r});
+        } else {
+            draw(*r);
+        }
     }
+    std::stable_sort(m_translucent.begin(), m_translucent.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    gl.DepthMask(GL_FALSE);
+    for (const auto& [depth, r] : m_translucent)
+        draw(*r);
+    gl.DepthMask(GL_TRUE);
     gl.BindVertexArray(0);
     DrawParticles(*camera, viewProjection);
 }

@@ -12,9 +12,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ka {
+
+class MeshRenderer;
 
 class Camera;
 class Window;
@@ -68,6 +71,7 @@ private:
     std::vector<Mesh> m_meshes; // by PrimitiveMesh
     GLuint m_particleVao = 0, m_particleVbo = 0;
     std::vector<float> m_particleVertices;
+    std::vector<std::pair<float, const MeshRenderer*>> m_translucent; // view depth, renderer
     GLuint m_fbo = 0, m_colour = 0, m_depth = 0;
     int m_targetW = 0, m_targetH = 0;
     struct Overlay {

@@ -119,3 +119,22 @@ TEST_F(RenderSceneTest, ScreenshotShowsColoursDepthTextureOffsetParticlesAndOver
 
 } // namespace
 } // namespace ka
+
+namespace ka {
+namespace {
+
+TEST_F(RenderSceneTest, SeeThroughSurfaceShowsWhatStandsBehindItWhateverTheTreeOrder) {
+    // The half-transparent white pane comes first in the tree and nearer the
+    // camera; the red quad behind it must still show through.
+    Shape(PrimitiveMesh::Quad, Color(1, 1, 1, 0.5f), {0, 0, 4}, {2, 2, 1});
+    Shape(PrimitiveMesh::Quad, Color(1, 0, 0), {0, 0, 6}, {3, 3, 1});
+    const std::string shot = dir + "/glass.png";
+    render->CaptureNextFrame(shot);
+    engine->Step(1.0f / 60);
+    ASSERT_TRUE(render->LastCaptureWritten());
+    const Image img = ReadImage(shot);
+    ExpectColour(At(img, *camera, {0, 0, 4}), 255, 128, 128, "red through the pane");
+}
+
+} // namespace
+} // namespace ka
