@@ -1,6 +1,7 @@
 #include "gameplay/hitable_object.h"
 
 #include "gameplay/enemy.h"
+#include "gameplay/strike.h"
 #include "platform/collider.h"
 #include "platform/collision.h"
 #include "platform/rigidbody.h"
@@ -45,10 +46,7 @@ void HitableObject::OnCollisionEnter(const Collision& collision) {
     if (impact <= forceRequiredToHitOther) return;
     if (Enemy* enemy = other.GetComponentInParent<Enemy>(); enemy && collision.ContactCount() > 0) {
         const Vector3 q = collision.GetContact(0).point;
-        const Vector3 e = enemy->GetTransform().Position();
-        Vector3 d{e.x - q.x, 1, e.z - q.z};
-        const float length = d.Magnitude();
-        d = length < 1e-5f ? Vector3::Zero() : d / length;
+        const Vector3 d = LiftedAway(q, enemy->GetTransform().Position());
         enemy->TriggerRagdoll(d * (impact * forceMultiplyerToHitOther), q);
     }
     if (!isBlastBarrel && !isBoxerPunch) hasCollided = true;

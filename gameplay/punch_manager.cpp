@@ -2,6 +2,7 @@
 
 #include "gameplay/enemy.h"
 #include "gameplay/hitable_object.h"
+#include "gameplay/strike.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
 #include "platform/animation.h"
@@ -365,9 +366,7 @@ void PunchManager::DoPunch() {
 
 Vector3 PunchManager::PushDirection(const Vector3& target) const {
     const Vector3 camera = mainCamera ? mainCamera->GetTransform().Position() : Vector3::Zero();
-    const Vector3 d{target.x - camera.x, 1, target.z - camera.z};
-    const float length = d.Magnitude();
-    return length < 1e-5f ? Vector3::Zero() : d / length;
+    return LiftedAway(camera, target);
 }
 
 void PunchManager::Burst(const Ref<ParticleSystem>& effect, const Vector3& at) {

@@ -128,7 +128,7 @@ private:
     void LaunchMissile(const Vector3& aimPoint);
     void LaunchArrow();
     void WobbleAim();
-    /// Away from the camera horizontally, lifted by a constant 1, normalised.
+    /// Away from the camera, as every push goes.
     Vector3 PushDirection(const Vector3& target) const;
     static void Burst(const Ref<ParticleSystem>& effect, const Vector3& at);
 

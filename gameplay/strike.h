@@ -24,4 +24,10 @@ struct Striker {
 /// Resolves `striker` touching `touched`.
 void ResolveStrike(const Striker& striker, Collider& touched);
 
+/// The way every push goes: from `from` toward `to` horizontally, lifted by
+/// a constant 1 (not by the height difference), of unit length.
+inline Vector3 LiftedAway(const Vector3& from, const Vector3& to) {
+    return Vector3{to.x - from.x, 1, to.z - from.z}.Normalized();
+}
+
 } // namespace ka
