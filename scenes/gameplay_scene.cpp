@@ -21,20 +21,6 @@
 namespace ka {
 namespace {
 
-GameObject& Solid(Transform& parent, const char* name, PrimitiveMesh mesh, Color colour,
-                  Vector3 position, Vector3 scale, const char* layer = "Default",
-                  const char* tag = "Untagged") {
-    GameObject& go = GameObject::Create(name, parent);
-    go.GetTransform().SetPosition(position);
-    go.GetTransform().SetLocalScale(scale);
-    go.SetLayer(Layers::NameToLayer(layer));
-    go.SetTag(tag);
-    auto& r = go.AddComponent<MeshRenderer>();
-    r.mesh = mesh;
-    r.material.color = colour;
-    return go;
-}
-
 GameObject& Block(Transform& parent, const char* name, Color colour, Vector3 position, Vector3 size,
                   const char* layer, float mass = 0) {
     GameObject& go = Solid(parent, name, PrimitiveMesh::Box, colour, position, size, layer);
@@ -48,12 +34,7 @@ GameObject& Block(Transform& parent, const char* name, Color colour, Vector3 pos
 GameObject& Room() {
     GameObject& env = GameObject::Create("Env");
     Transform& e = env.GetTransform();
-    // The plane is 10 units square; its collider is a thin slab under it.
-    GameObject& floor = Solid(e, "Floor", PrimitiveMesh::Plane, Color::Hex(0xb9c7d8), {0, 0, 4},
-                              {1.2f, 1, 2.4f}, "Default", "Ground");
-    auto& slab = floor.AddComponent<BoxCollider>();
-    slab.SetSize({10, 0.2f, 10});
-    slab.SetCenter({0, -0.1f, 0});
+    Floor(e, {0, 0, 4}, {1.2f, 1, 2.4f});
 
     Block(e, "Back Wall", Color::Hex(0xf6c6d0), {0, 2, 16}, {12, 4, 0.4f}, "Wall");
     Block(e, "Left Wall", Color::Hex(0xc9e4c5), {-6, 1, 6}, {0.4f, 2, 20}, "Wall");

@@ -39,31 +39,14 @@ constexpr float kChestHeight = 1.25f;
 /// fist has gone through the first enemy by then and lands inside the next.
 constexpr float kReachPast = 0.09f;
 
-GameObject& Solid(Transform& parent, const char* name, PrimitiveMesh mesh, Color colour,
-                  Vector3 position, Vector3 scale) {
-    GameObject& go = GameObject::Create(name, parent);
-    go.GetTransform().SetPosition(position);
-    go.GetTransform().SetLocalScale(scale);
-    auto& r = go.AddComponent<MeshRenderer>();
-    r.mesh = mesh;
-    r.material.color = colour;
-    return go;
-}
-
 /// A floor and a back wall: the enemies fall onto something.
 void StageSet() {
     GameObject& set = GameObject::Create("SplashStage");
     Transform& s = set.GetTransform();
-    GameObject& floor =
-        Solid(s, "Floor", PrimitiveMesh::Plane, Color::Hex(0xb9c7d8), {0, 0, 4}, {1.2f, 1, 2});
-    floor.SetTag("Ground");
-    auto& slab = floor.AddComponent<BoxCollider>();
-    slab.SetSize({10, 0.2f, 10});
-    slab.SetCenter({0, -0.1f, 0});
-    GameObject& wall =
-        Solid(s, "Back Wall", PrimitiveMesh::Box, Color::Hex(0xf6c6d0), {0, 2, 12}, {12, 4, 0.4f});
-    wall.SetLayer(Layers::NameToLayer("Wall"));
-    wall.AddComponent<BoxCollider>();
+    Floor(s, {0, 0, 4}, {1.2f, 1, 2});
+    Solid(s, "Back Wall", PrimitiveMesh::Box, Color::Hex(0xf6c6d0), {0, 2, 12}, {12, 4, 0.4f},
+          "Wall")
+        .AddComponent<BoxCollider>();
     Solid(s, "Podium", PrimitiveMesh::Cylinder, Color::Hex(0xffd6a5), {0, 0.03f, 4.6f},
           {5.4f, 0.03f, 2.4f});
 }
