@@ -28,6 +28,7 @@
 #include "platform/random.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/services.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 
@@ -98,6 +99,9 @@ public:
 
     /// Tells every active component the app was paused or resumed.
     void SetApplicationPaused(bool paused);
+
+    /// The outside services this engine's game uses (see platform/services.h).
+    ServiceRegistry& Services();
 
     EngineCore& Core() { return *m_core; }
 

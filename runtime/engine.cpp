@@ -53,6 +53,18 @@ bool Engine::HasCurrent() {
     return g_current != nullptr;
 }
 
+ServiceRegistry& Engine::Services() {
+    return m_core->services;
+}
+
+ServiceRegistry& Services() {
+    return Engine::Current().Services();
+}
+
+bool HasServiceRegistry() {
+    return Engine::HasCurrent();
+}
+
 const std::vector<std::unique_ptr<EngineSystem>>& Engine::Systems() const {
     return m_core->systems;
 }

@@ -2,6 +2,7 @@
 // The state behind the current engine; runtime code only.
 
 #include "platform/engine.h"
+#include "platform/services.h"
 #include "runtime/clock.h"
 #include "runtime/delayed_calls.h"
 #include "runtime/routine_runner.h"
@@ -22,6 +23,7 @@ public:
     /// The current engine's state; asserts that there is one.
     static EngineCore& Get();
 
+    ServiceRegistry services;
     Clock clock;
     DelayedCalls delayedCalls;
     RoutineRunner routines;
