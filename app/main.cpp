@@ -36,6 +36,14 @@ int main(int argc, char** argv) {
                       "Developer control: start on GamePlay, past the splash and its age panel");
     playCmd->add_flag("--bot", play.bot,
                       "Let the bot play in the window (always on headless and for screenshots)");
+    playCmd->add_option("--settings", play.settingsFile,
+                        "Deployment settings file (default assets/settings.json)");
+    playCmd->add_flag("--test-ads", play.testAds,
+                      "Test ads: the networks' test units, debug logs on");
+    playCmd->add_flag("--debug-logs", play.debugLogs, "The ad layer's diagnostic log lines");
+    playCmd->add_option("--config", play.config,
+                        "Remote ad configuration: an http(s):// address or a file (default: the "
+                        "built-in document)");
     playCmd->footer("Developer keys: 0-5 choose the punch type (0 boxer, 1 web-slinger, "
                     "2 missiles, 3 wooden arm, 4 giant fist, 5 archer).");
     ka::PrefsCommand prefs(app);

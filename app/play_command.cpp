@@ -1,5 +1,6 @@
 #include "app/play_command.h"
 
+#include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "runtime/animation/animator_system.h"
 #include "runtime/audio/audio_system.h"
@@ -9,6 +10,8 @@
 #include "runtime/render/render_system.h"
 #include "runtime/tween/tween_system.h"
 #include "runtime/window/window.h"
+#include "scenes/ad_layer.h"
+#include "scenes/deployment_settings.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
@@ -42,11 +45,30 @@ private:
 };
 
 /// The engine services every run has, in the order the frame needs them:
-/// animation poses before tweens move, and sound last.
+/// animation poses before tweens move, sound, and the ad callbacks' drain
+/// after every other system's late work.
 void InstallServices(bool headless) {
     InstallAnimation();
     InstallTweens();
     InstallAudio(headless);
+    InstallThreadDispatcher();
+}
+
+/// The settings file with the run's own switches on top; nullopt (and a
+/// message) when the file cannot be used.
+std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
+    std::string error;
+    const std::filesystem::path file = options.settingsFile.empty()
+                                           ? DeploymentSettings::DefaultFile()
+                                           : std::filesystem::path(options.settingsFile);
+    std::optional<DeploymentSettings> settings = DeploymentSettings::Load(file, error);
+    if (!settings) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    if (options.testAds) settings->Set("RemoteValues", "TestAds", "true");
+    if (options.debugLogs) settings->Set("RemoteValues", "ShowDebugLogs", "true");
+    return settings;
 }
 
 /// Headless runs play three levels unless told otherwise.
@@ -69,12 +91,16 @@ std::string FirstScene(const PlayOptions& options) {
 /// The first scene, and what every run puts beside it: the phone's stand-in
 /// (its vibrations shown on screen), the desktop's browser and store review,
 /// and, when asked, the bot with the report of what it does.
-BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t seed) {
+BotRun LoadFirstScene(const PlayOptions& options, const DeploymentSettings& settings, bool bot,
+                      int levels, int64_t seed) {
     Random::InitState(static_cast<uint64_t>(seed));
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
-    auto host = std::make_shared<DesktopAndroidHost>();
+    const std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
+    Services().Set<DeploymentSettings>(std::make_shared<DeploymentSettings>(settings));
+    InstallDesktopAdServices(settings, options.config, dataDir);
+    auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     AndroidHost::Install(host);
     Browser::Install(std::make_shared<DesktopBrowser>());
@@ -109,7 +135,7 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options) {
+int RunHeadless(const PlayOptions& options, const DeploymentSettings& settings) {
     Engine engine;
     Application::SetTargetFrameRate(60);
     engine.AddSystem(std::make_unique<InputSystem>());
@@ -119,7 +145,8 @@ int RunHeadless(const PlayOptions& options) {
     // The test ground has no levels to finish: it runs for a while instead.
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
-    const BotRun run = LoadFirstScene(options, true, levels, options.seed.value_or(kDefaultSeed));
+    const BotRun run =
+        LoadFirstScene(options, settings, true, levels, options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -150,7 +177,9 @@ int RunPlay(const PlayOptions& options) {
         return 1;
     }
     ScopedPrefStore installedPrefs(*prefs);
-    if (options.headless) return RunHeadless(options);
+    const std::optional<DeploymentSettings> settings = LoadSettings(options);
+    if (!settings) return 2;
+    if (options.headless) return RunHeadless(options, *settings);
 
     std::string why;
     std::unique_ptr<Window> window;
@@ -169,7 +198,7 @@ int RunPlay(const PlayOptions& options) {
                      "knockabout: no display can be opened (%s); the bot plays %s headless "
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
-        return RunHeadless(options);
+        return RunHeadless(options, *settings);
     }
 
     // Declared after the window so it ends first: its systems release GL objects.
@@ -186,7 +215,7 @@ int RunPlay(const PlayOptions& options) {
     InstallServices(false);
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run = LoadFirstScene(options, options.bot || screenshot, options.levels,
+    const BotRun run = LoadFirstScene(options, *settings, options.bot || screenshot, options.levels,
                                       screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {

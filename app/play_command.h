@@ -30,6 +30,14 @@ struct PlayOptions {
     /// Let the bot play in the window (headless runs and screenshots always
     /// have it: the showcase screen at a run's start waits for a choice).
     bool bot = false;
+    /// The deployment settings file; empty takes assets/settings.json.
+    std::string settingsFile;
+    /// Override the settings' test mode and debug logs for this run.
+    bool testAds = false;
+    bool debugLogs = false;
+    /// Where the remote ad configuration comes from: an http:// or
+    /// https:// address, or a file; empty uses the built-in document.
+    std::string config;
 };
 
 /// Returns the process exit code.

@@ -1,12 +1,12 @@
 #include "scenes/game_content.h"
 
-#include "ads/orchestration/remote_values.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefab.h"
 #include "player/data_manager.h"
 #include "player/fetch_user_levels.h"
 #include "runtime/assets_directory.h"
+#include "scenes/ad_layer.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -56,11 +56,7 @@ void EnsureRunWideObjects() {
         data.AddComponent<FetchUserLevels>();
         data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
     }
-    if (!RemoteValues::Instance) {
-        GameObject& remote = GameObject::Create("RemoteValues");
-        remote.AddComponent<RemoteValues>();
-        DontDestroyOnLoad(remote);
-    }
+    EnsureAdLayer();
 }
 
 } // namespace ka

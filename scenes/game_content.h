@@ -15,8 +15,8 @@ bool LoadGameTemplates();
 /// The level templates in file-name order: index = template number.
 const std::vector<GameObject*>& LevelTemplates();
 
-/// The player data and the orchestrator: made by the first scene of a run
-/// that asks, found by every later one.
+/// The player data and the advertising layer: made by the first scene of a
+/// run that asks, found by every later one.
 void EnsureRunWideObjects();
 
 } // namespace ka

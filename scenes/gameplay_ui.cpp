@@ -5,6 +5,7 @@
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
 #include "platform/animation.h"
+#include "platform/canvas.h"
 #include "platform/tween_animation.h"
 #include "player/rate_us_controller.h"
 #include "scenes/punch_selection_screens.h"
@@ -16,6 +17,8 @@ namespace ka {
 namespace {
 
 const Color kShade = Color(0.17f, 0.18f, 0.26f, 0.55f);
+/// Over the level's interface and its selection screens.
+constexpr int32_t kRateUsSortingOrder = 10;
 const Color kInk = Color::Hex(0x2b2d42);
 
 /// The digits of the freeze-frame countdown. Its animator runs on unscaled
@@ -234,8 +237,14 @@ Animator& Countdown(Transform& canvas) {
 }
 
 /// The star rating the orchestrator may offer after a level: the panel is
-/// the controller's first child, over the rest of the interface.
-void RateUsPanel(Transform& canvas) {
+/// the controller's first child, over the rest of the interface. It is made
+/// once and outlives the level, so that the store review a rating starts
+/// finishes (and is remembered) across the reload that follows.
+void RateUsPanel() {
+    if (RateUsController::Instance) return;
+    Transform& canvas = NewCanvas("RateUsCanvas");
+    canvas.GetGameObject().GetComponent<Canvas>()->sortingOrder = kRateUsSortingOrder;
+    DontDestroyOnLoad(canvas.GetGameObject());
     GameObject& holder = Group("RateUsController", canvas);
     RateUsController& rate = holder.AddComponent<RateUsController>();
     rate.MinStarForStore = 4;
@@ -278,7 +287,7 @@ GamePlayUi BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& gam
     BuildListScreen(canvas, ui, punches);
     ui.StartTimeScaleCounterAnim = &Countdown(canvas);
     BuildShowcaseScreen(ui, punches);
-    RateUsPanel(canvas);
+    RateUsPanel();
     ui.RequiredLevNo = kRequiredLevNo;
     sounds._UIManager = &ui;
     return out;
