@@ -101,12 +101,14 @@ void InstallDesktopAdServices(const DeploymentSettings& settings, const std::str
     probe.intervalSeconds = net.intervalSeconds;
     probe.timeoutSeconds = net.timeoutSeconds;
     auto checker = std::make_shared<ConnectivityProber>(std::move(probe), PostToMain);
-    // After every finished check the gate evaluates, as the checker is
-    // expected to make it.
-    checker->AddCheckFinished([] {
+    HookCheckerToGate(*checker);
+    Services().Set<ConnectivityChecker>(std::move(checker));
+}
+
+void HookCheckerToGate(ConnectivityChecker& checker) {
+    checker.AddCheckFinished([] {
         if (NetCheckerUser* gate = NetCheckerUser::Instance.Get()) gate->CheckAutoNetStatus();
     });
-    Services().Set<ConnectivityChecker>(std::move(checker));
 }
 
 void EnsureAdLayer() {

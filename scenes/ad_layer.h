@@ -52,6 +52,10 @@ std::string BuiltInRemoteDocument();
 void InstallDesktopAdServices(const DeploymentSettings& settings, const std::string& configSource,
                               const std::filesystem::path& dataDirectory);
 
+class ConnectivityChecker;
+/// After every finished check of `checker`, the internet gate evaluates.
+void HookCheckerToGate(ConnectivityChecker& checker);
+
 /// Makes the orchestrator, both network controllers, the RAM and internet
 /// gates with the no-internet panel, and (with debug logs) the RAM display,
 /// all surviving loads, unless the run has them already.
