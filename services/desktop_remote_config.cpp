@@ -209,6 +209,11 @@ void DesktopRemoteConfig::Finish(ServiceTask task, Outcome outcome) {
         task.Complete(outcome.error);
         return;
     }
+    static constexpr const char* kOrigins[] = {"fetched from", "cached from an earlier fetch",
+                                               "the app's own"};
+    Log::Info("remote-config", std::string("configuration ") +
+                                   kOrigins[static_cast<int>(outcome.response.origin)] + " " +
+                                   outcome.response.source);
     m_core->config = std::move(outcome.config);
     // Handlers may add or remove handlers: call a copy.
     const auto handlers = m_core->handlers;
