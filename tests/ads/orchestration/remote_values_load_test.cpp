@@ -89,6 +89,7 @@ const Case kCases[] = {
      true},
     {"invalid JSON", R"({"Main_Control_Switch":{"All_Banner_Status":false})", "{}", false},
     {"not an object", R"([1,2,3])", "{}", false},
+    {"a timer too large for a float", R"({"DelayAds_Work":{"AdsDelay_Timer":1e39}})", "{}", false},
     {"a wrong type after a good field",
      R"({"Main_Control_Switch":{"All_Banner_Status":false},"RateUs_Panel":{"ShowAfterLevel":"5"}})",
      "{}", false},

@@ -20,6 +20,7 @@
 
 #include <climits>
 #include <fstream>
+#include <limits>
 #include <optional>
 
 namespace ka {
@@ -249,6 +250,15 @@ TEST_F(Orchestrator, WithTheFirebaseSpacingTheTimerStartsWhenTheLaterOfTheTwoArr
     Destroy(remote->GetGameObject());
     Frames(1);
     service->manual = false;
+
+    // A value no timer can count is no wait, never a spacing that cannot end.
+    Create(doc);
+    remote->FirebaseAdTimerResolved(std::numeric_limits<float>::quiet_NaN());
+    remote->ResetDelayAdTimer();
+    Frames(1);
+    EXPECT_TRUE(remote->ShowAdNow);
+    Destroy(remote->GetGameObject());
+    Frames(1);
 
     // Firebase fails, or never answers: the document's own spacing.
     for (bool fails : {true, false}) {
