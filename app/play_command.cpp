@@ -102,9 +102,9 @@ BotRun LoadFirstScene(const PlayOptions& options, const DeploymentSettings& sett
     InstallDesktopAdServices(settings, options.config, dataDir);
     auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
-    AndroidHost::Install(host);
-    Browser::Install(std::make_shared<DesktopBrowser>());
-    ReviewService::Install(std::make_shared<DesktopReview>());
+    Services().Set<AndroidHost>(host);
+    Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
+    Services().Set<ReviewService>(std::make_shared<DesktopReview>());
     VibrationCue::Build();
     BotRun run;
     if (bot) {
@@ -135,8 +135,10 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options, const DeploymentSettings& settings) {
+int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs,
+                const DeploymentSettings& settings) {
     Engine engine;
+    engine.Services().Set<PrefStore>(prefs);
     Application::SetTargetFrameRate(60);
     engine.AddSystem(std::make_unique<InputSystem>());
     InstallServices(true);
@@ -171,15 +173,17 @@ int RunPlay(const PlayOptions& options) {
         return 2;
     }
     std::string error;
-    auto prefs = SqlitePrefStore::Open(ResolveDataDirectory(options.dataDir), error);
+    // Opened before the engine, so a data directory that cannot be used
+    // stops the run before anything starts; the engine then shares it.
+    std::shared_ptr<PrefStore> prefs =
+        SqlitePrefStore::Open(ResolveDataDirectory(options.dataDir), error);
     if (!prefs) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 1;
     }
-    ScopedPrefStore installedPrefs(*prefs);
-    const std::optional<DeploymentSettings> settings = LoadSettings(options);
-    if (!settings) return 2;
-    if (options.headless) return RunHeadless(options, *settings);
+    const std::optional<DeploymentSettings> deployment = LoadSettings(options);
+    if (!deployment) return 2;
+    if (options.headless) return RunHeadless(options, prefs, *deployment);
 
     std::string why;
     std::unique_ptr<Window> window;
@@ -198,11 +202,12 @@ int RunPlay(const PlayOptions& options) {
                      "knockabout: no display can be opened (%s); the bot plays %s headless "
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
-        return RunHeadless(options, *settings);
+        return RunHeadless(options, prefs, *deployment);
     }
 
     // Declared after the window so it ends first: its systems release GL objects.
     Engine engine(screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real);
+    engine.Services().Set<PrefStore>(prefs);
     Application::SetTargetFrameRate(60);
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     engine.AddSystem(std::make_unique<InputSystem>(window.get()));
@@ -215,7 +220,7 @@ int RunPlay(const PlayOptions& options) {
     InstallServices(false);
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run = LoadFirstScene(options, *settings, options.bot || screenshot, options.levels,
+    const BotRun run = LoadFirstScene(options, *deployment, options.bot || screenshot, options.levels,
                                       screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {

@@ -28,8 +28,8 @@ constexpr float kFrame = 1.0f / 60;
 
 class AdLayerTest : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     Engine engine;
+    test::FreshPrefs prefs;
     AdLayerTest() {
         engine.AddSystem(std::make_unique<InputSystem>());
         InstallAnimation();
@@ -39,7 +39,6 @@ protected:
         RegisterGamePlayScene();
     }
     ~AdLayerTest() override {
-        ReviewService::Install(nullptr);
         Log::SetEnabled(true);
         Time::SetTimeScale(1);
     }
@@ -99,7 +98,7 @@ TEST_F(AdLayerTest, SkippingTheSplashTheGameplaySceneMakesItOnce) {
 TEST_F(AdLayerTest, ARatingsReviewFinishesAfterTheLevelReloadsAndIsRemembered) {
     auto store = std::make_shared<SimulatedReview>();
     store->manual = true;
-    ReviewService::Install(store);
+    Services().Set<ReviewService>(store);
     SceneManager::LoadScene(kGamePlaySceneName);
     Run(0.5f);
     RateUsController* rate = RateUsController::Instance.Get();

@@ -33,10 +33,10 @@ protected:
 
     RamGate() {
         host->SetMemInfoFile(dir / "meminfo");
-        AndroidHost::Install(host);
+        Services().Set<AndroidHost>(host);
         gate = &GameObject::Create("Gate").AddComponent<DeviceRamCheck>();
     }
-    ~RamGate() override { AndroidHost::Install(nullptr); }
+    ~RamGate() override { Services().Set<AndroidHost>(nullptr); }
     /// The device as /proc/meminfo shows it, in KiB.
     void Device(int64_t totalKiB, int64_t availableKiB) {
         std::ofstream(dir / "meminfo")
@@ -77,7 +77,7 @@ TEST_F(RamGate, FiguresAreMiBOfTheBytesTheActivityManagerReports) {
 }
 
 TEST_F(RamGate, WithoutABridgeTheStoredFiguresDecide) {
-    AndroidHost::Install(nullptr);
+    Services().Set<AndroidHost>(nullptr);
     gate->totalMemoryMB = 1500;
     gate->availableMemoryMB = 500;
     gate->deviceMemNeeded = 2048;

@@ -48,8 +48,8 @@ private:
 /// `document`.
 class Orchestrator : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     Engine engine;
+    test::FreshPrefs prefs;
     std::shared_ptr<test::FakeRemoteConfig> service = std::make_shared<test::FakeRemoteConfig>();
     std::optional<ScopedService<RemoteConfigService>> installed;
     DeviceRamCheck* ram = nullptr;
@@ -369,16 +369,16 @@ TEST(AdvertisingIdTest, TheDesktopHostAnswersOneIdPerInstallAndAnyFailureIsNull)
     Engine engine;
     test::TempDir data;
     EXPECT_EQ(RemoteValues::GetAdvertisingID(), std::nullopt) << "no Android host";
-    AndroidHost::Install(std::make_shared<DesktopAndroidHost>(data.Path()));
+    Services().Set<AndroidHost>(std::make_shared<DesktopAndroidHost>(data.Path()));
     const std::optional<std::string> id = RemoteValues::GetAdvertisingID();
     ASSERT_TRUE(id);
     EXPECT_EQ(id->size(), 36u);
     EXPECT_EQ(id->at(8), '-');
     EXPECT_FALSE(RemoteValues::GetAndroidContext().IsNull());
-    AndroidHost::Install(std::make_shared<DesktopAndroidHost>(data.Path()));
+    Services().Set<AndroidHost>(std::make_shared<DesktopAndroidHost>(data.Path()));
     EXPECT_EQ(RemoteValues::GetAdvertisingID(), id) << "kept in the data directory";
     test::TempDir other;
-    AndroidHost::Install(std::make_shared<DesktopAndroidHost>(other.Path()));
+    Services().Set<AndroidHost>(std::make_shared<DesktopAndroidHost>(other.Path()));
     EXPECT_NE(RemoteValues::GetAdvertisingID(), id) << "another install, another id";
 
     /// A host without the outside library or without an activity.
@@ -397,11 +397,11 @@ TEST(AdvertisingIdTest, TheDesktopHostAnswersOneIdPerInstallAndAnyFailureIsNull)
         }
     };
     auto bare = std::make_shared<Bare>();
-    AndroidHost::Install(bare);
+    Services().Set<AndroidHost>(bare);
     EXPECT_EQ(RemoteValues::GetAdvertisingID(), std::nullopt);
     bare->activity = true;
     EXPECT_EQ(RemoteValues::GetAdvertisingID(), std::nullopt);
-    AndroidHost::Install(nullptr);
+    Services().Set<AndroidHost>(nullptr);
 }
 
 } // namespace
