@@ -50,8 +50,8 @@ first="$(printf '%s\n' "$out" | head -n 1)"
 data="$work/data"
 "$bin" prefs set --data-dir "$data" CurrentLevelNo int 29 || fail "prefs set"
 echo 4242 >"$data/knockabout.lock"
-# -o: only flock itself holds the lock, so killing it frees the directory.
-flock -o "$data/knockabout.lock" sleep 30 &
+# The sleeping process itself holds the lock, so killing it frees the directory.
+(exec 9>>"$data/knockabout.lock" && flock 9 && exec sleep 30) >/dev/null 2>&1 &
 holder=$!
 for _ in $(seq 50); do flock -n "$data/knockabout.lock" true || break; sleep 0.1; done
 err="$("$bin" play --headless --levels 1 --data-dir "$data" 2>&1 >/dev/null)" && fail "a second game ran"
