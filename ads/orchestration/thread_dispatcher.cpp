@@ -1,6 +1,8 @@
 #include "ads/orchestration/thread_dispatcher.h"
 
 #include "ads/orchestration/remote_values.h"
+#include "platform/appmetrica.h"
+#include "platform/gameanalytics.h"
 #include "platform/log.h"
 
 #include <atomic>
@@ -53,9 +55,14 @@ void ReportFailure(const std::string& message, const std::string& thrown) {
         }
         return;
     }
-    // No orchestrator: the failure would go to the analytics services'
-    // error reports; until they exist, the log keeps it.
-    Log::Error("Dispatcher", "Dispatcher : Message = " + message + "\n" + trace);
+    // No orchestrator: the analytics services' error reports; the log keeps
+    // it when the run has neither.
+    AppMetricaSdk* metrica = Service<AppMetricaSdk>();
+    GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>();
+    if (metrica) metrica->ReportError("Dispatcher", message, trace);
+    if (ga) ga->HandleLog("Dispatcher : Message = " + message, trace, GALogType::Exception);
+    if (!metrica && !ga)
+        Log::Error("Dispatcher", "Dispatcher : Message = " + message + "\n" + trace);
 }
 
 void RunOne(std::function<void()>& callback) {

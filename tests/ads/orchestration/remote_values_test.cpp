@@ -12,6 +12,7 @@
 #include "player/rate_us_controller.h"
 #include "scenes/ad_layer.h"
 #include "services/desktop_android_host.h"
+#include "support/analytics_errors.h"
 #include "support/fake_remote_config.h"
 #include "support/fresh_prefs.h"
 #include "support/temp_dir.h"
@@ -95,6 +96,8 @@ protected:
 };
 
 TEST_F(Orchestrator, StartUpFetchesOnceAndAppliesTheDocumentAfterTheFirstFrame) {
+    auto analytics = std::make_shared<test::AnalyticsErrors>();
+    ScopedService<GameAnalyticsSdk> ga(analytics);
     Create(R"({"Main_Control_Switch":{"All_Banner_Status":false},
                "FailOver_Controls":{"Show_Rewarded_FailOver_Ads":false},
                "Other_Varibles":{"CoreGameplayLoop":true,"Menu_To_Gameplay":true}})");
@@ -102,6 +105,8 @@ TEST_F(Orchestrator, StartUpFetchesOnceAndAppliesTheDocumentAfterTheFirstFrame) 
     EXPECT_EQ(service->Handlers(), 1);
     EXPECT_EQ(RemoteValues::Instance.Get(), remote);
     EXPECT_TRUE(ThreadDispatcher::IsInitialized());
+    EXPECT_EQ(analytics->initialized, 1);
+    EXPECT_EQ(analytics->maxSubscriptions, 1);
     EXPECT_FALSE(remote->All_Banners_Status);
     EXPECT_TRUE(remote->All_Intersitial_Status);
     EXPECT_FALSE(remote->Show_Rewarded_FailOver_Ads);
