@@ -110,6 +110,27 @@ private:
     std::unique_ptr<EngineCore> m_core;
 };
 
+/// Whether the calling thread is the engine's main thread: the one that
+/// constructed the current engine (every thread counts while none runs).
+/// Safe to call from any thread.
+bool IsMainThread();
+
+namespace detail {
+/// Says which engine entry was reached off the main thread, then aborts.
+[[noreturn]] void OffMainThread(const char* function, const char* file, int line);
+} // namespace detail
+
+/// At the entry of main-thread-only engine code: stops a debug build at once
+/// when reached from another thread (an SDK callback, a worker). Compiled
+/// out with NDEBUG.
+#ifdef NDEBUG
+#define KA_ASSERT_MAIN_THREAD() static_cast<void>(0)
+#else
+#define KA_ASSERT_MAIN_THREAD()                                                                    \
+    (::ka::IsMainThread() ? static_cast<void>(0)                                                   \
+                          : ::ka::detail::OffMainThread(__func__, __FILE__, __LINE__))
+#endif
+
 /// Destroys the object (with its children) or component at the end of the
 /// frame, or `delaySeconds` of scaled time later. OnDisable and OnDestroy run
 /// then; every Ref to it reads empty from that moment.

@@ -27,13 +27,7 @@ class LookTest : public test::OffscreenRender {
 protected:
     LookTest() : OffscreenRender("ka_toast_rating_look") {}
 
-    Image Shot(const char* name) {
-        const std::string file = dir + "/" + name + ".png";
-        render->CaptureNextFrame(file);
-        engine->Step(1.0f / 60);
-        EXPECT_TRUE(render->LastCaptureWritten());
-        return ReadImage(file);
-    }
+    Image Shot(const char* name) { return Capture(std::string(name) + ".png"); }
     void Run(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60)
             engine->Step(1.0f / 60);
