@@ -1,6 +1,8 @@
 #include "platform/engine.h"
 
 #include "runtime/engine_core.h"
+#include "runtime/engine_setup.h"
+#include "runtime/render/render_system.h"
 #include "runtime/scene_graph.h"
 
 #include <atomic>
@@ -44,14 +46,22 @@ EngineCore& EngineCore::Get() {
     return g_current->Core();
 }
 
-Engine::Engine(ClockMode mode) : m_core(std::make_unique<EngineCore>()) {
+Engine::Engine(ClockMode mode)
+    : Engine([mode] {
+          EngineSetup setup;
+          setup.clock = mode;
+          return setup;
+      }()) {}
+
+Engine::Engine(EngineSetup&& setup) : m_core(std::make_unique<EngineCore>()) {
     assert(!g_current && "one engine at a time");
     g_current = this;
     g_mainThread.store(std::this_thread::get_id(), std::memory_order_release);
-    m_core->clock.SetReal(mode == ClockMode::Real);
+    m_core->clock.SetReal(setup.clock == ClockMode::Real);
     m_core->activeScene = std::make_unique<Scene>("Untitled", Scene::Kind::Regular);
     m_core->persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", Scene::Kind::Persistent);
     m_core->templateScene = std::make_unique<Scene>("Templates", Scene::Kind::Template);
+    AssembleSystems(*m_core, setup);
 }
 
 Engine::~Engine() {
@@ -64,9 +74,7 @@ Engine::~Engine() {
     m_core->activeScene.reset();
     m_core->persistentScene.reset();
     m_core->components.clear();
-    for (auto it = m_core->systems.rbegin(); it != m_core->systems.rend(); ++it)
-        it->reset();
-    m_core->systems.clear();
+    DismantleSystems(*m_core);
     m_core.reset();
     g_current = nullptr;
     g_mainThread.store(std::thread::id(), std::memory_order_release);

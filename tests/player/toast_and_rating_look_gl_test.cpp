@@ -52,7 +52,6 @@ TEST_F(LookTest, AToastShowsItsBoxAHundredUnitsAboveTheBottomCentreUntilItsTimeI
     cam.SetTag("MainCamera");
     Camera& camera = cam.AddComponent<Camera>();
     camera.backgroundColor = Color(1, 1, 1);
-    InstallTweens();
     ToastMessage::ShowMessage("No Ad Availble!");
     Run(0.5f);
     const Image shown = Shot("toast");
@@ -72,9 +71,6 @@ TEST_F(LookTest, AToastShowsItsBoxAHundredUnitsAboveTheBottomCentreUntilItsTimeI
 
 TEST_F(LookTest, TheRatingPanelCoversTheLevelWithFiveStars) {
     test::FreshPrefs prefs;
-    engine->AddSystem(std::make_unique<InputSystem>());
-    InstallAnimation();
-    InstallTweens();
     RegisterGamePlayScene();
     SceneManager::LoadScene(kGamePlaySceneName);
     Run(0.5f);

@@ -3,8 +3,10 @@
 #include "platform/light.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particles.h"
+#include "runtime/audio/audio_system.h"
 #include "runtime/render/png_file.h"
 #include "runtime/render/render_system.h"
+#include "runtime/ui/ui_system.h"
 #include "runtime/window/window.h"
 
 #include "support/offscreen_render.h"
@@ -14,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace ka {
 namespace {
@@ -150,6 +153,22 @@ TEST_F(RenderSceneTest, AFrameThatWasNotCapturedFailsTheTestWithoutCrashingIt) {
     ASSERT_EQ(img.width, window->PixelWidth());
     ASSERT_EQ(img.height, window->PixelHeight());
     ExpectColour(img.PixelFromBottom(img.width / 2, img.height / 2), 0, 0, 0, "a black frame");
+}
+
+} // namespace
+} // namespace ka
+
+namespace ka {
+namespace {
+
+TEST_F(RenderSceneTest, TheRendererDrawsAfterTheUiAndBeforeTheSound) {
+    std::vector<EngineSystem*> order;
+    for (const auto& s : engine->Systems())
+        order.push_back(s.get());
+    ASSERT_EQ(order.size(), 7u);
+    EXPECT_TRUE(dynamic_cast<UiSystem*>(order[4]));
+    EXPECT_EQ(order[5], render);
+    EXPECT_TRUE(dynamic_cast<AudioSystem*>(order[6]));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // two runs of the suite on one machine) never remove each other's files.
 
 #include "platform/engine.h"
+#include "runtime/engine_setup.h"
 #include "runtime/render/png_file.h"
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
@@ -41,11 +42,13 @@ protected:
         settings.visible = false;
         window = Window::Open(settings, &why);
         ASSERT_TRUE(window) << why;
-        engine = std::make_unique<Engine>();
+        EngineSetup setup;
+        setup.window = window.get();
+        setup.render = RenderSystem::Create(*window, &why);
+        ASSERT_TRUE(setup.render) << why;
+        render = setup.render.get();
+        engine = std::make_unique<Engine>(std::move(setup));
         Screen::SetSize(window->PixelWidth(), window->PixelHeight());
-        auto r = RenderSystem::Create(*window, &why);
-        ASSERT_TRUE(r) << why;
-        render = &engine->AddSystem(std::move(r));
     }
     void TearDown() override {
         engine.reset();
