@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -263,10 +266,21 @@ bool SqlitePrefStore::Load(std::string& error) {
         if (!key || !type) continue;
         const std::string_view t = type;
         if (t == "int")
-            Put(key, static_cast<int32_t>(sqlite3_column_int64(st, 2)));
-        else if (t == "float")
-            Put(key, static_cast<float>(sqlite3_column_double(st, 2)));
-        else if (t == "string") {
+            // Wider values (another program's) stop at the int's ends
+            // rather than wrap.
+            Put(key, static_cast<int32_t>(std::clamp<sqlite3_int64>(
+                         sqlite3_column_int64(st, 2), std::numeric_limits<int32_t>::min(),
+                         std::numeric_limits<int32_t>::max())));
+        else if (t == "float") {
+            // Another program may have stored 1e300 or infinity; no setting
+            // of the game means that, and a mixer level of infinity is noise.
+            const auto f = static_cast<float>(sqlite3_column_double(st, 2));
+            if (std::isfinite(f))
+                Put(key, f);
+            else
+                Log::Warning("prefs", "skipping key \"" + Log::Excerpt(key) +
+                                          "\": its float is out of range");
+        } else if (t == "string") {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
             Put(key, std::string(text ? text : "",
                                  static_cast<std::size_t>(sqlite3_column_bytes(st, 2))));
