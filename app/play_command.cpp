@@ -180,6 +180,13 @@ public:
         }
         m_prefs = SqlitePrefStore::Open(dir, error);
         if (!m_prefs) {
+            // A store that can be read but not written (a read-only
+            // directory): the game plays on what is stored, keeps the rest
+            // in memory, and its first save says that progress is not kept.
+            std::string readError;
+            m_prefs = SqlitePrefStore::Open(dir, readError, SqlitePrefStore::Access::ReadOnly);
+        }
+        if (!m_prefs) {
             std::fprintf(stderr, "knockabout: %s\n", error.c_str());
             exitCode = 1;
             return false;

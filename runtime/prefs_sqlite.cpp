@@ -111,6 +111,22 @@ void MatchSideFiles(const std::filesystem::path& file) {
     }
 }
 
+/// `path` with the characters a URI gives meaning to percent-encoded.
+std::string EscapedForUri(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 /// One connection to the store file, set up for use.
 OpenStatus Connect(const std::filesystem::path& file, SqlitePrefStore::Access access, sqlite3*& out,
                    std::string& error) {
@@ -126,6 +142,15 @@ OpenStatus Connect(const std::filesystem::path& file, SqlitePrefStore::Access ac
         sqlite3_close_v2(db);
         return status;
     };
+    if (rc == SQLITE_OK && readOnly) rc = Exec(db, "PRAGMA schema_version");
+    if (rc != SQLITE_OK && readOnly) {
+        // A directory nobody can write holds no live writer and has no room
+        // for the shared-memory file a reader needs: read the file as it is.
+        sqlite3_close_v2(db);
+        db = nullptr;
+        const std::string uri = "file:" + EscapedForUri(file.string()) + "?immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
     if (rc != SQLITE_OK) return fail(OpenStatus::Failed, Message(db, rc));
     // The command line may write while the game holds the store open.
     sqlite3_busy_timeout(db, 2000);
