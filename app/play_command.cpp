@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <random>
 #include <unistd.h>
 
@@ -81,9 +80,9 @@ BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t 
     RegisterSandboxScene();
     auto host = std::make_shared<DesktopAndroidHost>();
     host->SetVibratorListener(VibrationCue::Show);
-    AndroidHost::Install(host);
-    Browser::Install(std::make_shared<DesktopBrowser>());
-    ReviewService::Install(std::make_shared<DesktopReview>());
+    Services().Set<AndroidHost>(host);
+    Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
+    Services().Set<ReviewService>(std::make_shared<DesktopReview>());
     VibrationCue::Build();
     BotRun run;
     if (bot) {
@@ -114,8 +113,9 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options) {
+int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs) {
     Engine engine;
+    engine.Services().Set<PrefStore>(prefs);
     Application::SetTargetFrameRate(60);
     engine.AddSystem(std::make_unique<InputSystem>());
     InstallServices(true);
@@ -138,7 +138,6 @@ int RunHeadless(const PlayOptions& options) {
 class RunStore {
 public:
     ~RunStore() {
-        m_installed.reset();
         m_prefs.reset();
         m_lock.reset();
         if (!m_temporary.empty()) {
@@ -191,7 +190,6 @@ public:
             exitCode = 1;
             return false;
         }
-        m_installed.emplace(*m_prefs);
         SayOnStderr();
         return true;
     }
@@ -210,6 +208,9 @@ public:
                                       3.0f);
         });
     }
+
+    /// Shared with the engine, which may outlive a failed run's checks.
+    std::shared_ptr<PrefStore> Shared() const { return m_prefs; }
 
     /// The exit code of a run that otherwise ended with `code`: one whose
     /// progress could not be saved did not succeed.
@@ -237,8 +238,7 @@ private:
 
     std::filesystem::path m_temporary;
     std::unique_ptr<DataDirectoryLock> m_lock;
-    std::unique_ptr<SqlitePrefStore> m_prefs;
-    std::optional<ScopedPrefStore> m_installed;
+    std::shared_ptr<SqlitePrefStore> m_prefs;
     bool m_said = false;
 };
 
@@ -257,11 +257,13 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
+    // Opened before the engine, so a data directory that cannot be used
+    // stops the run before anything starts; the engine then shares it.
     RunStore store;
     int failed = 0;
     if (options.headless) {
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options));
+        return store.Finish(RunHeadless(options, store.Shared()));
     }
 
     std::string why;
@@ -282,13 +284,14 @@ int RunPlay(const PlayOptions& options) {
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options));
+        return store.Finish(RunHeadless(options, store.Shared()));
     }
     if (!store.Open(options, options.bot || screenshot, failed)) return failed;
     store.SayInWindow();
 
     // Declared after the window so it ends first: its systems release GL objects.
     Engine engine(screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real);
+    engine.Services().Set<PrefStore>(store.Shared());
     Application::SetTargetFrameRate(60);
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     engine.AddSystem(std::make_unique<InputSystem>(window.get()));

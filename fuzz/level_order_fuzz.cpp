@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -28,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const int templates = 3 + data[0] % 16;
     const int level = (data[0] >> 4) * 3;
-    MemoryPrefStore store;
-    ScopedPrefStore installed(store);
-    store.SetString("ArrayShuffled",
-                    std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-    store.SetInt("CurrentLevelNo", level);
+    auto store = std::make_shared<MemoryPrefStore>();
+    store->SetString("ArrayShuffled",
+                     std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+    store->SetInt("CurrentLevelNo", level);
     {
         Engine engine;
+        engine.Services().Set<PrefStore>(store);
         GameObject& holder = GameObject::Create("DataManager");
         FetchUserLevels& levels = holder.AddComponent<FetchUserLevels>();
         holder.AddComponent<DataManager>()._FetchUserLevels = &levels;
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine.Step(1.0f / 60);
     }
     FetchUserLevels::IntArrayWrapper stored;
-    if (!FromJsonOverwrite(store.GetString("ArrayShuffled"), stored)) std::abort();
+    if (!FromJsonOverwrite(store->GetString("ArrayShuffled"), stored)) std::abort();
     std::vector<int> sorted = stored.array;
     std::sort(sorted.begin(), sorted.end());
     for (int t = 0; t < templates; ++t)

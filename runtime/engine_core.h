@@ -30,6 +30,16 @@ public:
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::mt19937_64 random{0x6b6e6f636bULL};
 
+    // How each scene is built, by name, and the prefab templates by name
+    // (they live in the template scene) with the file each came from, so
+    // that a second file claiming a name can be told which one holds it.
+    struct Prefab {
+        Ref<GameObject> root;
+        std::string file;
+    };
+    std::map<std::string, SceneManager::Builder, std::less<>> sceneBuilders;
+    std::map<std::string, Prefab, std::less<>> prefabs;
+
     // Scenes. The active scene is replaced by loads; the persistent and
     // template scenes live as long as the engine.
     std::unique_ptr<Scene> activeScene;

@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 #include "platform/prefab.h"
+#include "runtime/engine_core.h"
 #include "runtime/json_nesting.h"
 #include "runtime/json_reader.h"
 #include "runtime/scene_graph.h"
@@ -329,16 +330,10 @@ void CollectNeeds(const json& value, std::vector<std::string>& needs, int depth 
     }
 }
 
-/// A registered template and the file it came from, so that a second file
-/// claiming the name can be told which one holds it.
-struct Registered {
-    Ref<GameObject> root;
-    std::string file;
-};
+using Registered = EngineCore::Prefab;
 
 std::map<std::string, Registered, std::less<>>& Registry() {
-    static std::map<std::string, Registered, std::less<>> registry;
-    return registry;
+    return EngineCore::Get().prefabs;
 }
 
 } // namespace

@@ -18,9 +18,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 struct World {
-    MemoryPrefStore prefs;
-    ScopedPrefStore installed{prefs};
     Engine engine;
+    World() { engine.Services().Set<PrefStore>(std::make_shared<MemoryPrefStore>()); }
 };
 
 World* g_world = nullptr;

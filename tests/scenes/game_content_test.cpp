@@ -63,13 +63,13 @@ void Play(const char* scene, float seconds) {
 // both, and the level list keeps a slot for it, so the stored order still
 // names every file and nothing points at a template that was replaced.
 TEST(GameContentTest, ALevelRootNamedLikeAnotherTemplateIsRefusedNamingBothFiles) {
-    test::FreshPrefs prefs;
     AssetCopy assets;
     assets.Write("levels/level_02.json", R"({"name": "Level 1",
         "components": [{"type": "LevelData", "fields": {"EnemyCounter": 1}}]})");
     assets.Write("levels/level_03.json", R"({"name": "Player",
         "components": [{"type": "LevelData", "fields": {"EnemyCounter": 1}}]})");
     Engine engine;
+    test::FreshPrefs prefs;
     std::vector<std::string> errors;
     const int id = Log::AddListener([&](LogLevel level, std::string_view, std::string_view m) {
         if (level == LogLevel::Error) errors.emplace_back(m);
@@ -96,14 +96,14 @@ TEST(GameContentTest, ALevelRootNamedLikeAnotherTemplateIsRefusedNamingBothFiles
 // The splash and the level then play on: level 2 is played by the next
 // template that loaded, and the stored order is left for the mended files.
 TEST(GameContentTest, TheGamePlaysOnPastDamagedLevelFiles) {
-    test::FreshPrefs prefs;
     AssetCopy assets;
     assets.Write("levels/level_02.json", R"({"name": "Level 1"})");
+    Engine engine;
+    test::FreshPrefs prefs;
     const std::string order = R"({"array":[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14]})";
     PlayerPrefs::SetString("ArrayShuffled", order);
     PlayerPrefs::SetInt("CurrentLevelNo", 1);
     PlayerPrefs::SetInt("VeryFirstTime", 1);
-    Engine engine;
     Play(kGamePlaySceneName, 0.5f);
     ASSERT_TRUE(GameManager::Instance);
     EXPECT_TRUE(GameManager::Instance->CurrentLevelData);
@@ -114,10 +114,10 @@ TEST(GameContentTest, TheGamePlaysOnPastDamagedLevelFiles) {
 // leaves no player to copy: both scenes say so instead of crashing.
 TEST(GameContentTest, APlayerTemplateWithoutItsPartsStopsTheScenesCleanly) {
     for (const char* scene : {kSplashSceneName, kGamePlaySceneName}) {
-        test::FreshPrefs prefs;
         AssetCopy assets;
         assets.Write("prefabs/aaa_player.json", R"({"name": "Player"})");
         Engine engine;
+        test::FreshPrefs prefs;
         Play(scene, 0.5f);
         EXPECT_FALSE(PunchManager::instance) << scene;
     }
