@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <random>
 #include <unistd.h>
 
@@ -169,6 +168,13 @@ public:
         }
         m_prefs = SqlitePrefStore::Open(dir, error);
         if (!m_prefs) {
+            // A store that can be read but not written (a read-only
+            // directory): the game plays on what is stored, keeps the rest
+            // in memory, and its first save says that progress is not kept.
+            std::string readError;
+            m_prefs = SqlitePrefStore::Open(dir, readError, SqlitePrefStore::Access::ReadOnly);
+        }
+        if (!m_prefs) {
             std::fprintf(stderr, "knockabout: %s\n", error.c_str());
             exitCode = 1;
             return false;
@@ -192,8 +198,8 @@ public:
         });
     }
 
-    /// The store, for the engine's service registry.
-    std::shared_ptr<PrefStore> Prefs() const { return m_prefs; }
+    /// Shared with the engine, which may outlive a failed run's checks.
+    std::shared_ptr<PrefStore> Shared() const { return m_prefs; }
 
     /// The exit code of a run that otherwise ended with `code`: one whose
     /// progress could not be saved did not succeed.
@@ -240,11 +246,13 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
+    // Opened before the engine, so a data directory that cannot be used
+    // stops the run before anything starts; the engine then shares it.
     RunStore store;
     int failed = 0;
     if (options.headless) {
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Prefs()));
+        return store.Finish(RunHeadless(options, store.Shared()));
     }
 
     std::string why;
@@ -265,7 +273,7 @@ int RunPlay(const PlayOptions& options) {
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Prefs()));
+        return store.Finish(RunHeadless(options, store.Shared()));
     }
     if (!store.Open(options, options.bot || screenshot, failed)) return failed;
     store.SayInWindow();
@@ -282,7 +290,7 @@ int RunPlay(const PlayOptions& options) {
     RenderSystem& render = *setup.render;
     // Declared after the window so it ends first: its systems release GL objects.
     Engine engine(std::move(setup));
-    engine.Services().Set<PrefStore>(store.Prefs());
+    engine.Services().Set<PrefStore>(store.Shared());
     Application::SetTargetFrameRate(60);
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.

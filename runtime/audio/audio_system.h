@@ -79,6 +79,7 @@ public:
     /// Mixes `frames` interleaved stereo frames into `out` and advances the
     /// voices. The device callback calls it; tests may call it directly.
     void Render(float* out, int frames);
+    using EngineSystem::Render; // the frame's render step, which sound does not use
     uint64_t RenderedFrames() const { return m_renderedFrames.load(std::memory_order_relaxed); }
 
     /// Pushes the mixer's gains to the voices; without a device, also lets
