@@ -30,6 +30,12 @@ struct PlayOptions {
     /// Let the bot play in the window (headless runs and screenshots always
     /// have it: the showcase screen at a run's start waits for a choice).
     bool bot = false;
+    /// Developer controls: number keys 0 to 5 choose the punch type, with a
+    /// label naming it.
+    bool dev = false;
+    /// Shows the desktop's vibration cue in screenshots too (a window always
+    /// shows it).
+    bool vibrationCue = false;
 };
 
 /// Returns the process exit code.

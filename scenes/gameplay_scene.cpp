@@ -13,7 +13,6 @@
 #include "platform/mesh_renderer.h"
 #include "platform/prefab.h"
 #include "platform/rigidbody.h"
-#include "scenes/dev_punch_keys.h"
 #include "scenes/game_content.h"
 #include "scenes/gameplay_ui.h"
 #include "scenes/stage.h"
@@ -92,9 +91,8 @@ void Build(Scene&) {
     uiManager._GameManager = &gameManager;
     uiManager._PunchManager = &punches;
     uiManager.GamePlayCam = &Camera::Main()->GetGameObject();
-    const GamePlayUi widgets = BuildGamePlayUi(uiManager, sounds, gameManager, punches);
+    BuildGamePlayUi(uiManager, sounds, gameManager, punches);
     punches._UIManager = &uiManager;
-    ui.AddComponent<DevPunchKeys>().label = widgets.devKeysLabel;
 }
 
 } // namespace

@@ -261,18 +261,14 @@ void RateUsPanel(Transform& canvas) {
 
 } // namespace
 
-GamePlayUi BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& game,
-                           PunchManager& punches) {
+void BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& game,
+                     PunchManager& punches) {
     Transform& canvas = NewCanvas("GamePlayCanvas");
     ui.GamePlayCanvas = &canvas.GetGameObject();
     GameObject& screen = Group("GamePlayScreen", canvas);
     ui.GamePlayScreen = &screen;
     Hud(screen.GetTransform(), ui, sounds);
     game.HandTutorialForAlmariLevel = &HandHint(screen.GetTransform());
-    GamePlayUi out;
-    out.devKeysLabel =
-        &Label("PunchKeys", screen.GetTransform(), {0.5f, 0}, {0, 26}, {500, 34}, "", 20);
-    out.devKeysLabel->color = Color(1, 1, 1, 0.75f);
 
     SettingsPanel(canvas, sounds, ui);
     BuildListScreen(canvas, ui, punches);
@@ -281,7 +277,6 @@ GamePlayUi BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& gam
     RateUsPanel(canvas);
     ui.RequiredLevNo = kRequiredLevNo;
     sounds._UIManager = &ui;
-    return out;
 }
 
 } // namespace ka

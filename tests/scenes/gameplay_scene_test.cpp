@@ -123,6 +123,7 @@ TEST_F(GamePlay, TheRunOpensOnTheShowcaseAndATapOnAPunchLeavesItWithoutPunching)
     EXPECT_TRUE(ui->GamePlayCanvas->ActiveSelf());
     EXPECT_EQ(Camera::Main()->GetGameObject().Name(), "Main Camera");
     EXPECT_EQ(ui->LevelText->text, "关卡 1");
+    EXPECT_EQ(GameObject::Find("PunchKeys"), nullptr) << "developer keys come only with --dev";
 }
 
 TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
