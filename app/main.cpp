@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
                       "Developer control: start on GamePlay, past the splash and its age panel");
     playCmd->add_flag("--bot", play.bot,
                       "Let the bot play in the window (always on headless and for screenshots)");
+    playCmd
+        ->add_option("--bot-look", play.botLook,
+                     "Seconds the bot looks at a screen before answering it (for screenshots "
+                     "of the showcase or the age panel)")
+        ->check(CLI::NonNegativeNumber);
     playCmd->add_flag("--dev", play.dev,
                       "Developer controls: keys 0-5 choose the punch type (0 boxer, "
                       "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer), "

@@ -89,6 +89,7 @@ BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t 
         DontDestroyOnLoad(go);
         PunchBot& player = go.AddComponent<PunchBot>();
         player.seed = seed;
+        if (options.botLook) player.lookTime = *options.botLook;
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;

@@ -36,6 +36,9 @@ struct PlayOptions {
     /// Shows the desktop's vibration cue in screenshots too (a window always
     /// shows it).
     bool vibrationCue = false;
+    /// Seconds the bot looks at a screen (age panel, showcase, list) before
+    /// it answers; empty keeps the bot's own.
+    std::optional<float> botLook;
 };
 
 /// Returns the process exit code.

@@ -3,6 +3,8 @@
 #include "gameplay/enemy.h"
 #include "gameplay/prop_script.h"
 #include "gameplay/punch_manager.h"
+#include "level/game_manager.h"
+#include "level/level_data.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
 #include "platform/camera.h"
@@ -126,6 +128,27 @@ TEST_F(GamePlay, TheRunOpensOnTheShowcaseAndATapOnAPunchLeavesItWithoutPunching)
     EXPECT_EQ(GameObject::Find("PunchKeys"), nullptr) << "developer keys come only with --dev";
 }
 
+TEST_F(GamePlay, TheTutorialHandTouchesTheEnemyWhereverTheLevelPutsIt) {
+    Open(0);
+    Choose(0);
+    GameObject& hand = *GameManager::Instance->HandTutorialForAlmariLevel;
+    ASSERT_TRUE(hand.ActiveInHierarchy()) << "the first level is a tutorial";
+    Enemy& enemy = *GameManager::Instance->CurrentLevelData->Enemies[0];
+    for (const float dx : {0.0f, -1.5f}) {
+        enemy.GetTransform().SetPosition(enemy.GetTransform().Position() + Vector3{dx, 0, 0});
+        Run(0.1f);
+        const Vector3 chest =
+            Camera::Main()->WorldToScreenPoint(enemy.GetTransform().Find("Hips/Spine")->Position());
+        const Rect fist = hand.GetTransform()
+                              .Find("Fist")
+                              ->GetGameObject()
+                              .GetComponent<RectTransform>()
+                              ->ScreenRect();
+        EXPECT_LT(std::abs(fist.x - chest.x), fist.width * 0.5f) << dx;
+        EXPECT_LT(std::abs(fist.Center().y - chest.y), fist.height * 0.5f) << dx;
+    }
+}
+
 TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
     Open(0);
     Choose(0);
@@ -150,6 +173,12 @@ TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
         *countdown.GetTransform().Find("Digits")->GetGameObject().GetComponent<Text>();
     EXPECT_TRUE(countdown.ActiveSelf());
     EXPECT_EQ(digits.text, "3");
+    const Rect digitsAt = digits.GetRectTransform()->ScreenRect();
+    for (const Ref<Enemy>& enemy : GameManager::Instance->CurrentLevelData->Enemies) {
+        const Vector3 head = Camera::Main()->WorldToScreenPoint(
+            enemy->GetTransform().Find("Hips/Spine")->Position() + Vector3{0, 0.8f, 0});
+        EXPECT_GT(digitsAt.y, head.y) << "the countdown stands clear above the enemy";
+    }
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
     Run(1.0f);
     EXPECT_EQ(digits.text, "2");
