@@ -10,6 +10,7 @@
 #include "platform/camera.h"
 #include "platform/tween_animation.h"
 #include "player/rate_us_controller.h"
+#include "scenes/level_complete_pop.h"
 #include "scenes/punch_selection_screens.h"
 #include "scenes/widgets.h"
 
@@ -151,6 +152,14 @@ public:
         const Transform* parent = GetTransform().Parent();
         auto* area = parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
         if (!level || !camera || !rect || !area) return;
+        // Nobody left to point at (the last one is down, or the next of a
+        // one-at-a-time level is still to come): the hand waits unseen.
+        bool standing = false;
+        for (const Ref<Enemy>& enemy : level->Enemies)
+            standing |= enemy && !enemy->Dead && enemy->GetGameObject().ActiveInHierarchy();
+        Transform& t = GetTransform();
+        for (std::size_t i = 0; i < t.ChildCount(); ++i)
+            t.GetChild(i)->GetGameObject().SetActive(standing);
         for (const Ref<Enemy>& enemy : level->Enemies) {
             if (!enemy || enemy->Dead || !enemy->GetGameObject().ActiveInHierarchy()) continue;
             const Transform* spine = enemy->GetTransform().Find("Hips/Spine");
@@ -320,6 +329,8 @@ void BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& game,
     BuildListScreen(canvas, ui, punches);
     ui.StartTimeScaleCounterAnim = &Countdown(canvas);
     BuildShowcaseScreen(ui, punches);
+    // Over the level and the HUD, under the rate-us panel that may follow.
+    LevelCompletePop::Build(canvas);
     RateUsPanel(canvas);
     ui.RequiredLevNo = kRequiredLevNo;
     sounds._UIManager = &ui;

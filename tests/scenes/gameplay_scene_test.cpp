@@ -18,6 +18,7 @@
 #include "runtime/assets_directory.h"
 #include "runtime/input/input_system.h"
 #include "runtime/tween/tween_system.h"
+#include "scenes/level_complete_pop.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,55 @@ TEST_F(GamePlay, TheTutorialHandTouchesTheEnemyWhereverTheLevelPutsIt) {
         EXPECT_LT(std::abs(fist.x - chest.x), fist.width * 0.5f) << dx;
         EXPECT_LT(std::abs(fist.Center().y - chest.y), fist.height * 0.5f) << dx;
     }
+}
+
+TEST_F(GamePlay, TheLastKnockOutPopsACompleteBannerThatIsGoneByTheReload) {
+    Open(0);
+    Choose(0);
+    Enemy& enemy = *GameManager::Instance->CurrentLevelData->Enemies[0];
+    const Vector3 p =
+        Camera::Main()->WorldToScreenPoint(enemy.GetTransform().Find("Hips/Spine")->Position());
+    ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
+    for (float t = 0; t < 2 && !enemy.Dead; t += kFrame)
+        engine.Step(kFrame);
+    ASSERT_TRUE(enemy.Dead);
+    GameObject* holder = GameObject::Find("LevelCompletePop");
+    ASSERT_NE(holder, nullptr);
+    const auto& pop = *holder->GetComponent<LevelCompletePop>();
+    Run(0.45f);
+    EXPECT_FALSE(pop.Showing()) << "not before the level-complete step";
+    Run(0.15f);
+    ASSERT_TRUE(pop.Showing());
+    EXPECT_EQ(pop.banner->GetTransform().Find("Text")->GetGameObject().GetComponent<Text>()->text,
+              "完成!");
+    int flying = 0;
+    for (const Ref<RectTransform>& piece : pop.confetti)
+        flying += piece && piece->anchoredPosition.Magnitude() > 20;
+    EXPECT_GT(flying, 20) << "the confetti bursts out";
+    EXPECT_EQ(DataManager::Instance->currentLevelNo, 1) << "the complete step ran";
+    Run(0.6f);
+    EXPECT_FALSE(pop.Showing()) << "gone before the reload";
+    EXPECT_EQ(GameObject::Find("LevelCompletePop"), holder) << "the scene is not reloaded yet";
+}
+
+TEST_F(GamePlay, ABlastBarrelShakesTheCameraAndItComesBackToRest) {
+    Open(0, 5); // the crowd around a blast barrel
+    Choose(0);
+    GameObject* barrel = GameObject::Find("Blast Barrel");
+    ASSERT_NE(barrel, nullptr);
+    Transform& camera = Camera::Main()->GetTransform();
+    const Vector3 rest = camera.LocalPosition();
+    const Vector3 p =
+        Camera::Main()->WorldToScreenPoint(barrel->GetTransform().Position() + Vector3{0, 0.6f, 0});
+    ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
+    float furthest = 0;
+    for (float t = 0; t < 1.5f; t += kFrame) {
+        engine.Step(kFrame);
+        furthest = std::max(furthest, Vector3::Distance(camera.LocalPosition(), rest));
+    }
+    EXPECT_GT(furthest, 0.01f) << "the blast shook the camera";
+    EXPECT_LT(furthest, 0.2f) << "a small shake";
+    EXPECT_EQ(camera.LocalPosition(), rest);
 }
 
 TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
