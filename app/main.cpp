@@ -41,6 +41,11 @@ int main(int argc, char** argv) {
                      "Seconds the bot looks at a screen before answering it (for screenshots "
                      "of the showcase or the age panel)")
         ->check(CLI::NonNegativeNumber);
+    playCmd
+        ->add_option("--punch", play.punch,
+                     "The one punch type the bot plays every level with (0 boxer, "
+                     "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer)")
+        ->check(CLI::Range(0, 5));
     playCmd->add_flag("--dev", play.dev,
                       "Developer controls: keys 0-5 choose the punch type (0 boxer, "
                       "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer), "

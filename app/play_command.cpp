@@ -90,6 +90,7 @@ BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t 
         PunchBot& player = go.AddComponent<PunchBot>();
         player.seed = seed;
         if (options.botLook) player.lookTime = *options.botLook;
+        if (options.punch) player.punch = *options.punch;
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;

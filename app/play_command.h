@@ -39,6 +39,8 @@ struct PlayOptions {
     /// Seconds the bot looks at a screen (age panel, showcase, list) before
     /// it answers; empty keeps the bot's own.
     std::optional<float> botLook;
+    /// The one punch type (0 to 5) the bot plays with; empty plays as chosen.
+    std::optional<int> punch;
 };
 
 /// Returns the process exit code.
