@@ -61,9 +61,8 @@ void BM_BotSoak(benchmark::State& state) {
     const int levels = asked ? std::max(kSettleLevels + 2, std::atoi(asked)) : 300;
     std::vector<std::pair<int, double>> heap, resident;
     for (auto _ : state) {
-        ka::MemoryPrefStore store;
-        ka::ScopedPrefStore installed(store);
         ka::Engine engine;
+        engine.Services().Set<ka::PrefStore>(std::make_shared<ka::MemoryPrefStore>());
         engine.AddSystem(std::make_unique<ka::InputSystem>());
         ka::InstallAnimation();
         ka::InstallTweens();

@@ -32,8 +32,8 @@ constexpr float kLevelTimeLimit = 60;
 /// Seconds of game time the bot takes to finish template `t` with `punch`;
 /// the time limit when it does not.
 float PlayOnce(int t, int punch, int64_t seed) {
-    ka::MemoryPrefStore store;
-    ka::ScopedPrefStore installed(store);
+    ka::Engine engine;
+    engine.Services().Set<ka::PrefStore>(std::make_shared<ka::MemoryPrefStore>());
     // The stored order in list order: level number t plays template t.
     std::string order = "{\"array\":[";
     for (int i = 0; i < kTemplates; ++i)
@@ -42,7 +42,6 @@ float PlayOnce(int t, int punch, int64_t seed) {
     ka::PlayerPrefs::SetInt("CurrentLevelNo", t);
     ka::PlayerPrefs::SetInt("Punch" + std::to_string(punch), 1);
     ka::PlayerPrefs::SetInt("CurrentPunch", punch);
-    ka::Engine engine;
     engine.AddSystem(std::make_unique<ka::InputSystem>());
     ka::InstallAnimation();
     ka::InstallTweens();
