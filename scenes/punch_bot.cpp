@@ -156,6 +156,9 @@ void PunchBot::Punch() {
 
 void PunchBot::Update() {
     const float now = Time::UnscaledTime();
+    PunchManager* punches = PunchManager::instance.Get();
+    if (punch >= 0 && punches && punches->CurrentPunchNo != punch)
+        punches->SetCurrentPunch(punch); // for the session; the stored one stays
     // Watched every frame, so that a screen that closes and opens again
     // between two taps is looked at afresh.
     Component* screen = nullptr;
@@ -181,9 +184,6 @@ void PunchBot::Update() {
         m_nextAt = now + lookTime;
         return;
     }
-    PunchManager* punches = PunchManager::instance.Get();
-    if (punch >= 0 && punches && punches->CurrentPunchNo != punch)
-        punches->SetCurrentPunch(punch); // for the session; the stored one stays
     // A new punch type has come in reach: fetch it before punching on.
     const UIManager* ui = UIManager::Instance.Get();
     if (punch < 0 && ui && ui->NewPunchUnlockIndicator &&

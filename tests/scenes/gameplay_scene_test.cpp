@@ -199,6 +199,36 @@ TEST_F(GamePlay, ABlastBarrelShakesTheCameraAndItComesBackToRest) {
     EXPECT_EQ(camera.LocalPosition(), rest);
 }
 
+TEST_F(GamePlay, TheBowIsHeldStillAtRestAndKicksOnlyALittleOnAShot) {
+    Open(5);
+    Choose(5);
+    Run(1.0f); // the showcase's own shots have landed
+    Transform& archer = *punches->Archery->GetTransform().Find("Spine")->Parent();
+    const Transform& grip = *archer.Find("Spine/RightArm/Bow/Bow Grip");
+    // Where the bow sits in the archer's own frame: turning to aim moves the
+    // whole archer, not the bow in its hands.
+    auto held = [&] { return archer.InverseTransformPoint(grip.Position()); };
+    const Vector3 rest = held();
+    float wander = 0;
+    for (int i = 0; i < 90; ++i) {
+        engine.Step(kFrame);
+        wander = std::max(wander, Vector3::Distance(held(), rest));
+    }
+    EXPECT_LT(wander, 0.005f) << "still between shots";
+    Enemy* target = GameManager::Instance->CurrentLevelData->Enemies[0].Get();
+    const Vector3 p =
+        Camera::Main()->WorldToScreenPoint(target->GetTransform().Find("Hips/Spine")->Position());
+    ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
+    float kick = 0;
+    for (int i = 0; i < 60; ++i) {
+        engine.Step(kFrame);
+        kick = std::max(kick, Vector3::Distance(held(), rest));
+    }
+    EXPECT_GT(kick, 0.02f) << "the shot shows";
+    EXPECT_LT(kick, 0.3f) << "no swing through the scenery";
+    EXPECT_LT(Vector3::Distance(held(), rest), 0.005f) << "and back to where it was held";
+}
+
 TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
     Open(0);
     Choose(0);
