@@ -8,6 +8,7 @@
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
+#include "scenes/dev_punch_keys.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
@@ -60,8 +61,9 @@ std::string FirstScene(const PlayOptions& options) {
 }
 
 /// The first scene, and what every run puts beside it: the phone's stand-in
-/// (its vibrations shown on screen), the desktop's browser and store review,
-/// and, when asked, the bot with the report of what it does.
+/// (its vibrations shown on screen, except in a screenshot not asking for
+/// them), the desktop's browser and store review, and, when asked, the
+/// developer keys and the bot with the report of what it does.
 BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t seed) {
     Random::InitState(static_cast<uint64_t>(seed));
     RegisterSplashScene();
@@ -72,13 +74,16 @@ BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t 
     Services().Set<AndroidHost>(host);
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
     Services().Set<ReviewService>(std::make_shared<DesktopReview>());
-    VibrationCue::Build();
+    if (options.screenshot.empty() || options.vibrationCue) VibrationCue::Build();
+    if (options.dev) DevPunchKeys::Build();
     BotRun run;
     if (bot) {
         GameObject& go = GameObject::Create("Bot");
         DontDestroyOnLoad(go);
         PunchBot& player = go.AddComponent<PunchBot>();
         player.seed = seed;
+        if (options.botLook) player.lookTime = *options.botLook;
+        if (options.punch) player.punch = *options.punch;
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;

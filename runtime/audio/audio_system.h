@@ -36,7 +36,9 @@ public:
     /// stepped clock running far ahead of the device's real time gets there.
     static constexpr std::size_t kMaxVoices = 64;
     /// Keeps the record bounded on long runs; the oldest entries go first.
-    static constexpr std::size_t kMaxRecorded = 10000;
+    /// A few levels' worth: at 10,000 the record alone grew a long run by
+    /// about 3 KB a level for 500 levels.
+    static constexpr std::size_t kMaxRecorded = 256;
 
     AudioSystem();
     ~AudioSystem() override;
