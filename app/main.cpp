@@ -57,6 +57,14 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--vibration-cue", play.vibrationCue,
                       "Show the phone-vibration cue in a screenshot too (a window always "
                       "shows it)");
+    playCmd->add_option("--settings", play.settingsFile,
+                        "Deployment settings file (default assets/settings.json)");
+    playCmd->add_flag("--test-ads", play.testAds,
+                      "Test ads: the networks' test units, debug logs on");
+    playCmd->add_flag("--debug-logs", play.debugLogs, "The ad layer's diagnostic log lines");
+    playCmd->add_option("--config", play.config,
+                        "Remote ad configuration: an http(s):// address or a file (default: the "
+                        "built-in document)");
     ka::PrefsCommand prefs(app);
 
     try {

@@ -47,6 +47,14 @@ struct PlayOptions {
     std::optional<float> botLook;
     /// The one punch type (0 to 5) the bot plays with; empty plays as chosen.
     std::optional<int> punch;
+    /// The deployment settings file; empty takes assets/settings.json.
+    std::string settingsFile;
+    /// Override the settings' test mode and debug logs for this run.
+    bool testAds = false;
+    bool debugLogs = false;
+    /// Where the remote ad configuration comes from: an http:// or
+    /// https:// address, or a file; empty uses the built-in document.
+    std::string config;
 };
 
 /// Returns the process exit code.

@@ -9,6 +9,7 @@
 #include "player/data_manager.h"
 #include "player/fetch_user_levels.h"
 #include "runtime/assets_directory.h"
+#include "scenes/ad_layer.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -86,11 +87,7 @@ void EnsureRunWideObjects() {
         data.AddComponent<FetchUserLevels>();
         data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
     }
-    if (!RemoteValues::Instance) {
-        GameObject& remote = GameObject::Create("RemoteValues");
-        remote.AddComponent<RemoteValues>();
-        DontDestroyOnLoad(remote);
-    }
+    EnsureAdLayer();
 }
 
 } // namespace ka
