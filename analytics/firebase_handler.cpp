@@ -1,0 +1,134 @@
+#include "analytics/firebase_handler.h"
+
+#include "ads/orchestration/remote_values.h"
+#include "analytics/event_text.h"
+#include "platform/services.h"
+
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+namespace ka {
+namespace {
+
+void DebugLog(std::string_view message) {
+    if (RemoteValues::Instance) RemoteValues::Instance->DebugLog(message);
+}
+
+} // namespace
+
+/// Steps handed over from Firebase's threads, run by the handler's Update.
+class FirebaseHandler::MainThreadSteps {
+public:
+    void Post(std::function<void()> step) {
+        std::lock_guard lock(m_mutex);
+        m_steps.push_back(std::move(step));
+    }
+    void Drain() {
+        std::vector<std::function<void()>> due;
+        {
+            std::lock_guard lock(m_mutex);
+            due.swap(m_steps);
+        }
+        for (auto& step : due)
+            step();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::function<void()>> m_steps;
+};
+
+void FirebaseHandler::Awake() {
+    m_steps = std::make_shared<MainThreadSteps>();
+    if (Instance) return;
+    Instance = this;
+    // The values belong to the run this handler starts.
+    variationB = false;
+    adTimer = 0;
+}
+
+void FirebaseHandler::Update() {
+    if (m_steps) m_steps->Drain();
+}
+
+std::function<void(bool)> FirebaseHandler::Continue(void (FirebaseHandler::*step)()) {
+    // The handle is made here, on the main thread, and only read there; the
+    // Firebase thread just carries it.
+    return [self = Ref<FirebaseHandler>(this), steps = m_steps, step](bool) {
+        steps->Post([self, step] {
+            if (FirebaseHandler* handler = self.Get()) (handler->*step)();
+        });
+    };
+}
+
+void FirebaseHandler::Start() {
+    FirebaseSdk* firebase = Service<FirebaseSdk>();
+    if (!firebase) return;
+    firebase->CheckAndFixDependenciesAsync(
+        [self = Ref<FirebaseHandler>(this), steps = m_steps](FirebaseDependencyStatus status) {
+            steps->Post([self, status] {
+                if (FirebaseHandler* handler = self.Get()) handler->DependenciesChecked(status);
+            });
+        });
+}
+
+void FirebaseHandler::DependenciesChecked(FirebaseDependencyStatus status) {
+    // Any other status leaves Firebase off for the run, silently.
+    if (status != FirebaseDependencyStatus::Available) return;
+    FirebaseSdk* firebase = Service<FirebaseSdk>();
+    if (!firebase) return;
+    app = firebase->DefaultInstance();
+    firebase->SetAnalyticsCollectionEnabled(true);
+    firebase->SetDefaultsAsync({}, Continue(&FirebaseHandler::FetchRemoteConfig));
+    firebaseInitialized = true;
+}
+
+void FirebaseHandler::FetchRemoteConfig() {
+    FirebaseSdk* firebase = Service<FirebaseSdk>();
+    if (!firebase) return;
+    // No cache: the values always come from the server.
+    firebase->FetchAsync(std::chrono::seconds(0), Continue(&FirebaseHandler::FetchCompleted));
+}
+
+void FirebaseHandler::FetchCompleted() {
+    FirebaseSdk* firebase = Service<FirebaseSdk>();
+    if (!firebase) return;
+    // The client's record decides, not the outcome of the fetch step: a
+    // deferred fetch completes but leaves the record Pending. No retry.
+    try {
+        if (firebase->LastFetchStatus() != FirebaseLastFetchStatus::Success) return;
+        firebase->ActivateAsync(Continue(&FirebaseHandler::RemoteConfigActivated));
+    } catch (...) {
+    }
+}
+
+void FirebaseHandler::RemoteConfigActivated() {
+    FirebaseSdk* firebase = Service<FirebaseSdk>();
+    if (!firebase) return;
+    variationB = firebase->GetBoolean("variationB");
+    adTimer = static_cast<float>(firebase->GetDouble("adTimer"));
+    DebugLog(std::string("RemoteFireBase variationB Bool") + (variationB ? "True" : "False"));
+    DebugLog("RemoteFireBase Timer Float" + EventNumber(adTimer));
+    // Waits for the orchestrator's delay-ad timer.
+}
+
+void FirebaseHandler::Log_MyFireBase_Event(std::string_view EventName) {
+    if (!firebaseInitialized) return;
+    if (FirebaseSdk* firebase = Service<FirebaseSdk>()) firebase->LogEvent(EventName);
+}
+
+void FirebaseHandler::SendFirebaseConsentDetail(char ad_Personalization) {
+    const FirebaseConsentStatus status =
+        ad_Personalization == '1' ? FirebaseConsentStatus::Granted : FirebaseConsentStatus::Denied;
+    consentdata[FirebaseConsentType::AnalyticsStorage] = status;
+    consentdata[FirebaseConsentType::AdStorage] = status;
+    consentdata[FirebaseConsentType::AdUserData] = status;
+    consentdata[FirebaseConsentType::AdPersonalization] = status;
+    _consentStatus = status;
+    if (FirebaseSdk* firebase = Service<FirebaseSdk>()) firebase->SetConsent(consentdata);
+}
+
+KA_REGISTER_COMPONENT(FirebaseHandler)
+
+} // namespace ka
