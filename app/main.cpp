@@ -1,5 +1,6 @@
 // The `knockabout` command line.
 
+#include "app/events_command.h"
 #include "app/play_command.h"
 #include "app/prefs_command.h"
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     playCmd->add_option("--data-dir", play.dataDir,
                         "Data directory (default $XDG_DATA_HOME/knockabout)");
+    playCmd->add_option("--settings", play.settings,
+                        "Deployment settings file: service keys, simulated services (default "
+                        "assets/settings.json)");
     playCmd->add_option("--scene", play.scene, "Scene to start in: Splash, GamePlay or Sandbox")
         ->capture_default_str();
     playCmd->add_flag("--skip-splash", play.skipSplash,
@@ -39,6 +43,7 @@ int main(int argc, char** argv) {
     playCmd->footer("Developer keys: 0-5 choose the punch type (0 boxer, 1 web-slinger, "
                     "2 missiles, 3 wooden arm, 4 giant fist, 5 archer).");
     ka::PrefsCommand prefs(app);
+    ka::EventsCommand events(app);
 
     try {
         app.parse(argc, argv);
@@ -56,5 +61,6 @@ int main(int argc, char** argv) {
 
     if (*playCmd) return ka::RunPlay(play);
     if (prefs.Chosen()) return prefs.Run();
+    if (events.Chosen()) return events.Run();
     return 0;
 }

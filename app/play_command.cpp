@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "runtime/animation/animator_system.h"
+#include "runtime/assets_directory.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/data_directory.h"
 #include "runtime/input/input_system.h"
@@ -9,6 +10,7 @@
 #include "runtime/render/render_system.h"
 #include "runtime/tween/tween_system.h"
 #include "runtime/window/window.h"
+#include "scenes/analytics_wiring.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
@@ -69,8 +71,13 @@ std::string FirstScene(const PlayOptions& options) {
 /// The first scene, and what every run puts beside it: the phone's stand-in
 /// (its vibrations shown on screen), the desktop's browser and store review,
 /// and, when asked, the bot with the report of what it does.
-BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t seed) {
+BotRun LoadFirstScene(const PlayOptions& options, const AnalyticsSettings& analytics, bool bot,
+                      int levels, int64_t seed) {
     Random::InitState(static_cast<uint64_t>(seed));
+    std::string error;
+    // A run without its journal still plays; the services are left out.
+    if (!InstallAnalyticsServices(ResolveDataDirectory(options.dataDir), analytics, error))
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
@@ -109,7 +116,7 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options) {
+int RunHeadless(const PlayOptions& options, const AnalyticsSettings& analytics) {
     Engine engine;
     Application::SetTargetFrameRate(60);
     engine.AddSystem(std::make_unique<InputSystem>());
@@ -119,7 +126,8 @@ int RunHeadless(const PlayOptions& options) {
     // The test ground has no levels to finish: it runs for a while instead.
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
-    const BotRun run = LoadFirstScene(options, true, levels, options.seed.value_or(kDefaultSeed));
+    const BotRun run =
+        LoadFirstScene(options, analytics, true, levels, options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -150,7 +158,19 @@ int RunPlay(const PlayOptions& options) {
         return 1;
     }
     ScopedPrefStore installedPrefs(*prefs);
-    if (options.headless) return RunHeadless(options);
+    AnalyticsSettings analytics;
+    const std::filesystem::path settingsFile = options.settings.empty()
+                                                   ? AssetsDirectory() / "settings.json"
+                                                   : std::filesystem::path(options.settings);
+    if (!options.settings.empty() && !std::filesystem::is_regular_file(settingsFile)) {
+        std::fprintf(stderr, "knockabout: no settings file %s\n", settingsFile.c_str());
+        return 2;
+    }
+    if (!LoadAnalyticsSettings(settingsFile, analytics, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.headless) return RunHeadless(options, analytics);
 
     std::string why;
     std::unique_ptr<Window> window;
@@ -169,7 +189,7 @@ int RunPlay(const PlayOptions& options) {
                      "knockabout: no display can be opened (%s); the bot plays %s headless "
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
-        return RunHeadless(options);
+        return RunHeadless(options, analytics);
     }
 
     // Declared after the window so it ends first: its systems release GL objects.
@@ -186,7 +206,7 @@ int RunPlay(const PlayOptions& options) {
     InstallServices(false);
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run = LoadFirstScene(options, options.bot || screenshot, options.levels,
+    const BotRun run = LoadFirstScene(options, analytics, options.bot || screenshot, options.levels,
                                       screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {

@@ -21,8 +21,12 @@ struct PlayOptions {
     /// When set, renders the frame at game time `at` into this PNG and exits.
     std::string screenshot;
     double at = 0;
-    /// Where the preference store lives; empty picks the default directory.
+    /// Where the preference store and the event journal live; empty picks
+    /// the default directory.
     std::string dataDir;
+    /// The deployment settings file (service keys and the desktop services'
+    /// behaviour); empty reads assets/settings.json.
+    std::string settings;
     /// The scene to start in.
     std::string scene = "Splash";
     /// A developer control: start on the gameplay scene instead of the splash.

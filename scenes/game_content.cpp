@@ -7,6 +7,7 @@
 #include "player/data_manager.h"
 #include "player/fetch_user_levels.h"
 #include "runtime/assets_directory.h"
+#include "scenes/analytics_wiring.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -61,6 +62,7 @@ void EnsureRunWideObjects() {
         remote.AddComponent<RemoteValues>();
         DontDestroyOnLoad(remote);
     }
+    EnsureAnalyticsObjects();
 }
 
 } // namespace ka
