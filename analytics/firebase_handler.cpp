@@ -1,12 +1,11 @@
 #include "analytics/firebase_handler.h"
 
 #include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/thread_dispatcher.h"
 #include "analytics/event_text.h"
 #include "platform/services.h"
 
 #include <chrono>
-#include <mutex>
-#include <vector>
 
 namespace ka {
 namespace {
@@ -17,30 +16,7 @@ void DebugLog(std::string_view message) {
 
 } // namespace
 
-/// Steps handed over from Firebase's threads, run by the handler's Update.
-class FirebaseHandler::MainThreadSteps {
-public:
-    void Post(std::function<void()> step) {
-        std::lock_guard lock(m_mutex);
-        m_steps.push_back(std::move(step));
-    }
-    void Drain() {
-        std::vector<std::function<void()>> due;
-        {
-            std::lock_guard lock(m_mutex);
-            due.swap(m_steps);
-        }
-        for (auto& step : due)
-            step();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::function<void()>> m_steps;
-};
-
 void FirebaseHandler::Awake() {
-    m_steps = std::make_shared<MainThreadSteps>();
     if (Instance) return;
     Instance = this;
     // The values belong to the run this handler starts.
@@ -48,15 +24,11 @@ void FirebaseHandler::Awake() {
     adTimer = 0;
 }
 
-void FirebaseHandler::Update() {
-    if (m_steps) m_steps->Drain();
-}
-
 std::function<void(bool)> FirebaseHandler::Continue(void (FirebaseHandler::*step)()) {
     // The handle is made here, on the main thread, and only read there; the
     // Firebase thread just carries it.
-    return [self = Ref<FirebaseHandler>(this), steps = m_steps, step](bool) {
-        steps->Post([self, step] {
+    return [self = Ref<FirebaseHandler>(this), step](bool) {
+        ThreadDispatcher::Enqueue([self, step] {
             if (FirebaseHandler* handler = self.Get()) (handler->*step)();
         });
     };
@@ -64,20 +36,25 @@ std::function<void(bool)> FirebaseHandler::Continue(void (FirebaseHandler::*step
 
 void FirebaseHandler::Start() {
     FirebaseSdk* firebase = Service<FirebaseSdk>();
-    if (!firebase) return;
+    if (!firebase) {
+        ReportAdTimer(std::nullopt);
+        return;
+    }
     firebase->CheckAndFixDependenciesAsync(
-        [self = Ref<FirebaseHandler>(this), steps = m_steps](FirebaseDependencyStatus status) {
-            steps->Post([self, status] {
+        [self = Ref<FirebaseHandler>(this)](FirebaseDependencyStatus status) {
+            ThreadDispatcher::Enqueue([self, status] {
                 if (FirebaseHandler* handler = self.Get()) handler->DependenciesChecked(status);
             });
         });
 }
 
 void FirebaseHandler::DependenciesChecked(FirebaseDependencyStatus status) {
-    // Any other status leaves Firebase off for the run, silently.
-    if (status != FirebaseDependencyStatus::Available) return;
     FirebaseSdk* firebase = Service<FirebaseSdk>();
-    if (!firebase) return;
+    // Any other status leaves Firebase off for the run, silently.
+    if (status != FirebaseDependencyStatus::Available || !firebase) {
+        ReportAdTimer(std::nullopt);
+        return;
+    }
     app = firebase->DefaultInstance();
     firebase->SetAnalyticsCollectionEnabled(true);
     firebase->SetDefaultsAsync({}, Continue(&FirebaseHandler::FetchRemoteConfig));
@@ -97,10 +74,13 @@ void FirebaseHandler::FetchCompleted() {
     // The client's record decides, not the outcome of the fetch step: a
     // deferred fetch completes but leaves the record Pending. No retry.
     try {
-        if (firebase->LastFetchStatus() != FirebaseLastFetchStatus::Success) return;
-        firebase->ActivateAsync(Continue(&FirebaseHandler::RemoteConfigActivated));
+        if (firebase->LastFetchStatus() == FirebaseLastFetchStatus::Success) {
+            firebase->ActivateAsync(Continue(&FirebaseHandler::RemoteConfigActivated));
+            return;
+        }
     } catch (...) {
     }
+    ReportAdTimer(std::nullopt);
 }
 
 void FirebaseHandler::RemoteConfigActivated() {
@@ -110,7 +90,14 @@ void FirebaseHandler::RemoteConfigActivated() {
     adTimer = static_cast<float>(firebase->GetDouble("adTimer"));
     DebugLog(std::string("RemoteFireBase variationB Bool") + (variationB ? "True" : "False"));
     DebugLog("RemoteFireBase Timer Float" + EventNumber(adTimer));
-    // Waits for the orchestrator's delay-ad timer.
+    // The orchestrator starts its spacing timer from it when its switches
+    // ask for that.
+    ReportAdTimer(adTimer);
+}
+
+void FirebaseHandler::ReportAdTimer(std::optional<float> seconds) {
+    if (RemoteValues* remote = RemoteValues::Instance.Get())
+        remote->FirebaseAdTimerResolved(seconds);
 }
 
 void FirebaseHandler::Log_MyFireBase_Event(std::string_view EventName) {

@@ -12,7 +12,7 @@
 #include "platform/firebase.h"
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string_view>
 
 namespace ka {
@@ -28,7 +28,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update() override;
 
     /// Logs the event when Firebase is up; drops it otherwise (no queue).
     void Log_MyFireBase_Event(std::string_view EventName);
@@ -46,13 +45,12 @@ private:
     void FetchRemoteConfig();
     void FetchCompleted();
     void RemoteConfigActivated();
+    /// Tells the orchestrator the spacing time, or that none will come.
+    void ReportAdTimer(std::optional<float> seconds);
     /// A completion for Firebase: from whichever thread it is called on, it
     /// brings `step` to the main thread and runs it there if this handler
     /// still exists.
     std::function<void(bool)> Continue(void (FirebaseHandler::*step)());
-
-    class MainThreadSteps;
-    std::shared_ptr<MainThreadSteps> m_steps;
 
     FirebaseApp app;
     FirebaseConsentStatus _consentStatus = FirebaseConsentStatus::Denied;

@@ -69,7 +69,7 @@ int EventsCommand::Run() const {
         return 1;
     }
     if (m_json) {
-        nlohmann::json out = nlohmann::json::array();
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
         for (const JournalEntry& e : rows)
             out.push_back({{"sequence", e.sequence},
                            {"run", e.run},
@@ -80,8 +80,9 @@ int EventsCommand::Run() const {
                            {"name", e.name},
                            {"parameters", e.parameters}});
         // Texts are the services' own; invalid UTF-8 is shown, not refused.
-        std::printf("%s\n",
-                    out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+        std::printf(
+            "%s\n",
+            out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
         return 0;
     }
     for (const JournalEntry& e : rows) {

@@ -10,7 +10,29 @@
 #include "services/journal_firebase.h"
 #include "services/journal_gameanalytics.h"
 
+#include <nlohmann/json.hpp>
+
 namespace ka {
+
+std::optional<std::map<std::string, FirebaseRemoteConfigValue>>
+FirebaseValuesFrom(const AppConfig& configuration) {
+    if (configuration.Values().empty()) return std::nullopt;
+    std::map<std::string, FirebaseRemoteConfigValue> out;
+    const nlohmann::json firebase =
+        nlohmann::json::parse(configuration.GetJson("firebase", "{}"), nullptr, false);
+    if (!firebase.is_object()) return out;
+    for (const auto& [key, value] : firebase.items()) {
+        if (value.is_boolean())
+            out[key] = value.get<bool>();
+        else if (value.is_number_integer())
+            out[key] = value.get<int64_t>();
+        else if (value.is_number())
+            out[key] = value.get<double>();
+        else if (value.is_string())
+            out[key] = value.get<std::string>();
+    }
+    return out;
+}
 
 std::shared_ptr<EventJournal> InstallAnalyticsServices(const std::filesystem::path& dataDir,
                                                        const AnalyticsSettings& settings,
@@ -23,7 +45,14 @@ std::shared_ptr<EventJournal> InstallAnalyticsServices(const std::filesystem::pa
     Services().Set<AppMetricaSdk>(metrica);
     Services().Set<GameAnalyticsSdk>(
         std::make_shared<JournalGameAnalytics>(journal, settings.gameAnalytics));
-    Services().Set<FirebaseSdk>(std::make_shared<JournalFirebase>(journal, settings.firebase));
+    // Asked on the main thread, when the Firebase handler fetches.
+    auto values = []() -> std::optional<std::map<std::string, FirebaseRemoteConfigValue>> {
+        RemoteConfigService* source = Service<RemoteConfigService>();
+        if (!source) return std::nullopt;
+        return FirebaseValuesFrom(source->AppConfiguration());
+    };
+    Services().Set<FirebaseSdk>(
+        std::make_shared<JournalFirebase>(journal, settings.firebase, std::move(values)));
     Services().Set<AdjustSdk>(std::make_shared<JournalAdjust>(journal));
     return journal;
 }

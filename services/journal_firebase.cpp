@@ -224,11 +224,13 @@ void JournalFirebase::SetDefaultsAsync(
 
 void JournalFirebase::FetchAsync(std::chrono::seconds cacheExpiration, Completion done) {
     std::map<std::string, FirebaseRemoteConfigValue, std::less<>> served;
+    FirebaseFetchOutcome outcome = m_settings.fetchOutcome;
     if (m_remoteValues) {
-        auto values = m_remoteValues();
-        served.insert(values.begin(), values.end());
+        if (auto values = m_remoteValues())
+            served.insert(values->begin(), values->end());
+        else if (outcome == FirebaseFetchOutcome::Success)
+            outcome = FirebaseFetchOutcome::Failure;
     }
-    const FirebaseFetchOutcome outcome = m_settings.fetchOutcome;
     m_journal->Append("firebase", "remote_config_fetch", "",
                       JsonObjectText()
                           .Add("cacheExpiration", static_cast<int64_t>(cacheExpiration.count()))

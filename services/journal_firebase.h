@@ -5,7 +5,8 @@
 // The dependency check reports the status of its settings (Available unless
 // told otherwise). Remote Config serves the values the configuration source
 // hands it at fetch time, and the fetch can be set to succeed, fail, or end
-// with the client's record still Pending. Completions run on the client's
+// with the client's record still Pending; a source that has nothing to
+// serve yet fails it. Completions run on the client's
 // worker thread, as the real client's continuations do; in manual mode they
 // wait until the test runs them with RunPending, on a thread it picks.
 
@@ -38,9 +39,10 @@ struct FirebaseSettings {
 };
 
 /// Remote Config values as the server holds them: key to boolean, number or
-/// text. Read on the thread that asks for the fetch.
+/// text; nullopt while the server cannot be reached, which fails the fetch.
+/// Read on the thread that asks for the fetch.
 using FirebaseRemoteValuesSource =
-    std::function<std::map<std::string, FirebaseRemoteConfigValue>()>;
+    std::function<std::optional<std::map<std::string, FirebaseRemoteConfigValue>>()>;
 
 class JournalFirebase final : public FirebaseSdk {
 public:

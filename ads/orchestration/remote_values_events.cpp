@@ -393,6 +393,4 @@ void RemoteValues::LogAverageTimeEvent(std::string modeName, std::string envName
          "AverageTime_" + time + "_Sec"});
 }
 
-void RemoteValues::DebugLog(std::string_view /*message*/) {}
-
 } // namespace ka

@@ -1,5 +1,6 @@
 #include "analytics/firebase_handler.h"
 
+#include "ads/orchestration/remote_values.h"
 #include "support/analytics_journal.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,23 @@ TEST(FirebaseHandlerTest, TheRemoteConfigSequenceActivatesOnlyAfterASuccessfulFe
         EXPECT_EQ(FirebaseHandler::variationB, c.variationB);
         EXPECT_EQ(FirebaseHandler::adTimer, c.adTimer);
     }
+}
+
+TEST(FirebaseHandlerTest, TheFetchedValuesGoToTheOrchestratorsDebugLog) {
+    Engine engine;
+    test::AnalyticsJournal services(Settings(FirebaseFetchOutcome::Success), Served);
+    RemoteValues& remote = GameObject::Create("RemoteValues").AddComponent<RemoteValues>();
+    remote.ShowDebugLogs = true;
+    std::vector<std::string> lines;
+    const int id = Log::AddListener([&](LogLevel, std::string_view domain, std::string_view m) {
+        if (domain == "ads" && m.rfind("RemoteFireBase", 0) == 0) lines.emplace_back(m);
+    });
+    GameObject::Create("FirebaseHandler").AddComponent<FirebaseHandler>();
+    remote.ShowDebugLogs = true; // the orchestrator's start may have set it from its settings
+    services.Settle();
+    Log::RemoveListener(id);
+    EXPECT_EQ(lines, (std::vector<std::string>{"RemoteFireBase variationB BoolTrue",
+                                               "RemoteFireBase Timer Float12.5"}));
 }
 
 TEST(FirebaseHandlerTest, AKeyTheServerDoesNotHoldReadsFalseAndZero) {

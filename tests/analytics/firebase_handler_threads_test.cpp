@@ -3,6 +3,7 @@
 
 #include "analytics/firebase_handler.h"
 
+#include "ads/orchestration/thread_dispatcher.h"
 #include "services/event_journal.h"
 #include "services/journal_firebase.h"
 #include "support/temp_dir.h"
@@ -93,6 +94,7 @@ TEST(FirebaseHandlerThreadsTest, ContinuationsFromTheClientsWorkerRunOnTheMainTh
     std::shared_ptr<EventJournal> journal = EventJournal::Open(dir.Path(), error);
     ASSERT_TRUE(journal) << error;
     Engine engine;
+    ThreadDispatcher::Initialize();
     auto client = std::make_shared<JournalFirebase>(journal, FirebaseSettings{}, [] {
         return std::map<std::string, FirebaseRemoteConfigValue>{{"variationB", true},
                                                                 {"adTimer", 3.0}};

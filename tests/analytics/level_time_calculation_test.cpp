@@ -12,11 +12,26 @@
 namespace ka {
 namespace {
 
+/// The orchestrator's debug lines while the fixture lives.
+class DebugLines {
+public:
+    DebugLines() {
+        m_id = Log::AddListener([this](LogLevel, std::string_view domain, std::string_view m) {
+            if (domain == "ads") lines.emplace_back(m);
+        });
+    }
+    ~DebugLines() { Log::RemoveListener(m_id); }
+    std::vector<std::string> lines;
+
+private:
+    int m_id = 0;
+};
+
 class LevelTimerTest : public ::testing::Test {
 protected:
     LevelTimerTest() {
         GameObject& go = GameObject::Create("Services");
-        go.AddComponent<RemoteValues>();
+        remote = &go.AddComponent<RemoteValues>();
         timer = &go.AddComponent<LevelTimeCalculation>();
         services.StartClients();
         services.Take();
@@ -38,6 +53,7 @@ protected:
 
     Engine engine;
     test::AnalyticsJournal services;
+    RemoteValues* remote = nullptr;
     LevelTimeCalculation* timer = nullptr;
 };
 
@@ -90,6 +106,19 @@ TEST_F(LevelTimerTest, WholeSecondsAreTruncated) {
     timer->CompleteLevelTimer("Missions", "Dock", 7);
     EXPECT_EQ(Reported(), std::vector<std::string>{
                               "design|AverageTime:_Env_Dock:Mode_Missions:_Level_7:_Time_59_Sec|"});
+}
+
+TEST_F(LevelTimerTest, TheMeasurementGoesToTheDebugLogWhenItIsOn) {
+    remote->ShowDebugLogs = true;
+    DebugLines debug;
+    timer->CompleteLevelTimer(1);
+    timer->StartLevelTimer();
+    At(Time::TimeSinceStart() + 12.5);
+    timer->CompleteLevelTimer(1);
+    remote->ShowDebugLogs = false;
+    timer->CompleteLevelTimer(1);
+    EXPECT_EQ(debug.lines, (std::vector<std::string>{"Error: Level Timer has not been started.",
+                                                     "Time spent on level: 12.5 seconds"}));
 }
 
 TEST_F(LevelTimerTest, NothingIsReportedWithoutARunningMeasurement) {

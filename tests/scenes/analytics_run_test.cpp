@@ -91,3 +91,20 @@ TEST(AnalyticsRunTest, EveryLevelStartAndCompletionReachesAllThreeServicesInOrde
 
 } // namespace
 } // namespace ka
+
+namespace ka {
+namespace {
+
+TEST(AnalyticsWiringTest, FirebaseServesTheFirebaseObjectOfTheConfiguration) {
+    EXPECT_EQ(FirebaseValuesFrom(AppConfig{}), std::nullopt) << "no fetch completed yet";
+    AppConfig config;
+    config.Set("RemoteJsonValues", "{}");
+    EXPECT_EQ(FirebaseValuesFrom(config), (std::map<std::string, FirebaseRemoteConfigValue>{}));
+    config.Set("firebase", R"({"variationB":true,"adTimer":12.5,"other":3})");
+    EXPECT_EQ(FirebaseValuesFrom(config),
+              (std::map<std::string, FirebaseRemoteConfigValue>{
+                  {"adTimer", 12.5}, {"other", int64_t{3}}, {"variationB", true}}));
+}
+
+} // namespace
+} // namespace ka

@@ -3,8 +3,10 @@
 // data directory, installed in the current engine's registry while the
 // fixture lives. Firebase runs in manual mode: Settle() runs its
 // completions and steps the engine until nothing is left, so the handler's
-// main-thread continuations run too. Needs a current engine.
+// main-thread continuations run too (through the dispatcher, which it
+// starts). Needs a current engine.
 
+#include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "services/event_journal.h"
 #include "services/journal_adjust.h"
@@ -26,6 +28,8 @@ class AnalyticsJournal {
 public:
     explicit AnalyticsJournal(FirebaseSettings firebaseSettings = Manual(),
                               FirebaseRemoteValuesSource remoteValues = {}) {
+        // Firebase's continuations come back through the dispatcher.
+        ThreadDispatcher::Initialize();
         std::string error;
         journal = EventJournal::Open(m_dir.Path(), error);
         if (!journal) {
