@@ -1,10 +1,12 @@
 #include "app/play_command.h"
 
 #include "platform/engine.h"
+#include "player/toast_message.h"
 #include "runtime/animation/animator_system.h"
 #include "runtime/assets_directory.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/data_directory.h"
+#include "runtime/data_directory_lock.h"
 #include "runtime/input/input_system.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
@@ -23,8 +25,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
+#include <unistd.h>
 
 namespace ka {
 namespace {
@@ -62,6 +67,13 @@ struct BotRun {
     RunReport* report = nullptr;
 };
 
+/// What a run's outside services are built from: the data directory it
+/// plays on and the deployment settings.
+struct RunServices {
+    std::filesystem::path dataDir;
+    AnalyticsSettings analytics;
+};
+
 /// The scene a run starts on: the splash, unless skipped.
 std::string FirstScene(const PlayOptions& options) {
     return options.skipSplash && options.scene == kSplashSceneName ? kGamePlaySceneName
@@ -71,21 +83,21 @@ std::string FirstScene(const PlayOptions& options) {
 /// The first scene, and what every run puts beside it: the phone's stand-in
 /// (its vibrations shown on screen), the desktop's browser and store review,
 /// and, when asked, the bot with the report of what it does.
-BotRun LoadFirstScene(const PlayOptions& options, const AnalyticsSettings& analytics, bool bot,
-                      int levels, int64_t seed) {
+BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, bool bot, int levels,
+                      int64_t seed) {
     Random::InitState(static_cast<uint64_t>(seed));
     std::string error;
     // A run without its journal still plays; the services are left out.
-    if (!InstallAnalyticsServices(ResolveDataDirectory(options.dataDir), analytics, error))
+    if (!InstallAnalyticsServices(services.dataDir, services.analytics, error))
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
     auto host = std::make_shared<DesktopAndroidHost>();
     host->SetVibratorListener(VibrationCue::Show);
-    AndroidHost::Install(host);
-    Browser::Install(std::make_shared<DesktopBrowser>());
-    ReviewService::Install(std::make_shared<DesktopReview>());
+    Services().Set<AndroidHost>(host);
+    Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
+    Services().Set<ReviewService>(std::make_shared<DesktopReview>());
     VibrationCue::Build();
     BotRun run;
     if (bot) {
@@ -116,8 +128,10 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options, const AnalyticsSettings& analytics) {
+int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs,
+                const RunServices& services) {
     Engine engine;
+    engine.Services().Set<PrefStore>(prefs);
     Application::SetTargetFrameRate(60);
     engine.AddSystem(std::make_unique<InputSystem>());
     InstallServices(true);
@@ -127,7 +141,7 @@ int RunHeadless(const PlayOptions& options, const AnalyticsSettings& analytics) 
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
     const BotRun run =
-        LoadFirstScene(options, analytics, true, levels, options.seed.value_or(kDefaultSeed));
+        LoadFirstScene(options, services, true, levels, options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -135,6 +149,113 @@ int RunHeadless(const PlayOptions& options, const AnalyticsSettings& analytics) 
     engine.Run(static_cast<float>(bound), kFrame);
     return Finish(run);
 }
+
+/// The store a run plays on, with the lock that keeps other instances off
+/// it; a temporary directory it made is removed when the run ends.
+class RunStore {
+public:
+    ~RunStore() {
+        m_prefs.reset();
+        m_lock.reset();
+        if (!m_temporary.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_temporary, ec);
+        }
+    }
+
+    /// The player's directory (or --data-dir), or for a run nobody plays a
+    /// fresh temporary one: the bot must not answer the age question, tick
+    /// the privacy box or advance the level in the player's own store.
+    /// Prints why it cannot, and gives the exit code, when it returns false.
+    bool Open(const PlayOptions& options, bool unattended, int& exitCode) {
+        std::filesystem::path dir;
+        if (options.dataDir.empty() && unattended) {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern =
+                std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/knockabout-XXXXXX";
+            if (!mkdtemp(pattern.data())) {
+                std::fprintf(stderr, "knockabout: cannot make a temporary data directory in %s\n",
+                             tmp && *tmp == '/' ? tmp : "/tmp");
+                exitCode = 1;
+                return false;
+            }
+            m_temporary = dir = pattern;
+            std::printf("knockabout: this run plays on a fresh data directory, %s (removed at "
+                        "exit; --data-dir picks one)\n",
+                        dir.c_str());
+            std::fflush(stdout);
+        } else {
+            dir = ResolveDataDirectory(options.dataDir);
+        }
+        std::string error;
+        m_lock = DataDirectoryLock::Acquire(dir, error);
+        if (!m_lock) {
+            std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+            exitCode = 1;
+            return false;
+        }
+        m_prefs = SqlitePrefStore::Open(dir, error);
+        if (!m_prefs) {
+            std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+            exitCode = 1;
+            return false;
+        }
+        SayOnStderr();
+        m_dir = dir;
+        return true;
+    }
+
+    /// The directory the run plays on (the journal's too).
+    const std::filesystem::path& Directory() const { return m_dir; }
+
+    /// Failing saves are said once on stderr, and working again once.
+    void SayOnStderr() {
+        m_prefs->SetStatusListener(
+            [this](bool saving, const std::string& why) { SayStatus(saving, why); });
+    }
+    /// In the window, a toast tells the player as well.
+    void SayInWindow() {
+        m_prefs->SetStatusListener([this](bool saving, const std::string& why) {
+            SayStatus(saving, why);
+            ToastMessage::ShowMessage(saving ? "Progress is saved again"
+                                             : "Progress cannot be saved; the game keeps trying",
+                                      3.0f);
+        });
+    }
+
+    /// The store, for the engine's service registry.
+    std::shared_ptr<PrefStore> Prefs() const { return m_prefs; }
+
+    /// The exit code of a run that otherwise ended with `code`: one whose
+    /// progress could not be saved did not succeed.
+    int Finish(int code) {
+        SayOnStderr(); // the window and its toasts are gone
+        m_prefs->Save();
+        if (!m_prefs->SaveFailing()) return code;
+        if (!m_said) SayStatus(false, "unknown");
+        return code == 0 ? 1 : code;
+    }
+
+private:
+    void SayStatus(bool saving, const std::string& why) {
+        if (saving) {
+            std::fprintf(stderr, "knockabout: saving to %s works again\n",
+                         m_prefs->FilePath().c_str());
+        } else {
+            m_said = true;
+            std::fprintf(stderr,
+                         "knockabout: progress cannot be saved to %s (%s); it is kept for this "
+                         "run and saving is tried again at each save\n",
+                         m_prefs->FilePath().c_str(), why.c_str());
+        }
+    }
+
+    std::filesystem::path m_temporary;
+    std::filesystem::path m_dir;
+    std::unique_ptr<DataDirectoryLock> m_lock;
+    std::shared_ptr<SqlitePrefStore> m_prefs;
+    bool m_said = false;
+};
 
 } // namespace
 
@@ -151,14 +272,7 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
-    std::string error;
-    auto prefs = SqlitePrefStore::Open(ResolveDataDirectory(options.dataDir), error);
-    if (!prefs) {
-        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
-        return 1;
-    }
-    ScopedPrefStore installedPrefs(*prefs);
-    AnalyticsSettings analytics;
+    RunServices services;
     const std::filesystem::path settingsFile = options.settings.empty()
                                                    ? AssetsDirectory() / "settings.json"
                                                    : std::filesystem::path(options.settings);
@@ -166,11 +280,17 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: no settings file %s\n", settingsFile.c_str());
         return 2;
     }
-    if (!LoadAnalyticsSettings(settingsFile, analytics, error)) {
+    if (std::string error; !LoadAnalyticsSettings(settingsFile, services.analytics, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 1;
     }
-    if (options.headless) return RunHeadless(options, analytics);
+    RunStore store;
+    int failed = 0;
+    if (options.headless) {
+        if (!store.Open(options, true, failed)) return failed;
+        services.dataDir = store.Directory();
+        return store.Finish(RunHeadless(options, store.Prefs(), services));
+    }
 
     std::string why;
     std::unique_ptr<Window> window;
@@ -189,11 +309,17 @@ int RunPlay(const PlayOptions& options) {
                      "knockabout: no display can be opened (%s); the bot plays %s headless "
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
-        return RunHeadless(options, analytics);
+        if (!store.Open(options, true, failed)) return failed;
+        services.dataDir = store.Directory();
+        return store.Finish(RunHeadless(options, store.Prefs(), services));
     }
+    if (!store.Open(options, options.bot || screenshot, failed)) return failed;
+    services.dataDir = store.Directory();
+    store.SayInWindow();
 
     // Declared after the window so it ends first: its systems release GL objects.
     Engine engine(screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real);
+    engine.Services().Set<PrefStore>(store.Prefs());
     Application::SetTargetFrameRate(60);
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     engine.AddSystem(std::make_unique<InputSystem>(window.get()));
@@ -206,7 +332,7 @@ int RunPlay(const PlayOptions& options) {
     InstallServices(false);
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run = LoadFirstScene(options, analytics, options.bot || screenshot, options.levels,
+    const BotRun run = LoadFirstScene(options, services, options.bot || screenshot, options.levels,
                                       screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {
@@ -220,12 +346,12 @@ int RunPlay(const PlayOptions& options) {
         render.SetDrawing(true);
         render.CaptureNextFrame(options.screenshot);
         engine.Step(kFrame);
-        return render.LastCaptureWritten() ? 0 : 1;
+        return store.Finish(render.LastCaptureWritten() ? 0 : 1);
     }
 
     if (options.seconds > 0) engine.AddSystem(std::make_unique<QuitAfter>(options.seconds));
     engine.RunRealtime();
-    return Finish(run);
+    return store.Finish(Finish(run));
 }
 
 } // namespace ka

@@ -37,6 +37,7 @@ TEST(AnalyticsRunTest, EveryLevelStartAndCompletionReachesAllThreeServicesInOrde
     std::vector<JournalEntry> rows;
     {
         Engine engine;
+        prefs.Install();
         engine.AddSystem(std::make_unique<InputSystem>());
         InstallAnimation();
         InstallTweens();
