@@ -1,6 +1,7 @@
 // The `knockabout` command line.
 
 #include "app/cli_checks.h"
+#include "app/events_command.h"
 #include "app/play_command.h"
 #include "app/prefs_command.h"
 
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
                       "Show the phone-vibration cue in a screenshot too (a window always "
                       "shows it)");
     playCmd->add_option("--settings", play.settingsFile,
-                        "Deployment settings file (default assets/settings.json)");
+                        "Deployment settings file: ad layer, service keys, simulated services "
+                        "(default assets/settings.json)");
     playCmd->add_flag("--test-ads", play.testAds,
                       "Test ads: the networks' test units, debug logs on");
     playCmd->add_flag("--debug-logs", play.debugLogs, "The ad layer's diagnostic log lines");
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
                         "Remote ad configuration: an http(s):// address or a file (default: the "
                         "built-in document)");
     ka::PrefsCommand prefs(app);
+    ka::EventsCommand events(app);
 
     try {
         app.parse(argc, argv);
@@ -83,5 +86,6 @@ int main(int argc, char** argv) {
 
     if (*playCmd) return ka::RunPlay(play);
     if (prefs.Chosen()) return prefs.Run();
+    if (events.Chosen()) return events.Run();
     return 0;
 }

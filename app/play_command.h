@@ -26,8 +26,9 @@ struct PlayOptions {
     /// When set, renders the frame at game time `at` into this PNG and exits.
     std::string screenshot;
     double at = 0;
-    /// Where the preference store lives; empty picks the default directory,
-    /// or, for runs the bot plays and screenshots, a fresh temporary one.
+    /// Where the preference store and the event journal live; empty picks
+    /// the default directory, or, for runs the bot plays and screenshots, a
+    /// fresh temporary one.
     std::string dataDir;
     /// The scene to start in.
     std::string scene = "Splash";
