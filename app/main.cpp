@@ -36,6 +36,20 @@ int main(int argc, char** argv) {
                       "Developer control: start on GamePlay, past the splash and its age panel");
     playCmd->add_flag("--bot", play.bot,
                       "Let the bot play in the window (always on headless and for screenshots)");
+    playCmd->add_option("--ads-sim", play.adsSim,
+                        "Set a simulated ad network's behaviour, e.g. admob.interstitial.fill=0.5 "
+                        "(repeatable; after --ads-sim-file)");
+    playCmd->add_option("--ads-sim-file", play.adsSimFile,
+                        "JSON file of simulated ad network settings ({\"admob\":{...}})");
+    playCmd
+        ->add_option("--background-at", play.backgroundAt,
+                     "Leave the app for the background at this game time (seconds)")
+        ->check(CLI::NonNegativeNumber);
+    playCmd
+        ->add_option("--background-for", play.backgroundFor,
+                     "Seconds the app stays in the background (with --background-at)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     playCmd->footer("Developer keys: 0-5 choose the punch type (0 boxer, 1 web-slinger, "
                     "2 missiles, 3 wooden arm, 4 giant fist, 5 archer).");
     ka::PrefsCommand prefs(app);

@@ -9,6 +9,7 @@
 #include "runtime/render/render_system.h"
 #include "runtime/tween/tween_system.h"
 #include "runtime/window/window.h"
+#include "scenes/ad_simulation.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
@@ -41,6 +42,39 @@ private:
     double m_seconds;
 };
 
+/// Leaves the app for the background at a moment of unscaled game time and
+/// comes back a while later, as a player pressing home would.
+class BackgroundAt final : public EngineSystem {
+public:
+    BackgroundAt(double at, double seconds) : m_at(at), m_until(at + seconds) {}
+    void PollInput() override {
+        InputSystem* input = InputSystem::Find();
+        const double now = Time::UnscaledTime();
+        if (!input || m_state == 2) return;
+        if (m_state == 0 && now >= m_at) {
+            input->SetAppPaused(true);
+            m_state = 1;
+        }
+        if (m_state == 1 && now >= m_until) {
+            input->SetAppPaused(false);
+            m_state = 2;
+        }
+    }
+
+private:
+    double m_at, m_until;
+    int m_state = 0; // 0 before, 1 away, 2 back
+};
+
+/// The simulated ad networks' settings of this run; false (with the reason)
+/// for a bad file, key or value.
+bool ReadAdSimSettings(const PlayOptions& options, AdSimSettings& settings, std::string& error) {
+    if (!options.adsSimFile.empty() && !settings.LoadFile(options.adsSimFile, &error)) return false;
+    for (const std::string& assignment : options.adsSim)
+        if (!settings.SetAssignment(assignment, &error)) return false;
+    return true;
+}
+
 /// The engine services every run has, in the order the frame needs them:
 /// animation poses before tweens move, and sound last.
 void InstallServices(bool headless) {
@@ -69,8 +103,13 @@ std::string FirstScene(const PlayOptions& options) {
 /// The first scene, and what every run puts beside it: the phone's stand-in
 /// (its vibrations shown on screen), the desktop's browser and store review,
 /// and, when asked, the bot with the report of what it does.
-BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t seed) {
+BotRun LoadFirstScene(const PlayOptions& options, const AdSimSettings& adSim, bool bot, int levels,
+                      int64_t seed) {
     Random::InitState(static_cast<uint64_t>(seed));
+    InstallAdSimulation(adSim);
+    if (options.backgroundAt)
+        Engine::Current().AddSystem(
+            std::make_unique<BackgroundAt>(*options.backgroundAt, options.backgroundFor));
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
@@ -109,7 +148,7 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options) {
+int RunHeadless(const PlayOptions& options, const AdSimSettings& adSim) {
     Engine engine;
     Application::SetTargetFrameRate(60);
     engine.AddSystem(std::make_unique<InputSystem>());
@@ -119,7 +158,8 @@ int RunHeadless(const PlayOptions& options) {
     // The test ground has no levels to finish: it runs for a while instead.
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
-    const BotRun run = LoadFirstScene(options, true, levels, options.seed.value_or(kDefaultSeed));
+    const BotRun run =
+        LoadFirstScene(options, adSim, true, levels, options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -144,13 +184,18 @@ int RunPlay(const PlayOptions& options) {
         return 2;
     }
     std::string error;
+    AdSimSettings adSim;
+    if (!ReadAdSimSettings(options, adSim, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 2;
+    }
     auto prefs = SqlitePrefStore::Open(ResolveDataDirectory(options.dataDir), error);
     if (!prefs) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 1;
     }
     ScopedPrefStore installedPrefs(*prefs);
-    if (options.headless) return RunHeadless(options);
+    if (options.headless) return RunHeadless(options, adSim);
 
     std::string why;
     std::unique_ptr<Window> window;
@@ -169,7 +214,7 @@ int RunPlay(const PlayOptions& options) {
                      "knockabout: no display can be opened (%s); the bot plays %s headless "
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
-        return RunHeadless(options);
+        return RunHeadless(options, adSim);
     }
 
     // Declared after the window so it ends first: its systems release GL objects.
@@ -186,7 +231,7 @@ int RunPlay(const PlayOptions& options) {
     InstallServices(false);
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run = LoadFirstScene(options, options.bot || screenshot, options.levels,
+    const BotRun run = LoadFirstScene(options, adSim, options.bot || screenshot, options.levels,
                                       screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ka {
 
@@ -30,6 +31,14 @@ struct PlayOptions {
     /// Let the bot play in the window (headless runs and screenshots always
     /// have it: the showcase screen at a run's start waits for a choice).
     bool bot = false;
+    /// Settings of the simulated ad networks: a JSON file, then KEY=VALUE
+    /// assignments, later ones winning.
+    std::string adsSimFile;
+    std::vector<std::string> adsSim;
+    /// Game seconds (unscaled) at which the app leaves for the background,
+    /// and how long it stays there before it comes back.
+    std::optional<double> backgroundAt;
+    double backgroundFor = 2;
 };
 
 /// Returns the process exit code.

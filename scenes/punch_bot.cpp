@@ -12,6 +12,7 @@
 #include "player/punch_selection.h"
 #include "player/punch_selection_new.h"
 #include "player/splash.h"
+#include "services/ad_sim_overlay.h"
 
 #include <algorithm>
 #include <vector>
@@ -68,6 +69,17 @@ void PunchBot::AnswerAgePanel(Splash& splash) {
     for (Button* button : splash.AgePanel->GetComponentsInChildren<Button>())
         for (const UiCall& call : button->onClick)
             if (call.method == "TickBtn" && TapWidget(&button->GetGameObject())) return;
+}
+
+void PunchBot::CloseAdvert(AdSimOverlay& overlay) {
+    if (overlay.FullScreenCard()) {
+        const bool watching =
+            overlay.Stage() && overlay.Stage()->RewardSecondsLeft(Time::UnscaledTime()) > 0;
+        if (Button* close = overlay.CloseButton(); close && !watching)
+            TapWidget(&close->GetGameObject());
+        return;
+    }
+    if (Button* collapse = overlay.CollapseButton()) TapWidget(&collapse->GetGameObject());
 }
 
 void PunchBot::ChooseOnShowcase(PunchSelectionNew& showcase) {
@@ -149,8 +161,15 @@ void PunchBot::Update() {
     // Watched every frame, so that a screen that closes and opens again
     // between two taps is looked at afresh.
     Component* screen = nullptr;
-    for (Splash* splash : FindObjectsOfType<Splash>())
-        if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
+    // An advert over the game comes first: a player closes it before
+    // anything else, once it can be closed and a reward has been earned.
+    AdSimOverlay* ads = nullptr;
+    for (AdSimOverlay* overlay : FindObjectsOfType<AdSimOverlay>())
+        if (overlay->FullScreenCard() || overlay->CollapseButton()) ads = overlay;
+    if (ads) screen = ads;
+    if (!screen)
+        for (Splash* splash : FindObjectsOfType<Splash>())
+            if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
     if (!screen) screen = OpenScreen<PunchSelectionNew>();
     if (!screen) screen = OpenScreen<PunchSelection>();
     if (screen != m_screen.Get()) {
@@ -162,7 +181,9 @@ void PunchBot::Update() {
 
     if (screen) {
         if (now - m_screenSince < lookTime) return;
-        if (auto* splash = dynamic_cast<Splash*>(screen))
+        if (auto* overlay = dynamic_cast<AdSimOverlay*>(screen))
+            CloseAdvert(*overlay);
+        else if (auto* splash = dynamic_cast<Splash*>(screen))
             AnswerAgePanel(*splash);
         else if (auto* showcase = dynamic_cast<PunchSelectionNew*>(screen))
             ChooseOnShowcase(*showcase);

@@ -42,6 +42,7 @@ const AdSimStage::Banner* AdSimStage::FindBanner(uint64_t id) const {
 bool AdSimStage::Present(FullScreen advert, double now) {
     if (m_current) return false;
     advert.shownAt = now;
+    advert.serial = ++m_serial;
     m_current = std::move(advert);
     return true;
 }

@@ -42,6 +42,8 @@ public:
         std::string network; ///< "AdMob"
         std::string format;  ///< "Interstitial", "Rewarded", "App Open"
         std::string placement;
+        /// Tells one advert put up from the next.
+        uint64_t serial = 0;
         double shownAt = 0;
         /// Seconds before the close button appears.
         float closeDelay = 2;
@@ -85,6 +87,7 @@ public:
 private:
     std::vector<Banner> m_banners;
     std::optional<FullScreen> m_current;
+    uint64_t m_serial = 0;
 };
 
 } // namespace ka

@@ -63,7 +63,8 @@ public:
     /// The callbacks waiting to be raised; in manual mode a test releases them.
     AdSimCallbacks& Callbacks() { return m_callbacks; }
     AdSimStage& Stage() { return *m_stage; }
-    const AdNetworkSimSettings& Settings() const { return m_settings; }
+    /// Read on the main thread only, so a test may change them between frames.
+    AdNetworkSimSettings& Settings() { return m_settings; }
     /// The next load of `format` ("banner", "mrec", "interstitial",
     /// "rewarded", "app_open") ends this way, whatever the settings say.
     void ForceNextLoad(std::string_view format, LoadOutcome outcome);
