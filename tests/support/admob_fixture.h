@@ -187,8 +187,8 @@ protected:
         m_lines.clear();
     }
 
-    FreshPrefs prefs;
     Engine engine;
+    FreshPrefs prefs;
     std::shared_ptr<AdMobSim> sim;
     std::shared_ptr<RecordingGameAnalytics> ga = std::make_shared<RecordingGameAnalytics>();
     std::shared_ptr<RecordingAppMetrica> appMetrica = std::make_shared<RecordingAppMetrica>();
