@@ -63,6 +63,9 @@ AdSimOverlay& AdSimOverlay::Create(std::shared_ptr<AdSimStage> stage) {
     DontDestroyOnLoad(go);
     AdSimOverlay& overlay = go.AddComponent<AdSimOverlay>();
     overlay.m_stage = std::move(stage);
+    // Banners in a layer below the full-screen advert's, whenever either came.
+    for (const char* layer : {"Banners", "FullScreen"})
+        GameObject::Create(layer, go.GetTransform()).AddComponent<RectTransform>().Stretch();
     return overlay;
 }
 
@@ -149,7 +152,7 @@ void AdSimOverlay::SyncBanners() {
 }
 
 void AdSimOverlay::BuildFullScreen() {
-    GameObject& go = GameObject::Create("FullScreenAd", GetTransform());
+    GameObject& go = GameObject::Create("FullScreenAd", *GetTransform().Find("FullScreen"));
     go.AddComponent<RectTransform>().Stretch();
     // The cover takes every touch that misses the card and the close button.
     go.AddComponent<UIImage>().color = Color(0.04f, 0.06f, 0.1f, 0.96f);

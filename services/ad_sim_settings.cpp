@@ -218,21 +218,26 @@ bool AdSimSettings::LoadFile(const std::filesystem::path& file, std::string* err
     }
     std::stringstream text;
     text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    return LoadJsonText(text.str(), file.string(), error);
+}
+
+bool AdSimSettings::LoadJsonText(std::string_view text, std::string_view name, std::string* error) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const std::string where(name);
     if (j.is_discarded() || !j.is_object()) {
-        *error = file.string() + ": not a JSON object";
+        *error = where + ": not a JSON object";
         return false;
     }
     std::vector<std::pair<std::string, std::string>> keys;
     std::string why;
     if (!Flatten(j, "", keys, &why)) {
-        *error = file.string() + ": " + why;
+        *error = where + ": " + why;
         return false;
     }
     AdSimSettings copy = *this;
     for (const auto& [key, value] : keys)
         if (!copy.Set(key, value, &why)) {
-            *error = file.string() + ": " + why;
+            *error = where + ": " + why;
             return false;
         }
     *this = std::move(copy);

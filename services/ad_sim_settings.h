@@ -72,6 +72,8 @@ public:
     /// Reads a JSON file of nested objects; false with `error` naming the
     /// file and the key on failure (then nothing of the file is applied).
     bool LoadFile(const std::filesystem::path& file, std::string* error);
+    /// The same from JSON text; `name` says where it came from in errors.
+    bool LoadJsonText(std::string_view text, std::string_view name, std::string* error);
 
     const AdNetworkSimSettings& Network(std::string_view name) const;
     AdNetworkSimSettings& Network(std::string_view name);
