@@ -111,9 +111,9 @@ void AdSimOverlay::SyncBanners() {
     for (const AdSimStage::Banner& b : m_stage->Banners()) {
         BannerWidgets& w = m_banners[b.id];
         if (!w.root) {
-            UIImage& image =
-                Shape("Banner", GetTransform(), {b.anchor.x, b.anchor.y}, {b.anchor.x, b.anchor.y},
-                      {0, 0}, {10, 10}, SpriteShape::Rectangle, kBannerColour);
+            UIImage& image = Shape("Banner", *GetTransform().Find("Banners"),
+                                   {b.anchor.x, b.anchor.y}, {b.anchor.x, b.anchor.y}, {0, 0},
+                                   {10, 10}, SpriteShape::Rectangle, kBannerColour);
             w.root = &image.GetGameObject();
             const uint64_t id = b.id;
             std::weak_ptr<AdSimStage> stage = m_stage;

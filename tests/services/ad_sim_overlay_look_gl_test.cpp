@@ -83,8 +83,14 @@ TEST_F(AdOverlayLookTest, ABannerSitsAtTheBottomAndAFullScreenAdvertCoversEveryt
     EXPECT_TRUE(Near(At(early, 0.5f, 0.3f), bannerColour, 8)) << "the card";
     EXPECT_EQ(overlay->CloseButton(), nullptr);
     EXPECT_FALSE(Near(At(early, 0.93f, 0.96f), Color(1, 1, 1))) << "no close button yet";
+    // A banner that loads while the advert is up stays under it.
+    banner.id = 2;
+    banner.anchor = {0.5f, 1};
+    stage.ShowBanner(banner);
     Run(2);
     const Image closable = Shot("interstitial_closable");
+    EXPECT_TRUE(Near(At(closable, 0.5f, 0.99f), Color(0.04f, 0.06f, 0.1f))) << "banner covered";
+    EXPECT_TRUE(Near(At(closable, 0.5f, 0.01f), Color(0.04f, 0.06f, 0.1f))) << "banner covered";
     EXPECT_NE(overlay->CloseButton(), nullptr);
     EXPECT_TRUE(Near(At(closable, 0.92f, 0.96f), Color(1, 1, 1), 40)) << "the close button";
 
@@ -98,6 +104,29 @@ TEST_F(AdOverlayLookTest, ABannerSitsAtTheBottomAndAFullScreenAdvertCoversEveryt
     Run(0.2f);
     EXPECT_EQ(stage.Current(), nullptr);
     EXPECT_TRUE(Near(At(Shot("closed"), 0.03f, 0.5f), Color(1, 1, 1)));
+}
+
+TEST_F(AdOverlayLookTest, ARewardedAdvertCountsDownBeforeItsReward) {
+    AdSimStage& stage = *system->Stage();
+    int earned = 0;
+    AdSimStage::FullScreen ad;
+    ad.network = "AdMob";
+    ad.format = "Rewarded";
+    ad.placement = "Unlock_Punch_With_Video";
+    ad.closeDelay = 2;
+    ad.rewardCountdown = 5;
+    ad.onRewardEarned = [&] { ++earned; };
+    ASSERT_TRUE(stage.Present(ad, Time::UnscaledTime()));
+    Run(2.5f);
+    Shot("rewarded_counting");
+    EXPECT_EQ(stage.RewardSecondsLeft(Time::UnscaledTime()), 3);
+    EXPECT_NE(overlay->CloseButton(), nullptr) << "closable early, for nothing";
+    EXPECT_EQ(earned, 0);
+    Run(3);
+    Shot("rewarded_earned");
+    EXPECT_EQ(earned, 1);
+    Run(1);
+    EXPECT_EQ(earned, 1);
 }
 
 } // namespace
