@@ -7,10 +7,12 @@
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
 #include "runtime/engine_setup.h"
+#include "runtime/input/input_system.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
 #include "scenes/ad_layer.h"
+#include "scenes/ad_simulation.h"
 #include "scenes/analytics_wiring.h"
 #include "scenes/deployment_settings.h"
 #include "scenes/dev_punch_keys.h"
@@ -65,6 +67,39 @@ std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
     return settings;
 }
 
+/// Leaves the app for the background at a moment of unscaled game time and
+/// comes back a while later, as a player pressing home would.
+class BackgroundAt final : public EngineSystem {
+public:
+    BackgroundAt(double at, double seconds) : m_at(at), m_until(at + seconds) {}
+    void PollInput() override {
+        InputSystem* input = InputSystem::Find();
+        const double now = Time::UnscaledTime();
+        if (!input || m_state == 2) return;
+        if (m_state == 0 && now >= m_at) {
+            input->SetAppPaused(true);
+            m_state = 1;
+        }
+        if (m_state == 1 && now >= m_until) {
+            input->SetAppPaused(false);
+            m_state = 2;
+        }
+    }
+
+private:
+    double m_at, m_until;
+    int m_state = 0; // 0 before, 1 away, 2 back
+};
+
+/// The simulated ad networks' settings of this run; false (with the reason)
+/// for a bad file, key or value.
+bool ReadAdSimSettings(const PlayOptions& options, AdSimSettings& settings, std::string& error) {
+    if (!options.adsSimFile.empty() && !settings.LoadFile(options.adsSimFile, &error)) return false;
+    for (const std::string& assignment : options.adsSim)
+        if (!settings.SetAssignment(assignment, &error)) return false;
+    return true;
+}
+
 /// Headless runs play three levels unless told otherwise.
 constexpr int kDefaultHeadlessLevels = 3;
 /// A fixed seed keeps unattended runs repeatable.
@@ -81,6 +116,7 @@ struct BotRun {
 struct RunServices {
     DeploymentSettings deployment;
     AnalyticsSettings analytics;
+    AdSimSettings adSim;
     std::filesystem::path dataDir;
 };
 
@@ -103,6 +139,10 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     // A run without its journal still plays; the services are left out.
     if (!InstallAnalyticsServices(services.dataDir, services.analytics, error))
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+    InstallAdSimulation(services.adSim);
+    if (options.backgroundAt)
+        Engine::Current().AddSystem(
+            std::make_unique<BackgroundAt>(*options.backgroundAt, options.backgroundFor));
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
@@ -299,13 +339,17 @@ int RunPlay(const PlayOptions& options) {
     }
     const std::optional<DeploymentSettings> deployment = LoadSettings(options);
     if (!deployment) return 2;
-    RunServices services{*deployment, {}, {}};
+    RunServices services{*deployment, {}, {}, {}};
     const std::filesystem::path settingsFile = options.settingsFile.empty()
                                                    ? DeploymentSettings::DefaultFile()
                                                    : std::filesystem::path(options.settingsFile);
     if (std::string error; !LoadAnalyticsSettings(settingsFile, services.analytics, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 1;
+    }
+    if (std::string error; !ReadAdSimSettings(options, services.adSim, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 2;
     }
     RunStore store;
     int failed = 0;
