@@ -18,6 +18,18 @@ void GoogleAdMobController::InitializeAdmob() {
     // Waits for the AdMob network.
 }
 
+void GoogleAdMobController::ShowInterstitialAd() {
+    // Waits for the AdMob network.
+}
+
+void GoogleAdMobController::ShowRewardedAd(std::function<void()> /*RewardCallback*/) {
+    // Waits for the AdMob network; until then nothing is shown or earned.
+}
+
+void GoogleAdMobController::ShowAppOpenAd() {
+    // Waits for the AdMob network.
+}
+
 KA_REGISTER_COMPONENT(GoogleAdMobController)
 
 } // namespace ka

@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 namespace ka {
@@ -32,6 +33,12 @@ public:
 
     /// Starts the SDK; repeated calls are ignored.
     void InitializeAdmob();
+
+    void ShowInterstitialAd();
+    /// `RewardCallback` runs at most once, on the main thread, when the
+    /// player has earned the reward of this show.
+    void ShowRewardedAd(std::function<void()> RewardCallback);
+    void ShowAppOpenAd();
 };
 
 } // namespace ka
