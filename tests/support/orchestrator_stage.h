@@ -50,8 +50,8 @@ public:
     /// Steps 1/60 s frames until `seconds` of time have passed.
     void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / kFrame))); }
 
-    FreshPrefs prefs;
     Engine engine;
+    FreshPrefs prefs;
     DeviceRamCheck* ram = nullptr;
     RemoteValues* remote = nullptr;
 };

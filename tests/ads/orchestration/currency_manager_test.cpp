@@ -12,8 +12,8 @@ namespace {
 
 class CurrencyManagerTest : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     Engine engine;
+    test::FreshPrefs prefs;
 
     CurrencyManager& Create(Text** label = nullptr) {
         GameObject& go = GameObject::Create("Coins");
