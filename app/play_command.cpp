@@ -11,6 +11,7 @@
 #include "runtime/render/render_system.h"
 #include "runtime/tween/tween_system.h"
 #include "runtime/window/window.h"
+#include "scenes/free_mode_switch.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
@@ -99,6 +100,7 @@ BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t 
             std::fflush(stdout);
         };
     }
+    if (options.freeMode) EnterFreeModeForTheRun();
     SceneManager::LoadScene(FirstScene(options));
     return run;
 }

@@ -7,6 +7,7 @@
 #include "player/data_manager.h"
 #include "player/fetch_user_levels.h"
 #include "runtime/assets_directory.h"
+#include "scenes/ad_panels.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -66,6 +67,7 @@ void EnsureRunWideObjects() {
         remote.AddComponent<RemoteValues>();
         DontDestroyOnLoad(remote);
     }
+    EnsureAdPanels();
 }
 
 } // namespace ka
