@@ -2,14 +2,11 @@
 
 #include "platform/engine.h"
 #include "player/toast_message.h"
-#include "runtime/animation/animator_system.h"
-#include "runtime/audio/audio_system.h"
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
-#include "runtime/input/input_system.h"
+#include "runtime/engine_setup.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
-#include "runtime/tween/tween_system.h"
 #include "runtime/window/window.h"
 #include "scenes/free_mode_switch.h"
 #include "scenes/gameplay_scene.h"
@@ -46,14 +43,6 @@ public:
 private:
     double m_seconds;
 };
-
-/// The engine services every run has, in the order the frame needs them:
-/// animation poses before tweens move, and sound last.
-void InstallServices(bool headless) {
-    InstallAnimation();
-    InstallTweens();
-    InstallAudio(headless);
-}
 
 /// Headless runs play three levels unless told otherwise.
 constexpr int kDefaultHeadlessLevels = 3;
@@ -117,11 +106,11 @@ int Finish(const BotRun& run) {
 }
 
 int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs) {
-    Engine engine;
+    EngineSetup setup;
+    setup.audio = AudioOutput::Dummy;
+    Engine engine(std::move(setup));
     engine.Services().Set<PrefStore>(prefs);
     Application::SetTargetFrameRate(60);
-    engine.AddSystem(std::make_unique<InputSystem>());
-    InstallServices(true);
     int levels = options.levels;
     double seconds = options.seconds;
     // The test ground has no levels to finish: it runs for a while instead.
@@ -283,19 +272,21 @@ int RunPlay(const PlayOptions& options) {
     if (!store.Open(options, options.bot || screenshot, failed)) return failed;
     store.SayInWindow();
 
-    // Declared after the window so it ends first: its systems release GL objects.
-    Engine engine(screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real);
-    engine.Services().Set<PrefStore>(store.Prefs());
-    Application::SetTargetFrameRate(60);
-    Screen::SetSize(window->PixelWidth(), window->PixelHeight());
-    engine.AddSystem(std::make_unique<InputSystem>(window.get()));
-    std::unique_ptr<RenderSystem> renderer = RenderSystem::Create(*window, &why);
-    if (!renderer) {
+    EngineSetup setup;
+    setup.clock = screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real;
+    setup.window = window.get();
+    setup.render = RenderSystem::Create(*window, &why);
+    if (!setup.render) {
         std::fprintf(stderr, "knockabout: cannot render: %s\n", why.c_str());
         return 1;
     }
-    RenderSystem& render = engine.AddSystem(std::move(renderer));
-    InstallServices(false);
+    setup.audio = AudioOutput::Device;
+    RenderSystem& render = *setup.render;
+    // Declared after the window so it ends first: its systems release GL objects.
+    Engine engine(std::move(setup));
+    engine.Services().Set<PrefStore>(store.Prefs());
+    Application::SetTargetFrameRate(60);
+    Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
     const BotRun run = LoadFirstScene(options, options.bot || screenshot, options.levels,

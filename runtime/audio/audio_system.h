@@ -41,7 +41,7 @@ public:
     AudioSystem();
     ~AudioSystem() override;
 
-    /// The current engine's audio system, added (without a device) on first use.
+    /// The current engine's audio system.
     static AudioSystem& Get();
 
     /// The mixer asset behind AudioMixer::Game().
@@ -69,6 +69,10 @@ public:
     /// the callback in real time. False when neither opens.
     bool OpenDevice(bool dummyOnly = false);
     void CloseDevice();
+    /// Opens the output a playing session uses: the machine's sound, or the
+    /// dummy driver when `headless` or when the machine has no sound output
+    /// (said once in the log). Synthesises every clip first.
+    bool OpenOutput(bool headless);
     bool HasDevice() const { return m_device != 0; }
     const std::string& DriverName() const { return m_driver; }
 
@@ -108,9 +112,5 @@ private:
     bool m_directInit = false;
     std::string m_driver;
 };
-
-/// One-call setup for a playing session: the audio system with an open
-/// device (the dummy driver when `headless`).
-AudioSystem& InstallAudio(bool headless = false);
 
 } // namespace ka
