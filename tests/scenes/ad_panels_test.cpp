@@ -7,9 +7,6 @@
 #include "ads/orchestration/interstitial_panel_handler.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
-#include "runtime/animation/animator_system.h"
-#include "runtime/input/input_system.h"
-#include "runtime/tween/tween_system.h"
 #include "scenes/gameplay_scene.h"
 #include "support/fresh_prefs.h"
 
@@ -25,12 +22,7 @@ protected:
     Engine engine;
     test::FreshPrefs prefs;
 
-    void SetUp() override {
-        engine.AddSystem(std::make_unique<InputSystem>());
-        InstallAnimation();
-        InstallTweens();
-        RegisterGamePlayScene();
-    }
+    void SetUp() override { RegisterGamePlayScene(); }
     void Load() {
         SceneManager::LoadScene(kGamePlaySceneName);
         for (int i = 0; i < 12; ++i)
