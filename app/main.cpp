@@ -42,8 +42,31 @@ int main(int argc, char** argv) {
                       "Developer control: free mode, with an ad break at the document's interval");
     playCmd->add_flag("--bot", play.bot,
                       "Let the bot play in the window (always on headless and for screenshots)");
-    playCmd->footer("Developer keys: 0-5 choose the punch type (0 boxer, 1 web-slinger, "
-                    "2 missiles, 3 wooden arm, 4 giant fist, 5 archer).");
+    playCmd
+        ->add_option("--bot-look", play.botLook,
+                     "Seconds the bot looks at a screen before answering it (for screenshots "
+                     "of the showcase or the age panel)")
+        ->check(CLI::NonNegativeNumber);
+    playCmd
+        ->add_option("--punch", play.punch,
+                     "The one punch type the bot plays every level with (0 boxer, "
+                     "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer)")
+        ->check(CLI::Range(0, 5));
+    playCmd->add_flag("--dev", play.dev,
+                      "Developer controls: keys 0-5 choose the punch type (0 boxer, "
+                      "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer), "
+                      "with a label naming it");
+    playCmd->add_flag("--vibration-cue", play.vibrationCue,
+                      "Show the phone-vibration cue in a screenshot too (a window always "
+                      "shows it)");
+    playCmd->add_option("--settings", play.settingsFile,
+                        "Deployment settings file (default assets/settings.json)");
+    playCmd->add_flag("--test-ads", play.testAds,
+                      "Test ads: the networks' test units, debug logs on");
+    playCmd->add_flag("--debug-logs", play.debugLogs, "The ad layer's diagnostic log lines");
+    playCmd->add_option("--config", play.config,
+                        "Remote ad configuration: an http(s):// address or a file (default: the "
+                        "built-in document)");
     ka::PrefsCommand prefs(app);
 
     try {

@@ -1,5 +1,6 @@
 #include "app/play_command.h"
 
+#include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "player/toast_message.h"
 #include "runtime/data_directory.h"
@@ -8,6 +9,9 @@
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
+#include "scenes/ad_layer.h"
+#include "scenes/deployment_settings.h"
+#include "scenes/dev_punch_keys.h"
 #include "scenes/free_mode_switch.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
@@ -23,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <random>
 #include <unistd.h>
 
@@ -44,6 +47,23 @@ private:
     double m_seconds;
 };
 
+/// The settings file with the run's own switches on top; nullopt (and a
+/// message) when the file cannot be used.
+std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
+    std::string error;
+    const std::filesystem::path file = options.settingsFile.empty()
+                                           ? DeploymentSettings::DefaultFile()
+                                           : std::filesystem::path(options.settingsFile);
+    std::optional<DeploymentSettings> settings = DeploymentSettings::Load(file, error);
+    if (!settings) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    if (options.testAds) settings->Set("RemoteValues", "TestAds", "true");
+    if (options.debugLogs) settings->Set("RemoteValues", "ShowDebugLogs", "true");
+    return settings;
+}
+
 /// Headless runs play three levels unless told otherwise.
 constexpr int kDefaultHeadlessLevels = 3;
 /// A fixed seed keeps unattended runs repeatable.
@@ -62,25 +82,32 @@ std::string FirstScene(const PlayOptions& options) {
 }
 
 /// The first scene, and what every run puts beside it: the phone's stand-in
-/// (its vibrations shown on screen), the desktop's browser and store review,
-/// and, when asked, the bot with the report of what it does.
-BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t seed) {
+/// (its vibrations shown on screen, except in a screenshot not asking for
+/// them), the desktop's browser and store review, and, when asked, the
+/// developer keys and the bot with the report of what it does.
+BotRun LoadFirstScene(const PlayOptions& options, const DeploymentSettings& settings,
+                      const std::filesystem::path& dataDir, bool bot, int levels, int64_t seed) {
     Random::InitState(static_cast<uint64_t>(seed));
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
-    auto host = std::make_shared<DesktopAndroidHost>();
+    Services().Set<DeploymentSettings>(std::make_shared<DeploymentSettings>(settings));
+    InstallDesktopAdServices(settings, options.config, dataDir);
+    auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     Services().Set<AndroidHost>(host);
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
     Services().Set<ReviewService>(std::make_shared<DesktopReview>());
-    VibrationCue::Build();
+    if (options.screenshot.empty() || options.vibrationCue) VibrationCue::Build();
+    if (options.dev) DevPunchKeys::Build();
     BotRun run;
     if (bot) {
         GameObject& go = GameObject::Create("Bot");
         DontDestroyOnLoad(go);
         PunchBot& player = go.AddComponent<PunchBot>();
         player.seed = seed;
+        if (options.botLook) player.lookTime = *options.botLook;
+        if (options.punch) player.punch = *options.punch;
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;
@@ -105,7 +132,8 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs) {
+int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs,
+                const DeploymentSettings& settings, const std::filesystem::path& dataDir) {
     EngineSetup setup;
     setup.audio = AudioOutput::Dummy;
     Engine engine(std::move(setup));
@@ -116,7 +144,8 @@ int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& pr
     // The test ground has no levels to finish: it runs for a while instead.
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
-    const BotRun run = LoadFirstScene(options, true, levels, options.seed.value_or(kDefaultSeed));
+    const BotRun run = LoadFirstScene(options, settings, dataDir, true, levels,
+                                      options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -162,6 +191,7 @@ public:
         } else {
             dir = ResolveDataDirectory(options.dataDir);
         }
+        m_dir = dir;
         std::string error;
         m_lock = DataDirectoryLock::Acquire(dir, error);
         if (!m_lock) {
@@ -170,6 +200,13 @@ public:
             return false;
         }
         m_prefs = SqlitePrefStore::Open(dir, error);
+        if (!m_prefs) {
+            // A store that can be read but not written (a read-only
+            // directory): the game plays on what is stored, keeps the rest
+            // in memory, and its first save says that progress is not kept.
+            std::string readError;
+            m_prefs = SqlitePrefStore::Open(dir, readError, SqlitePrefStore::Access::ReadOnly);
+        }
         if (!m_prefs) {
             std::fprintf(stderr, "knockabout: %s\n", error.c_str());
             exitCode = 1;
@@ -194,8 +231,12 @@ public:
         });
     }
 
-    /// The store, for the engine's service registry.
-    std::shared_ptr<PrefStore> Prefs() const { return m_prefs; }
+    /// The directory the run plays on (the player's, --data-dir's or a
+    /// temporary one): every store of the run belongs there.
+    const std::filesystem::path& Directory() const { return m_dir; }
+
+    /// Shared with the engine, which may outlive a failed run's checks.
+    std::shared_ptr<PrefStore> Shared() const { return m_prefs; }
 
     /// The exit code of a run that otherwise ended with `code`: one whose
     /// progress could not be saved did not succeed.
@@ -222,6 +263,7 @@ private:
     }
 
     std::filesystem::path m_temporary;
+    std::filesystem::path m_dir;
     std::unique_ptr<DataDirectoryLock> m_lock;
     std::shared_ptr<SqlitePrefStore> m_prefs;
     bool m_said = false;
@@ -242,11 +284,15 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
+    // Opened before the engine, so a data directory that cannot be used
+    // stops the run before anything starts; the engine then shares it.
+    const std::optional<DeploymentSettings> deployment = LoadSettings(options);
+    if (!deployment) return 2;
     RunStore store;
     int failed = 0;
     if (options.headless) {
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Prefs()));
+        return store.Finish(RunHeadless(options, store.Shared(), *deployment, store.Directory()));
     }
 
     std::string why;
@@ -267,7 +313,7 @@ int RunPlay(const PlayOptions& options) {
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Prefs()));
+        return store.Finish(RunHeadless(options, store.Shared(), *deployment, store.Directory()));
     }
     if (!store.Open(options, options.bot || screenshot, failed)) return failed;
     store.SayInWindow();
@@ -284,13 +330,14 @@ int RunPlay(const PlayOptions& options) {
     RenderSystem& render = *setup.render;
     // Declared after the window so it ends first: its systems release GL objects.
     Engine engine(std::move(setup));
-    engine.Services().Set<PrefStore>(store.Prefs());
+    engine.Services().Set<PrefStore>(store.Shared());
     Application::SetTargetFrameRate(60);
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run = LoadFirstScene(options, options.bot || screenshot, options.levels,
-                                      screenshot ? options.seed.value_or(kDefaultSeed) : seed);
+    const BotRun run =
+        LoadFirstScene(options, *deployment, store.Directory(), options.bot || screenshot,
+                       options.levels, screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {
         // Only the last frame is drawn; the ones before it just step the game.
