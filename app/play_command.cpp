@@ -16,6 +16,7 @@
 #include "scenes/analytics_wiring.h"
 #include "scenes/deployment_settings.h"
 #include "scenes/dev_punch_keys.h"
+#include "scenes/free_mode_switch.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
@@ -171,6 +172,7 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
             std::fflush(stdout);
         };
     }
+    if (options.freeMode) EnterFreeModeForTheRun();
     SceneManager::LoadScene(FirstScene(options));
     return run;
 }
