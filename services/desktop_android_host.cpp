@@ -188,6 +188,7 @@ JavaValue DesktopAndroidHost::AdvertisingId(std::span<const JavaValue> args) {
 }
 
 void DesktopAndroidHost::Record(VibratorCall call) {
+    if (m_vibratorCalls.size() >= kMaxRecorded) m_vibratorCalls.erase(m_vibratorCalls.begin());
     m_vibratorCalls.push_back(std::move(call));
     if (m_listener) m_listener(m_vibratorCalls.back());
 }

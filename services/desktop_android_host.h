@@ -43,7 +43,9 @@ public:
     JavaValue GetField(JavaObjectHandle& object, std::string_view field) override;
     JavaValue NewObject(std::string_view className, std::span<const JavaValue> args) override;
 
+    /// The last calls, oldest first; bounded, so a long run does not grow.
     const std::vector<VibratorCall>& VibratorCalls() const { return m_vibratorCalls; }
+    static constexpr std::size_t kMaxRecorded = 256;
     /// Called for every vibrator call (the window shows a shake cue).
     void SetVibratorListener(std::function<void(const VibratorCall&)> listener) {
         m_listener = std::move(listener);

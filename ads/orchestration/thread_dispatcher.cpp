@@ -4,6 +4,7 @@
 #include "platform/appmetrica.h"
 #include "platform/gameanalytics.h"
 #include "platform/log.h"
+#include "platform/services.h"
 
 #include <atomic>
 #include <cxxabi.h>
@@ -55,12 +56,12 @@ void ReportFailure(const std::string& message, const std::string& thrown) {
         }
         return;
     }
-    // No orchestrator: the analytics services' error reports; the log keeps
-    // it when the run has neither.
+    // No orchestrator: the analytics services' error reports take it.
     AppMetricaSdk* metrica = Service<AppMetricaSdk>();
     GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>();
     if (metrica) metrica->ReportError("Dispatcher", message, trace);
     if (ga) ga->HandleLog("Dispatcher : Message = " + message, trace, GALogType::Exception);
+    // With neither service the log keeps it, so that it is never lost.
     if (!metrica && !ga)
         Log::Error("Dispatcher", "Dispatcher : Message = " + message + "\n" + trace);
 }

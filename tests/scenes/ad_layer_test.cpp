@@ -31,9 +31,6 @@ protected:
     Engine engine;
     test::FreshPrefs prefs;
     AdLayerTest() {
-        engine.AddSystem(std::make_unique<InputSystem>());
-        InstallAnimation();
-        InstallTweens();
         InstallThreadDispatcher();
         RegisterSplashScene();
         RegisterGamePlayScene();
