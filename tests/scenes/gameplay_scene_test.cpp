@@ -9,6 +9,7 @@
 #include "level/ui_manager.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/joint.h"
 #include "platform/prefab.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -227,6 +228,45 @@ TEST_F(GamePlay, TheBowIsHeldStillAtRestAndKicksOnlyALittleOnAShot) {
     EXPECT_GT(kick, 0.02f) << "the shot shows";
     EXPECT_LT(kick, 0.3f) << "no swing through the scenery";
     EXPECT_LT(Vector3::Distance(held(), rest), 0.005f) << "and back to where it was held";
+}
+
+TEST_F(GamePlay, ABlastLeavesTheRagdollsOnTheirJoints) {
+    Open(0, 5); // the crowd around a blast barrel
+    Choose(0);
+    Run(0.3f);
+    struct Held {
+        CharacterJoint* joint;
+        Vector3 onOther; // the anchor in the connected body's frame, at rest
+    };
+    std::vector<Held> joints;
+    for (Enemy* enemy : FindObjectsOfType<Enemy>())
+        for (CharacterJoint* j :
+             enemy->GetGameObject().GetComponentsInChildren<CharacterJoint>(true))
+            if (j->connectedBody)
+                joints.push_back({j, j->connectedBody->GetTransform().InverseTransformPoint(
+                                         j->GetTransform().TransformPoint(j->anchor))});
+    ASSERT_GT(joints.size(), 10u);
+    GameObject* barrel = GameObject::Find("Blast Barrel");
+    ASSERT_NE(barrel, nullptr);
+    const Vector3 p =
+        Camera::Main()->WorldToScreenPoint(barrel->GetTransform().Position() + Vector3{0, 0.6f, 0});
+    ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
+    float apart = 0;
+    int down = 0;
+    for (float t = 0; t < 2.0f; t += kFrame) {
+        engine.Step(kFrame);
+        for (const Held& h : joints)
+            apart = std::max(apart,
+                             Vector3::Distance(
+                                 h.joint->GetTransform().TransformPoint(h.joint->anchor),
+                                 h.joint->connectedBody->GetTransform().TransformPoint(h.onOther)));
+    }
+    for (Enemy* enemy : FindObjectsOfType<Enemy>())
+        down += enemy->Dead;
+    EXPECT_GT(down, 1) << "the blast knocked enemies over";
+    // A plain punch stretches a joint by about 0.2 for a frame; a blast used
+    // to throw limbs 1.7 away from their torsos.
+    EXPECT_LT(apart, 0.35f) << "limbs stay on their joints";
 }
 
 TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
