@@ -1,14 +1,16 @@
 #include "app/play_command.h"
 
+#include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
-#include "runtime/animation/animator_system.h"
-#include "runtime/audio/audio_system.h"
+#include "player/toast_message.h"
 #include "runtime/data_directory.h"
-#include "runtime/input/input_system.h"
+#include "runtime/data_directory_lock.h"
+#include "runtime/engine_setup.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
-#include "runtime/tween/tween_system.h"
 #include "runtime/window/window.h"
+#include "scenes/ad_layer.h"
+#include "scenes/deployment_settings.h"
 #include "scenes/dev_punch_keys.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
@@ -22,8 +24,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <unistd.h>
 
 namespace ka {
 namespace {
@@ -42,12 +46,21 @@ private:
     double m_seconds;
 };
 
-/// The engine services every run has, in the order the frame needs them:
-/// animation poses before tweens move, and sound last.
-void InstallServices(bool headless) {
-    InstallAnimation();
-    InstallTweens();
-    InstallAudio(headless);
+/// The settings file with the run's own switches on top; nullopt (and a
+/// message) when the file cannot be used.
+std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
+    std::string error;
+    const std::filesystem::path file = options.settingsFile.empty()
+                                           ? DeploymentSettings::DefaultFile()
+                                           : std::filesystem::path(options.settingsFile);
+    std::optional<DeploymentSettings> settings = DeploymentSettings::Load(file, error);
+    if (!settings) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    if (options.testAds) settings->Set("RemoteValues", "TestAds", "true");
+    if (options.debugLogs) settings->Set("RemoteValues", "ShowDebugLogs", "true");
+    return settings;
 }
 
 /// Headless runs play three levels unless told otherwise.
@@ -71,12 +84,15 @@ std::string FirstScene(const PlayOptions& options) {
 /// (its vibrations shown on screen, except in a screenshot not asking for
 /// them), the desktop's browser and store review, and, when asked, the
 /// developer keys and the bot with the report of what it does.
-BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t seed) {
+BotRun LoadFirstScene(const PlayOptions& options, const DeploymentSettings& settings,
+                      const std::filesystem::path& dataDir, bool bot, int levels, int64_t seed) {
     Random::InitState(static_cast<uint64_t>(seed));
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
-    auto host = std::make_shared<DesktopAndroidHost>();
+    Services().Set<DeploymentSettings>(std::make_shared<DeploymentSettings>(settings));
+    InstallDesktopAdServices(settings, options.config, dataDir);
+    auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     Services().Set<AndroidHost>(host);
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
@@ -114,18 +130,20 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs) {
-    Engine engine;
+int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs,
+                const DeploymentSettings& settings, const std::filesystem::path& dataDir) {
+    EngineSetup setup;
+    setup.audio = AudioOutput::Dummy;
+    Engine engine(std::move(setup));
     engine.Services().Set<PrefStore>(prefs);
     Application::SetTargetFrameRate(60);
-    engine.AddSystem(std::make_unique<InputSystem>());
-    InstallServices(true);
     int levels = options.levels;
     double seconds = options.seconds;
     // The test ground has no levels to finish: it runs for a while instead.
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
-    const BotRun run = LoadFirstScene(options, true, levels, options.seed.value_or(kDefaultSeed));
+    const BotRun run = LoadFirstScene(options, settings, dataDir, true, levels,
+                                      options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -133,6 +151,121 @@ int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& pr
     engine.Run(static_cast<float>(bound), kFrame);
     return Finish(run);
 }
+
+/// The store a run plays on, with the lock that keeps other instances off
+/// it; a temporary directory it made is removed when the run ends.
+class RunStore {
+public:
+    ~RunStore() {
+        m_prefs.reset();
+        m_lock.reset();
+        if (!m_temporary.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_temporary, ec);
+        }
+    }
+
+    /// The player's directory (or --data-dir), or for a run nobody plays a
+    /// fresh temporary one: the bot must not answer the age question, tick
+    /// the privacy box or advance the level in the player's own store.
+    /// Prints why it cannot, and gives the exit code, when it returns false.
+    bool Open(const PlayOptions& options, bool unattended, int& exitCode) {
+        std::filesystem::path dir;
+        if (options.dataDir.empty() && unattended) {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern =
+                std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/knockabout-XXXXXX";
+            if (!mkdtemp(pattern.data())) {
+                std::fprintf(stderr, "knockabout: cannot make a temporary data directory in %s\n",
+                             tmp && *tmp == '/' ? tmp : "/tmp");
+                exitCode = 1;
+                return false;
+            }
+            m_temporary = dir = pattern;
+            std::printf("knockabout: this run plays on a fresh data directory, %s (removed at "
+                        "exit; --data-dir picks one)\n",
+                        dir.c_str());
+            std::fflush(stdout);
+        } else {
+            dir = ResolveDataDirectory(options.dataDir);
+        }
+        m_dir = dir;
+        std::string error;
+        m_lock = DataDirectoryLock::Acquire(dir, error);
+        if (!m_lock) {
+            std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+            exitCode = 1;
+            return false;
+        }
+        m_prefs = SqlitePrefStore::Open(dir, error);
+        if (!m_prefs) {
+            // A store that can be read but not written (a read-only
+            // directory): the game plays on what is stored, keeps the rest
+            // in memory, and its first save says that progress is not kept.
+            std::string readError;
+            m_prefs = SqlitePrefStore::Open(dir, readError, SqlitePrefStore::Access::ReadOnly);
+        }
+        if (!m_prefs) {
+            std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+            exitCode = 1;
+            return false;
+        }
+        SayOnStderr();
+        return true;
+    }
+
+    /// Failing saves are said once on stderr, and working again once.
+    void SayOnStderr() {
+        m_prefs->SetStatusListener(
+            [this](bool saving, const std::string& why) { SayStatus(saving, why); });
+    }
+    /// In the window, a toast tells the player as well.
+    void SayInWindow() {
+        m_prefs->SetStatusListener([this](bool saving, const std::string& why) {
+            SayStatus(saving, why);
+            ToastMessage::ShowMessage(saving ? "Progress is saved again"
+                                             : "Progress cannot be saved; the game keeps trying",
+                                      3.0f);
+        });
+    }
+
+    /// The directory the run plays on (the player's, --data-dir's or a
+    /// temporary one): every store of the run belongs there.
+    const std::filesystem::path& Directory() const { return m_dir; }
+
+    /// Shared with the engine, which may outlive a failed run's checks.
+    std::shared_ptr<PrefStore> Shared() const { return m_prefs; }
+
+    /// The exit code of a run that otherwise ended with `code`: one whose
+    /// progress could not be saved did not succeed.
+    int Finish(int code) {
+        SayOnStderr(); // the window and its toasts are gone
+        m_prefs->Save();
+        if (!m_prefs->SaveFailing()) return code;
+        if (!m_said) SayStatus(false, "unknown");
+        return code == 0 ? 1 : code;
+    }
+
+private:
+    void SayStatus(bool saving, const std::string& why) {
+        if (saving) {
+            std::fprintf(stderr, "knockabout: saving to %s works again\n",
+                         m_prefs->FilePath().c_str());
+        } else {
+            m_said = true;
+            std::fprintf(stderr,
+                         "knockabout: progress cannot be saved to %s (%s); it is kept for this "
+                         "run and saving is tried again at each save\n",
+                         m_prefs->FilePath().c_str(), why.c_str());
+        }
+    }
+
+    std::filesystem::path m_temporary;
+    std::filesystem::path m_dir;
+    std::unique_ptr<DataDirectoryLock> m_lock;
+    std::shared_ptr<SqlitePrefStore> m_prefs;
+    bool m_said = false;
+};
 
 } // namespace
 
@@ -149,16 +282,16 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
-    std::string error;
     // Opened before the engine, so a data directory that cannot be used
     // stops the run before anything starts; the engine then shares it.
-    std::shared_ptr<PrefStore> prefs =
-        SqlitePrefStore::Open(ResolveDataDirectory(options.dataDir), error);
-    if (!prefs) {
-        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
-        return 1;
+    const std::optional<DeploymentSettings> deployment = LoadSettings(options);
+    if (!deployment) return 2;
+    RunStore store;
+    int failed = 0;
+    if (options.headless) {
+        if (!store.Open(options, true, failed)) return failed;
+        return store.Finish(RunHeadless(options, store.Shared(), *deployment, store.Directory()));
     }
-    if (options.headless) return RunHeadless(options, prefs);
 
     std::string why;
     std::unique_ptr<Window> window;
@@ -177,26 +310,32 @@ int RunPlay(const PlayOptions& options) {
                      "knockabout: no display can be opened (%s); the bot plays %s headless "
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
-        return RunHeadless(options, prefs);
+        if (!store.Open(options, true, failed)) return failed;
+        return store.Finish(RunHeadless(options, store.Shared(), *deployment, store.Directory()));
     }
+    if (!store.Open(options, options.bot || screenshot, failed)) return failed;
+    store.SayInWindow();
 
-    // Declared after the window so it ends first: its systems release GL objects.
-    Engine engine(screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real);
-    engine.Services().Set<PrefStore>(prefs);
-    Application::SetTargetFrameRate(60);
-    Screen::SetSize(window->PixelWidth(), window->PixelHeight());
-    engine.AddSystem(std::make_unique<InputSystem>(window.get()));
-    std::unique_ptr<RenderSystem> renderer = RenderSystem::Create(*window, &why);
-    if (!renderer) {
+    EngineSetup setup;
+    setup.clock = screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real;
+    setup.window = window.get();
+    setup.render = RenderSystem::Create(*window, &why);
+    if (!setup.render) {
         std::fprintf(stderr, "knockabout: cannot render: %s\n", why.c_str());
         return 1;
     }
-    RenderSystem& render = engine.AddSystem(std::move(renderer));
-    InstallServices(false);
+    setup.audio = AudioOutput::Device;
+    RenderSystem& render = *setup.render;
+    // Declared after the window so it ends first: its systems release GL objects.
+    Engine engine(std::move(setup));
+    engine.Services().Set<PrefStore>(store.Shared());
+    Application::SetTargetFrameRate(60);
+    Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run = LoadFirstScene(options, options.bot || screenshot, options.levels,
-                                      screenshot ? options.seed.value_or(kDefaultSeed) : seed);
+    const BotRun run =
+        LoadFirstScene(options, *deployment, store.Directory(), options.bot || screenshot,
+                       options.levels, screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {
         // Only the last frame is drawn; the ones before it just step the game.
@@ -209,12 +348,12 @@ int RunPlay(const PlayOptions& options) {
         render.SetDrawing(true);
         render.CaptureNextFrame(options.screenshot);
         engine.Step(kFrame);
-        return render.LastCaptureWritten() ? 0 : 1;
+        return store.Finish(render.LastCaptureWritten() ? 0 : 1);
     }
 
     if (options.seconds > 0) engine.AddSystem(std::make_unique<QuitAfter>(options.seconds));
     engine.RunRealtime();
-    return Finish(run);
+    return store.Finish(Finish(run));
 }
 
 } // namespace ka

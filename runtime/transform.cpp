@@ -1,5 +1,6 @@
 #include "platform/transform.h"
 
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "runtime/scene_graph.h"
 
@@ -8,16 +9,19 @@
 namespace ka {
 
 void Transform::SetLocalPosition(const Vector3& p) {
+    KA_ASSERT_MAIN_THREAD();
     m_localPosition = p;
     Touch();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
+    KA_ASSERT_MAIN_THREAD();
     m_localRotation = q.Normalized();
     Touch();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+    KA_ASSERT_MAIN_THREAD();
     m_localScale = s;
     Touch();
 }
@@ -69,6 +73,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 }
 
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    KA_ASSERT_MAIN_THREAD();
     if (parent == m_parent) return true;
     if (parent == this || (parent && parent->IsChildOf(*this))) return false;
     const Vector3 pos = Position();

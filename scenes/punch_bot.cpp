@@ -12,6 +12,7 @@
 #include "player/data_manager.h"
 #include "player/punch_selection.h"
 #include "player/punch_selection_new.h"
+#include "player/rate_us_controller.h"
 #include "player/splash.h"
 
 #include <algorithm>
@@ -70,6 +71,15 @@ void PunchBot::AnswerAgePanel(Splash& splash) {
     for (Button* button : splash.AgePanel->GetComponentsInChildren<Button>())
         for (const UiCall& call : button->onClick)
             if (call.method == "TickBtn" && TapWidget(&button->GetGameObject())) return;
+}
+
+void PunchBot::AnswerRating(RateUsController& rate) {
+    // A player who likes the game: the star at the threshold for the store.
+    for (Button* button : rate.GetGameObject().GetComponentsInChildren<Button>())
+        for (const UiCall& call : button->onClick)
+            if (call.method == "RateUsStarNumberWise" && call.intArgument == rate.MinStarForStore &&
+                TapWidget(&button->GetGameObject()))
+                return;
 }
 
 void PunchBot::ChooseOnShowcase(PunchSelectionNew& showcase) {
@@ -164,6 +174,10 @@ void PunchBot::Update() {
     Component* screen = nullptr;
     for (Splash* splash : FindObjectsOfType<Splash>())
         if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
+    if (RateUsController* rate = RateUsController::Instance.Get();
+        !screen && rate && rate->GetTransform().ChildCount() > 0 &&
+        rate->GetTransform().GetChild(0)->GetGameObject().ActiveInHierarchy())
+        screen = rate;
     if (!screen) screen = OpenScreen<PunchSelectionNew>();
     if (!screen) screen = OpenScreen<PunchSelection>();
     if (screen != m_screen.Get()) {
@@ -177,6 +191,8 @@ void PunchBot::Update() {
         if (now - m_screenSince < lookTime) return;
         if (auto* splash = dynamic_cast<Splash*>(screen))
             AnswerAgePanel(*splash);
+        else if (auto* rate = dynamic_cast<RateUsController*>(screen))
+            AnswerRating(*rate);
         else if (auto* showcase = dynamic_cast<PunchSelectionNew*>(screen))
             ChooseOnShowcase(*showcase);
         else

@@ -15,6 +15,7 @@ namespace ka {
 class Enemy;
 class PunchSelection;
 class PunchSelectionNew;
+class RateUsController;
 class Splash;
 class UIManager;
 
@@ -43,6 +44,7 @@ public:
 private:
     /// Ticks the privacy-policy box, then continues.
     void AnswerAgePanel(Splash& splash);
+    void AnswerRating(RateUsController& rate);
     void ChooseOnShowcase(PunchSelectionNew& showcase);
     void ChooseOnList(PunchSelection& list);
     void Punch();

@@ -47,13 +47,7 @@ protected:
         return go.AddComponent<T>();
     }
 
-    Image Shoot(const std::string& name) {
-        const std::string shot = dir + "/" + name;
-        render->CaptureNextFrame(shot);
-        engine->Step(1.0f / 60);
-        EXPECT_TRUE(render->LastCaptureWritten());
-        return ReadImage(shot);
-    }
+    Image Shoot(const std::string& name) { return Capture(name); }
 };
 
 bool IsWhite(const uint8_t* p) {

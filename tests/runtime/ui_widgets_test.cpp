@@ -48,7 +48,6 @@ protected:
 
     void SetUp() override {
         Screen::SetSize(540, 960);
-        engine.AddSystem(std::make_unique<InputSystem>());
         canvasObject = &GameObject::Create("Canvas");
         canvasObject->AddComponent<RectTransform>();
         canvasObject->AddComponent<Canvas>();

@@ -54,9 +54,6 @@ protected:
         PlayerPrefs::SetInt("Punch0", 1);
         PlayerPrefs::SetInt("Punch" + std::to_string(storedPunch), 1);
         PlayerPrefs::SetInt("CurrentPunch", storedPunch);
-        engine.AddSystem(std::make_unique<InputSystem>());
-        InstallAnimation();
-        InstallTweens();
         RegisterGamePlayScene();
         SceneManager::LoadScene(kGamePlaySceneName);
         Run(0.2f); // the level starts and punching comes on

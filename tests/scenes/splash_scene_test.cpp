@@ -40,9 +40,6 @@ protected:
     test::FreshPrefs prefs;
 
     void Open(bool realGamePlay = false) {
-        engine.AddSystem(std::make_unique<InputSystem>());
-        InstallAnimation();
-        InstallTweens();
         RegisterSplashScene();
         if (realGamePlay)
             RegisterGamePlayScene();
@@ -73,8 +70,6 @@ TEST(SplashSceneShow, ThePunchesOfEveryPunchTypeKnockOverAllThreeEnemies) {
         test::FreshPrefs own;
         PlayerPrefs::SetInt("VeryFirstTime", 1);
         PlayerPrefs::SetInt("CurrentPunch", punch);
-        InstallAnimation();
-        InstallTweens();
         RegisterSplashScene();
         SceneManager::Register(kGamePlaySceneName, [](Scene&) {});
         SceneManager::LoadScene(kSplashSceneName);
