@@ -8,10 +8,7 @@
 #include "level/ui_manager.h"
 #include "platform/camera.h"
 #include "platform/ui.h"
-#include "runtime/animation/animator_system.h"
-#include "runtime/input/input_system.h"
 #include "runtime/render/png_file.h"
-#include "runtime/tween/tween_system.h"
 #include "scenes/dev_punch_keys.h"
 #include "scenes/gameplay_scene.h"
 #include "support/fresh_prefs.h"
@@ -54,9 +51,6 @@ protected:
 
 TEST_F(GamePlayLook, TheSettingsPanelDimsTheDeveloperLabelAndTheCountdownLeavesTheEnemyInSight) {
     test::FreshPrefs prefs;
-    engine->AddSystem(std::make_unique<InputSystem>());
-    InstallAnimation();
-    InstallTweens();
     DevPunchKeys& keys = DevPunchKeys::Build();
     RegisterGamePlayScene();
     SceneManager::LoadScene(kGamePlaySceneName);
