@@ -10,6 +10,8 @@
 #include "player/fetch_user_levels.h"
 #include "runtime/assets_directory.h"
 #include "scenes/ad_layer.h"
+#include "scenes/ad_panels.h"
+#include "scenes/analytics_wiring.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -88,6 +90,8 @@ void EnsureRunWideObjects() {
         data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
     }
     EnsureAdLayer();
+    EnsureAnalyticsObjects();
+    EnsureAdPanels();
 }
 
 } // namespace ka
