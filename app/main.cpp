@@ -35,17 +35,38 @@ int main(int argc, char** argv) {
                      "Data directory (default $XDG_DATA_HOME/knockabout; the bot and screenshots "
                      "use a fresh temporary one)")
         ->check(ka::NonEmpty());
-    playCmd->add_option("--settings", play.settings,
-                        "Deployment settings file: service keys, simulated services (default "
-                        "assets/settings.json)");
     playCmd->add_option("--scene", play.scene, "Scene to start in: Splash, GamePlay or Sandbox")
         ->capture_default_str();
     playCmd->add_flag("--skip-splash", play.skipSplash,
                       "Developer control: start on GamePlay, past the splash and its age panel");
     playCmd->add_flag("--bot", play.bot,
                       "Let the bot play in the window (always on headless and for screenshots)");
-    playCmd->footer("Developer keys: 0-5 choose the punch type (0 boxer, 1 web-slinger, "
-                    "2 missiles, 3 wooden arm, 4 giant fist, 5 archer).");
+    playCmd
+        ->add_option("--bot-look", play.botLook,
+                     "Seconds the bot looks at a screen before answering it (for screenshots "
+                     "of the showcase or the age panel)")
+        ->check(CLI::NonNegativeNumber);
+    playCmd
+        ->add_option("--punch", play.punch,
+                     "The one punch type the bot plays every level with (0 boxer, "
+                     "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer)")
+        ->check(CLI::Range(0, 5));
+    playCmd->add_flag("--dev", play.dev,
+                      "Developer controls: keys 0-5 choose the punch type (0 boxer, "
+                      "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer), "
+                      "with a label naming it");
+    playCmd->add_flag("--vibration-cue", play.vibrationCue,
+                      "Show the phone-vibration cue in a screenshot too (a window always "
+                      "shows it)");
+    playCmd->add_option("--settings", play.settingsFile,
+                        "Deployment settings file: test mode, ad unit ids, service keys, the "
+                        "desktop services' behaviour (default assets/settings.json)");
+    playCmd->add_flag("--test-ads", play.testAds,
+                      "Test ads: the networks' test units, debug logs on");
+    playCmd->add_flag("--debug-logs", play.debugLogs, "The ad layer's diagnostic log lines");
+    playCmd->add_option("--config", play.config,
+                        "Remote ad configuration: an http(s):// address or a file (default: the "
+                        "built-in document)");
     ka::PrefsCommand prefs(app);
     ka::EventsCommand events(app);
 

@@ -1,18 +1,18 @@
 #include "app/play_command.h"
 
+#include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "player/toast_message.h"
-#include "runtime/animation/animator_system.h"
-#include "runtime/assets_directory.h"
-#include "runtime/audio/audio_system.h"
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
-#include "runtime/input/input_system.h"
+#include "runtime/engine_setup.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
-#include "runtime/tween/tween_system.h"
 #include "runtime/window/window.h"
+#include "scenes/ad_layer.h"
 #include "scenes/analytics_wiring.h"
+#include "scenes/deployment_settings.h"
+#include "scenes/dev_punch_keys.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <random>
 #include <unistd.h>
 
@@ -48,12 +47,29 @@ private:
     double m_seconds;
 };
 
-/// The engine services every run has, in the order the frame needs them:
-/// animation poses before tweens move, and sound last.
-void InstallServices(bool headless) {
-    InstallAnimation();
-    InstallTweens();
-    InstallAudio(headless);
+/// The settings file with the run's own switches on top; nullopt (and a
+/// message) when the file cannot be used.
+std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
+    std::string error;
+    const std::filesystem::path file = options.settingsFile.empty()
+                                           ? DeploymentSettings::DefaultFile()
+                                           : std::filesystem::path(options.settingsFile);
+    std::optional<DeploymentSettings> settings = DeploymentSettings::Load(file, error);
+    if (!settings) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    // The analytics section is checked here, so that a run never starts
+    // with a part of its settings ignored.
+    AnalyticsSettings analytics;
+    if (!ParseAnalyticsSettings(settings->Section("analytics"), settings->Name(), analytics,
+                                error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    if (options.testAds) settings->Set("RemoteValues", "TestAds", "true");
+    if (options.debugLogs) settings->Set("RemoteValues", "ShowDebugLogs", "true");
+    return settings;
 }
 
 /// Headless runs play three levels unless told otherwise.
@@ -67,13 +83,6 @@ struct BotRun {
     RunReport* report = nullptr;
 };
 
-/// What a run's outside services are built from: the data directory it
-/// plays on and the deployment settings.
-struct RunServices {
-    std::filesystem::path dataDir;
-    AnalyticsSettings analytics;
-};
-
 /// The scene a run starts on: the splash, unless skipped.
 std::string FirstScene(const PlayOptions& options) {
     return options.skipSplash && options.scene == kSplashSceneName ? kGamePlaySceneName
@@ -81,30 +90,38 @@ std::string FirstScene(const PlayOptions& options) {
 }
 
 /// The first scene, and what every run puts beside it: the phone's stand-in
-/// (its vibrations shown on screen), the desktop's browser and store review,
-/// and, when asked, the bot with the report of what it does.
-BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, bool bot, int levels,
-                      int64_t seed) {
+/// (its vibrations shown on screen, except in a screenshot not asking for
+/// them), the desktop's browser and store review, and, when asked, the
+/// developer keys and the bot with the report of what it does.
+BotRun LoadFirstScene(const PlayOptions& options, const DeploymentSettings& settings,
+                      const std::filesystem::path& dataDir, bool bot, int levels, int64_t seed) {
     Random::InitState(static_cast<uint64_t>(seed));
-    std::string error;
-    // A run without its journal still plays; the services are left out.
-    if (!InstallAnalyticsServices(services.dataDir, services.analytics, error))
-        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
-    auto host = std::make_shared<DesktopAndroidHost>();
+    Services().Set<DeploymentSettings>(std::make_shared<DeploymentSettings>(settings));
+    InstallDesktopAdServices(settings, options.config, dataDir);
+    AnalyticsSettings analytics;
+    std::string error;
+    ParseAnalyticsSettings(settings.Section("analytics"), settings.Name(), analytics, error);
+    // A run without its journal still plays; the analytics services are left out.
+    if (!InstallAnalyticsServices(dataDir, analytics, error))
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+    auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     Services().Set<AndroidHost>(host);
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
     Services().Set<ReviewService>(std::make_shared<DesktopReview>());
-    VibrationCue::Build();
+    if (options.screenshot.empty() || options.vibrationCue) VibrationCue::Build();
+    if (options.dev) DevPunchKeys::Build();
     BotRun run;
     if (bot) {
         GameObject& go = GameObject::Create("Bot");
         DontDestroyOnLoad(go);
         PunchBot& player = go.AddComponent<PunchBot>();
         player.seed = seed;
+        if (options.botLook) player.lookTime = *options.botLook;
+        if (options.punch) player.punch = *options.punch;
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;
@@ -129,19 +146,19 @@ int Finish(const BotRun& run) {
 }
 
 int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs,
-                const RunServices& services) {
-    Engine engine;
+                const DeploymentSettings& settings, const std::filesystem::path& dataDir) {
+    EngineSetup setup;
+    setup.audio = AudioOutput::Dummy;
+    Engine engine(std::move(setup));
     engine.Services().Set<PrefStore>(prefs);
     Application::SetTargetFrameRate(60);
-    engine.AddSystem(std::make_unique<InputSystem>());
-    InstallServices(true);
     int levels = options.levels;
     double seconds = options.seconds;
     // The test ground has no levels to finish: it runs for a while instead.
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
-    const BotRun run =
-        LoadFirstScene(options, services, true, levels, options.seed.value_or(kDefaultSeed));
+    const BotRun run = LoadFirstScene(options, settings, dataDir, true, levels,
+                                      options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -187,6 +204,7 @@ public:
         } else {
             dir = ResolveDataDirectory(options.dataDir);
         }
+        m_dir = dir;
         std::string error;
         m_lock = DataDirectoryLock::Acquire(dir, error);
         if (!m_lock) {
@@ -196,17 +214,20 @@ public:
         }
         m_prefs = SqlitePrefStore::Open(dir, error);
         if (!m_prefs) {
+            // A store that can be read but not written (a read-only
+            // directory): the game plays on what is stored, keeps the rest
+            // in memory, and its first save says that progress is not kept.
+            std::string readError;
+            m_prefs = SqlitePrefStore::Open(dir, readError, SqlitePrefStore::Access::ReadOnly);
+        }
+        if (!m_prefs) {
             std::fprintf(stderr, "knockabout: %s\n", error.c_str());
             exitCode = 1;
             return false;
         }
         SayOnStderr();
-        m_dir = dir;
         return true;
     }
-
-    /// The directory the run plays on (the journal's too).
-    const std::filesystem::path& Directory() const { return m_dir; }
 
     /// Failing saves are said once on stderr, and working again once.
     void SayOnStderr() {
@@ -223,8 +244,12 @@ public:
         });
     }
 
-    /// The store, for the engine's service registry.
-    std::shared_ptr<PrefStore> Prefs() const { return m_prefs; }
+    /// The directory the run plays on (the player's, --data-dir's or a
+    /// temporary one): every store of the run belongs there.
+    const std::filesystem::path& Directory() const { return m_dir; }
+
+    /// Shared with the engine, which may outlive a failed run's checks.
+    std::shared_ptr<PrefStore> Shared() const { return m_prefs; }
 
     /// The exit code of a run that otherwise ended with `code`: one whose
     /// progress could not be saved did not succeed.
@@ -272,24 +297,15 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
-    RunServices services;
-    const std::filesystem::path settingsFile = options.settings.empty()
-                                                   ? AssetsDirectory() / "settings.json"
-                                                   : std::filesystem::path(options.settings);
-    if (!options.settings.empty() && !std::filesystem::is_regular_file(settingsFile)) {
-        std::fprintf(stderr, "knockabout: no settings file %s\n", settingsFile.c_str());
-        return 2;
-    }
-    if (std::string error; !LoadAnalyticsSettings(settingsFile, services.analytics, error)) {
-        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
-        return 1;
-    }
+    // Opened before the engine, so a data directory that cannot be used
+    // stops the run before anything starts; the engine then shares it.
+    const std::optional<DeploymentSettings> deployment = LoadSettings(options);
+    if (!deployment) return 2;
     RunStore store;
     int failed = 0;
     if (options.headless) {
         if (!store.Open(options, true, failed)) return failed;
-        services.dataDir = store.Directory();
-        return store.Finish(RunHeadless(options, store.Prefs(), services));
+        return store.Finish(RunHeadless(options, store.Shared(), *deployment, store.Directory()));
     }
 
     std::string why;
@@ -310,30 +326,31 @@ int RunPlay(const PlayOptions& options) {
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
         if (!store.Open(options, true, failed)) return failed;
-        services.dataDir = store.Directory();
-        return store.Finish(RunHeadless(options, store.Prefs(), services));
+        return store.Finish(RunHeadless(options, store.Shared(), *deployment, store.Directory()));
     }
     if (!store.Open(options, options.bot || screenshot, failed)) return failed;
-    services.dataDir = store.Directory();
     store.SayInWindow();
 
-    // Declared after the window so it ends first: its systems release GL objects.
-    Engine engine(screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real);
-    engine.Services().Set<PrefStore>(store.Prefs());
-    Application::SetTargetFrameRate(60);
-    Screen::SetSize(window->PixelWidth(), window->PixelHeight());
-    engine.AddSystem(std::make_unique<InputSystem>(window.get()));
-    std::unique_ptr<RenderSystem> renderer = RenderSystem::Create(*window, &why);
-    if (!renderer) {
+    EngineSetup setup;
+    setup.clock = screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real;
+    setup.window = window.get();
+    setup.render = RenderSystem::Create(*window, &why);
+    if (!setup.render) {
         std::fprintf(stderr, "knockabout: cannot render: %s\n", why.c_str());
         return 1;
     }
-    RenderSystem& render = engine.AddSystem(std::move(renderer));
-    InstallServices(false);
+    setup.audio = AudioOutput::Device;
+    RenderSystem& render = *setup.render;
+    // Declared after the window so it ends first: its systems release GL objects.
+    Engine engine(std::move(setup));
+    engine.Services().Set<PrefStore>(store.Shared());
+    Application::SetTargetFrameRate(60);
+    Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run = LoadFirstScene(options, services, options.bot || screenshot, options.levels,
-                                      screenshot ? options.seed.value_or(kDefaultSeed) : seed);
+    const BotRun run =
+        LoadFirstScene(options, *deployment, store.Directory(), options.bot || screenshot,
+                       options.levels, screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {
         // Only the last frame is drawn; the ones before it just step the game.

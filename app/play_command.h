@@ -30,9 +30,6 @@ struct PlayOptions {
     /// the default directory, or, for runs the bot plays and screenshots, a
     /// fresh temporary one.
     std::string dataDir;
-    /// The deployment settings file (service keys and the desktop services'
-    /// behaviour); empty reads assets/settings.json.
-    std::string settings;
     /// The scene to start in.
     std::string scene = "Splash";
     /// A developer control: start on the gameplay scene instead of the splash.
@@ -40,6 +37,25 @@ struct PlayOptions {
     /// Let the bot play in the window (headless runs and screenshots always
     /// have it: the showcase screen at a run's start waits for a choice).
     bool bot = false;
+    /// Developer controls: number keys 0 to 5 choose the punch type, with a
+    /// label naming it.
+    bool dev = false;
+    /// Shows the desktop's vibration cue in screenshots too (a window always
+    /// shows it).
+    bool vibrationCue = false;
+    /// Seconds the bot looks at a screen (age panel, showcase, list) before
+    /// it answers; empty keeps the bot's own.
+    std::optional<float> botLook;
+    /// The one punch type (0 to 5) the bot plays with; empty plays as chosen.
+    std::optional<int> punch;
+    /// The deployment settings file; empty takes assets/settings.json.
+    std::string settingsFile;
+    /// Override the settings' test mode and debug logs for this run.
+    bool testAds = false;
+    bool debugLogs = false;
+    /// Where the remote ad configuration comes from: an http:// or
+    /// https:// address, or a file; empty uses the built-in document.
+    std::string config;
 };
 
 /// Returns the process exit code.

@@ -15,6 +15,7 @@ namespace ka {
 class Enemy;
 class PunchSelection;
 class PunchSelectionNew;
+class RateUsController;
 class Splash;
 class UIManager;
 
@@ -29,6 +30,10 @@ public:
     float pause = 0.15f;
     /// Unscaled seconds at least from one punch to the next.
     float betweenPunches = 0.7f;
+    /// A punch number (0 to 5) the bot plays every level with, whatever
+    /// the screens chose, and then fetches no new types; -1 plays as
+    /// chosen. For measuring one type on every level.
+    int32_t punch = -1;
 
     void VisitFields(FieldVisitor& v) override;
     void Start() override;
@@ -39,6 +44,7 @@ public:
 private:
     /// Ticks the privacy-policy box, then continues.
     void AnswerAgePanel(Splash& splash);
+    void AnswerRating(RateUsController& rate);
     void ChooseOnShowcase(PunchSelectionNew& showcase);
     void ChooseOnList(PunchSelection& list);
     void Punch();

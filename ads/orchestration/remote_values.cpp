@@ -146,9 +146,13 @@ void RemoteValues::Start() {
     ThreadDispatcher::Initialize();
     if (TestAds) ShowDebugLogs = true;
     Direct_Interstitial_Call = false;
-    IsCoreGameplayLoop = false;
-    Menu_To_Gameplay_Loop = false;
-    ShowIntersititalPanel = true;
+    // A service that answers at once has applied its document already:
+    // its values stand.
+    if (!m_applied) {
+        IsCoreGameplayLoop = false;
+        Menu_To_Gameplay_Loop = false;
+        ShowIntersititalPanel = true;
+    }
     const int32_t removeAds = PlayerPrefs::GetInt("RemoveAds", 0);
     if (removeAds == 0)
         AdsPurchased = false;
