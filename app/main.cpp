@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     playCmd->add_flag("--skip-splash", play.skipSplash,
                       "Developer control: start on GamePlay, past the splash and its age panel");
+    playCmd->add_flag("--free-mode", play.freeMode,
+                      "Developer control: free mode, with an ad break at the document's interval");
     playCmd->add_flag("--bot", play.bot,
                       "Let the bot play in the window (always on headless and for screenshots)");
     playCmd
@@ -59,14 +61,28 @@ int main(int argc, char** argv) {
                       "Show the phone-vibration cue in a screenshot too (a window always "
                       "shows it)");
     playCmd->add_option("--settings", play.settingsFile,
-                        "Deployment settings file: test mode, ad unit ids, service keys, the "
-                        "desktop services' behaviour (default assets/settings.json)");
+                        "Deployment settings file: ad layer, service keys, simulated services "
+                        "(default assets/settings.json)");
     playCmd->add_flag("--test-ads", play.testAds,
                       "Test ads: the networks' test units, debug logs on");
     playCmd->add_flag("--debug-logs", play.debugLogs, "The ad layer's diagnostic log lines");
     playCmd->add_option("--config", play.config,
                         "Remote ad configuration: an http(s):// address or a file (default: the "
                         "built-in document)");
+    playCmd->add_option("--ads-sim", play.adsSim,
+                        "Set a simulated ad network's behaviour, e.g. admob.interstitial.fill=0.5 "
+                        "(repeatable; after --ads-sim-file)");
+    playCmd->add_option("--ads-sim-file", play.adsSimFile,
+                        "JSON file of simulated ad network settings ({\"admob\":{...}})");
+    playCmd
+        ->add_option("--background-at", play.backgroundAt,
+                     "Leave the app for the background at this game time (seconds)")
+        ->check(CLI::NonNegativeNumber);
+    playCmd
+        ->add_option("--background-for", play.backgroundFor,
+                     "Seconds the app stays in the background (with --background-at)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     ka::PrefsCommand prefs(app);
     ka::EventsCommand events(app);
 

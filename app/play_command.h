@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ka {
 
@@ -37,6 +38,8 @@ struct PlayOptions {
     /// Let the bot play in the window (headless runs and screenshots always
     /// have it: the showcase screen at a run's start waits for a choice).
     bool bot = false;
+    /// A developer control: the run is in free mode, with ad breaks.
+    bool freeMode = false;
     /// Developer controls: number keys 0 to 5 choose the punch type, with a
     /// label naming it.
     bool dev = false;
@@ -56,6 +59,14 @@ struct PlayOptions {
     /// Where the remote ad configuration comes from: an http:// or
     /// https:// address, or a file; empty uses the built-in document.
     std::string config;
+    /// Settings of the simulated ad networks: a JSON file, then KEY=VALUE
+    /// assignments, later ones winning.
+    std::string adsSimFile;
+    std::vector<std::string> adsSim;
+    /// Game seconds (unscaled) at which the app leaves for the background,
+    /// and how long it stays there before it comes back.
+    std::optional<double> backgroundAt;
+    double backgroundFor = 2;
 };
 
 /// Returns the process exit code.
