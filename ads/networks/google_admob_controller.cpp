@@ -18,6 +18,23 @@ void GoogleAdMobController::InitializeAdmob() {
     // Waits for the AdMob network.
 }
 
+void GoogleAdMobController::RequestBannerAd(admob::AdSize /*AdType*/,
+                                            admob::AdPosition /*adPosition*/) {
+    // Waits for the AdMob network.
+}
+
+void GoogleAdMobController::DestroyBannerAd() {
+    // Waits for the AdMob network.
+}
+
+void GoogleAdMobController::RequestSquareBannerAd(admob::AdPosition /*SquareBannerPos*/) {
+    // Waits for the AdMob network.
+}
+
+void GoogleAdMobController::DestroySquareBannerAd() {
+    // Waits for the AdMob network.
+}
+
 void GoogleAdMobController::ShowInterstitialAd() {
     // Waits for the AdMob network.
 }

@@ -2,6 +2,7 @@
 // The game's client of the AdMob network. The orchestrator hands it its ad
 // unit ids and starts it; the MAX controller reaches it through Instance.
 
+#include "platform/admob.h"
 #include "platform/engine.h"
 
 #include <atomic>
@@ -33,6 +34,11 @@ public:
 
     /// Starts the SDK; repeated calls are ignored.
     void InitializeAdmob();
+
+    void RequestBannerAd(admob::AdSize AdType, admob::AdPosition adPosition);
+    void DestroyBannerAd();
+    void RequestSquareBannerAd(admob::AdPosition SquareBannerPos);
+    void DestroySquareBannerAd();
 
     void ShowInterstitialAd();
     /// `RewardCallback` runs at most once, on the main thread, when the
