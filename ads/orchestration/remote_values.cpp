@@ -318,14 +318,6 @@ void RemoteValues::StartDelayAdTimerWhenSettled() {
     ShowAdNow = true;
 }
 
-void RemoteValues::Show_GamePlay_Banner_Ad() {
-    // Waits for the banner placements.
-}
-
-void RemoteValues::Hide_All_Banner_Ad() {
-    // Waits for the banner placements.
-}
-
 void RemoteValues::LogLevelStart(std::string /*modeName*/, int /*levelNumber*/) {
     // Waits for the analytics back-ends.
 }
