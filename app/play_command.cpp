@@ -3,13 +3,17 @@
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "player/toast_message.h"
+#include "runtime/assets_directory.h"
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
 #include "runtime/engine_setup.h"
+#include "runtime/input/input_system.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
 #include "scenes/ad_layer.h"
+#include "scenes/ad_simulation.h"
+#include "scenes/analytics_wiring.h"
 #include "scenes/deployment_settings.h"
 #include "scenes/dev_punch_keys.h"
 #include "scenes/free_mode_switch.h"
@@ -64,6 +68,39 @@ std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
     return settings;
 }
 
+/// Leaves the app for the background at a moment of unscaled game time and
+/// comes back a while later, as a player pressing home would.
+class BackgroundAt final : public EngineSystem {
+public:
+    BackgroundAt(double at, double seconds) : m_at(at), m_until(at + seconds) {}
+    void PollInput() override {
+        InputSystem* input = InputSystem::Find();
+        const double now = Time::UnscaledTime();
+        if (!input || m_state == 2) return;
+        if (m_state == 0 && now >= m_at) {
+            input->SetAppPaused(true);
+            m_state = 1;
+        }
+        if (m_state == 1 && now >= m_until) {
+            input->SetAppPaused(false);
+            m_state = 2;
+        }
+    }
+
+private:
+    double m_at, m_until;
+    int m_state = 0; // 0 before, 1 away, 2 back
+};
+
+/// The simulated ad networks' settings of this run; false (with the reason)
+/// for a bad file, key or value.
+bool ReadAdSimSettings(const PlayOptions& options, AdSimSettings& settings, std::string& error) {
+    if (!options.adsSimFile.empty() && !settings.LoadFile(options.adsSimFile, &error)) return false;
+    for (const std::string& assignment : options.adsSim)
+        if (!settings.SetAssignment(assignment, &error)) return false;
+    return true;
+}
+
 /// Headless runs play three levels unless told otherwise.
 constexpr int kDefaultHeadlessLevels = 3;
 /// A fixed seed keeps unattended runs repeatable.
@@ -73,6 +110,15 @@ constexpr int64_t kDefaultSeed = 1;
 struct BotRun {
     PunchBot* bot = nullptr;
     RunReport* report = nullptr;
+};
+
+/// What a run's outside services are built from: the data directory it
+/// plays on and the deployment settings.
+struct RunServices {
+    DeploymentSettings deployment;
+    AnalyticsSettings analytics;
+    AdSimSettings adSim;
+    std::filesystem::path dataDir;
 };
 
 /// The scene a run starts on: the splash, unless skipped.
@@ -85,9 +131,19 @@ std::string FirstScene(const PlayOptions& options) {
 /// (its vibrations shown on screen, except in a screenshot not asking for
 /// them), the desktop's browser and store review, and, when asked, the
 /// developer keys and the bot with the report of what it does.
-BotRun LoadFirstScene(const PlayOptions& options, const DeploymentSettings& settings,
-                      const std::filesystem::path& dataDir, bool bot, int levels, int64_t seed) {
+BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, bool bot, int levels,
+                      int64_t seed) {
+    const DeploymentSettings& settings = services.deployment;
+    const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
+    std::string error;
+    // A run without its journal still plays; the services are left out.
+    if (!InstallAnalyticsServices(services.dataDir, services.analytics, error))
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+    InstallAdSimulation(services.adSim);
+    if (options.backgroundAt)
+        Engine::Current().AddSystem(
+            std::make_unique<BackgroundAt>(*options.backgroundAt, options.backgroundFor));
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
@@ -133,7 +189,7 @@ int Finish(const BotRun& run) {
 }
 
 int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs,
-                const DeploymentSettings& settings, const std::filesystem::path& dataDir) {
+                const RunServices& services) {
     EngineSetup setup;
     setup.audio = AudioOutput::Dummy;
     Engine engine(std::move(setup));
@@ -144,8 +200,8 @@ int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& pr
     // The test ground has no levels to finish: it runs for a while instead.
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
-    const BotRun run = LoadFirstScene(options, settings, dataDir, true, levels,
-                                      options.seed.value_or(kDefaultSeed));
+    const BotRun run =
+        LoadFirstScene(options, services, true, levels, options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -216,6 +272,9 @@ public:
         return true;
     }
 
+    /// The directory the run plays on (the journal's too).
+    const std::filesystem::path& Directory() const { return m_dir; }
+
     /// Failing saves are said once on stderr, and working again once.
     void SayOnStderr() {
         m_prefs->SetStatusListener(
@@ -230,10 +289,6 @@ public:
                                       3.0f);
         });
     }
-
-    /// The directory the run plays on (the player's, --data-dir's or a
-    /// temporary one): every store of the run belongs there.
-    const std::filesystem::path& Directory() const { return m_dir; }
 
     /// Shared with the engine, which may outlive a failed run's checks.
     std::shared_ptr<PrefStore> Shared() const { return m_prefs; }
@@ -284,15 +339,26 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
-    // Opened before the engine, so a data directory that cannot be used
-    // stops the run before anything starts; the engine then shares it.
     const std::optional<DeploymentSettings> deployment = LoadSettings(options);
     if (!deployment) return 2;
+    RunServices services{*deployment, {}, {}, {}};
+    const std::filesystem::path settingsFile = options.settingsFile.empty()
+                                                   ? DeploymentSettings::DefaultFile()
+                                                   : std::filesystem::path(options.settingsFile);
+    if (std::string error; !LoadAnalyticsSettings(settingsFile, services.analytics, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 1;
+    }
+    if (std::string error; !ReadAdSimSettings(options, services.adSim, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 2;
+    }
     RunStore store;
     int failed = 0;
     if (options.headless) {
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Shared(), *deployment, store.Directory()));
+        services.dataDir = store.Directory();
+        return store.Finish(RunHeadless(options, store.Shared(), services));
     }
 
     std::string why;
@@ -313,9 +379,11 @@ int RunPlay(const PlayOptions& options) {
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Shared(), *deployment, store.Directory()));
+        services.dataDir = store.Directory();
+        return store.Finish(RunHeadless(options, store.Shared(), services));
     }
     if (!store.Open(options, options.bot || screenshot, failed)) return failed;
+    services.dataDir = store.Directory();
     store.SayInWindow();
 
     EngineSetup setup;
@@ -335,9 +403,8 @@ int RunPlay(const PlayOptions& options) {
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run =
-        LoadFirstScene(options, *deployment, store.Directory(), options.bot || screenshot,
-                       options.levels, screenshot ? options.seed.value_or(kDefaultSeed) : seed);
+    const BotRun run = LoadFirstScene(options, services, options.bot || screenshot, options.levels,
+                                      screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {
         // Only the last frame is drawn; the ones before it just step the game.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ka {
 
@@ -26,8 +27,9 @@ struct PlayOptions {
     /// When set, renders the frame at game time `at` into this PNG and exits.
     std::string screenshot;
     double at = 0;
-    /// Where the preference store lives; empty picks the default directory,
-    /// or, for runs the bot plays and screenshots, a fresh temporary one.
+    /// Where the preference store and the event journal live; empty picks
+    /// the default directory, or, for runs the bot plays and screenshots, a
+    /// fresh temporary one.
     std::string dataDir;
     /// The scene to start in.
     std::string scene = "Splash";
@@ -57,6 +59,14 @@ struct PlayOptions {
     /// Where the remote ad configuration comes from: an http:// or
     /// https:// address, or a file; empty uses the built-in document.
     std::string config;
+    /// Settings of the simulated ad networks: a JSON file, then KEY=VALUE
+    /// assignments, later ones winning.
+    std::string adsSimFile;
+    std::vector<std::string> adsSim;
+    /// Game seconds (unscaled) at which the app leaves for the background,
+    /// and how long it stays there before it comes back.
+    std::optional<double> backgroundAt;
+    double backgroundFor = 2;
 };
 
 /// Returns the process exit code.

@@ -11,6 +11,7 @@
 #include "runtime/assets_directory.h"
 #include "scenes/ad_layer.h"
 #include "scenes/ad_panels.h"
+#include "scenes/analytics_wiring.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -90,6 +91,7 @@ void EnsureRunWideObjects() {
     }
     EnsureAdLayer();
     EnsureAdPanels();
+    EnsureAnalyticsObjects();
 }
 
 } // namespace ka

@@ -14,6 +14,7 @@
 #include "player/punch_selection_new.h"
 #include "player/rate_us_controller.h"
 #include "player/splash.h"
+#include "services/ad_sim_overlay.h"
 
 #include <algorithm>
 #include <vector>
@@ -80,6 +81,17 @@ void PunchBot::AnswerRating(RateUsController& rate) {
             if (call.method == "RateUsStarNumberWise" && call.intArgument == rate.MinStarForStore &&
                 TapWidget(&button->GetGameObject()))
                 return;
+}
+
+void PunchBot::CloseAdvert(AdSimOverlay& overlay) {
+    if (overlay.FullScreenCard()) {
+        const bool watching =
+            overlay.Stage() && overlay.Stage()->RewardSecondsLeft(Time::UnscaledTime()) > 0;
+        if (Button* close = overlay.CloseButton(); close && !watching)
+            TapWidget(&close->GetGameObject());
+        return;
+    }
+    if (Button* collapse = overlay.CollapseButton()) TapWidget(&collapse->GetGameObject());
 }
 
 void PunchBot::ChooseOnShowcase(PunchSelectionNew& showcase) {
@@ -172,8 +184,15 @@ void PunchBot::Update() {
     // Watched every frame, so that a screen that closes and opens again
     // between two taps is looked at afresh.
     Component* screen = nullptr;
-    for (Splash* splash : FindObjectsOfType<Splash>())
-        if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
+    // An advert over the game comes first: a player closes it before
+    // anything else, once it can be closed and a reward has been earned.
+    AdSimOverlay* ads = nullptr;
+    for (AdSimOverlay* overlay : FindObjectsOfType<AdSimOverlay>())
+        if (overlay->FullScreenCard() || overlay->CollapseButton()) ads = overlay;
+    if (ads) screen = ads;
+    if (!screen)
+        for (Splash* splash : FindObjectsOfType<Splash>())
+            if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
     if (RateUsController* rate = RateUsController::Instance.Get();
         !screen && rate && rate->GetTransform().ChildCount() > 0 &&
         rate->GetTransform().GetChild(0)->GetGameObject().ActiveInHierarchy())
@@ -189,7 +208,9 @@ void PunchBot::Update() {
 
     if (screen) {
         if (now - m_screenSince < lookTime) return;
-        if (auto* splash = dynamic_cast<Splash*>(screen))
+        if (auto* overlay = dynamic_cast<AdSimOverlay*>(screen))
+            CloseAdvert(*overlay);
+        else if (auto* splash = dynamic_cast<Splash*>(screen))
             AnswerAgePanel(*splash);
         else if (auto* rate = dynamic_cast<RateUsController*>(screen))
             AnswerRating(*rate);

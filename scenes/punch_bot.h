@@ -1,9 +1,8 @@
 #pragma once
 // Plays the game with scripted touches through the same input path as a
-// finger: answers the first run's age panel, picks a punch on the showcase
-// screen, fetches each new punch type as its badge comes up, and punches the
-// standing enemies of the level one after another. It lives across scene
-// loads, for a whole run.
+// finger: closes adverts as a player would, answers the first run's age panel, picks a punch on the
+// showcase screen, fetches each new punch type as its badge comes up, and punches the standing
+// enemies of the level one after another. It lives across scene loads, for a whole run.
 
 #include "platform/engine.h"
 
@@ -12,6 +11,7 @@
 
 namespace ka {
 
+class AdSimOverlay;
 class Enemy;
 class PunchSelection;
 class PunchSelectionNew;
@@ -45,6 +45,9 @@ private:
     /// Ticks the privacy-policy box, then continues.
     void AnswerAgePanel(Splash& splash);
     void AnswerRating(RateUsController& rate);
+    /// Closes a full-screen advert (a rewarded one after its countdown) or
+    /// collapses an expanded banner.
+    void CloseAdvert(AdSimOverlay& overlay);
     void ChooseOnShowcase(PunchSelectionNew& showcase);
     void ChooseOnList(PunchSelection& list);
     void Punch();

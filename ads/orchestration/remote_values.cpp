@@ -318,22 +318,6 @@ void RemoteValues::StartDelayAdTimerWhenSettled() {
     ShowAdNow = true;
 }
 
-void RemoteValues::LogLevelStart(std::string /*modeName*/, int /*levelNumber*/) {
-    // Waits for the analytics back-ends.
-}
-
-void RemoteValues::LogLevelCompleteSuccessful(std::string /*modeName*/, int /*levelNumber*/) {
-    // Waits for the analytics back-ends.
-}
-
-void RemoteValues::LogGameCompleteNext() {
-    // Waits for the analytics back-ends.
-}
-
-void RemoteValues::LogUserAgeEvent(std::string /*ageGroup*/) {
-    // Waits for the analytics back-ends.
-}
-
 void RemoteValues::RateUs(int Current_Level_Num) {
     const RateUsPanel& panel = LoadRemoteValues.RateUs_Panel;
     if (!panel.ShowPanel) return;
