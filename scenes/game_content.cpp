@@ -90,8 +90,8 @@ void EnsureRunWideObjects() {
         data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
     }
     EnsureAdLayer();
-    EnsureAdPanels();
     EnsureAnalyticsObjects();
+    EnsureAdPanels();
 }
 
 } // namespace ka
