@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace ka {
 namespace {
 
@@ -207,8 +209,12 @@ TEST_P(GamePlayShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
         << "the shot flies toward the aimed point";
 }
 
+// Named by punch number, so a test's name is the same in every run.
 INSTANTIATE_TEST_SUITE_P(Types, GamePlayShots,
-                         ::testing::Values(Shot{2, "Missile(Clone)"}, Shot{5, "Arrow(Clone)"}));
+                         ::testing::Values(Shot{2, "Missile(Clone)"}, Shot{5, "Arrow(Clone)"}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             return "Punch" + std::to_string(info.param.punch);
+                         });
 
 } // namespace
 } // namespace ka
@@ -223,16 +229,22 @@ TEST_P(GamePlayTypes, EveryTypeKnocksOutTheEnemyItIsAimedAtWithOnePunch) {
     Open(punch);
     Choose(punch);
     Run(1.0f); // the showcase's own shots have landed
-    Enemy* target = nullptr;
+    // A handle, not a pointer: once the level is won the next one loads and
+    // the enemy goes with the old scene.
+    Ref<Enemy> target;
     for (Enemy* e : FindObjectsOfType<Enemy>())
         if (!e->isEnemyForSelection) target = e;
-    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(target);
     // The chest: a fist must reach it, a shot must not stop short of it.
     const Vector3 chest = target->GetTransform().Find("Hips/Spine")->Position();
     const Vector3 p = Camera::Main()->WorldToScreenPoint(chest);
     ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
-    Run(1.5f);
-    EXPECT_TRUE(target->Dead) << "punch " << punch;
+    bool knockedOut = false;
+    for (float t = 0; t < 1.5f && target && !knockedOut; t += kFrame) {
+        engine.Step(kFrame);
+        knockedOut = target && target->Dead;
+    }
+    EXPECT_TRUE(knockedOut) << "punch " << punch;
     EXPECT_EQ(DataManager::Instance->DeadEnemyCounterGetSet(), 1);
 }
 
