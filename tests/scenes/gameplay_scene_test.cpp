@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace ka {
@@ -188,6 +189,11 @@ struct Shot {
     int punch;
     const char* copy;
 };
+// Printed by value, not as raw bytes holding a pointer, so the test's name
+// (ctest lists it with its parameter) is the same in every run.
+void PrintTo(const Shot& shot, std::ostream* os) {
+    *os << "punch " << shot.punch << " " << shot.copy;
+}
 class GamePlayShots : public GamePlay, public ::testing::WithParamInterface<Shot> {};
 
 TEST_P(GamePlayShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
