@@ -1,13 +1,21 @@
 #include "app/play_command.h"
 
+#include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "player/toast_message.h"
+#include "runtime/assets_directory.h"
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
 #include "runtime/engine_setup.h"
+#include "runtime/input/input_system.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
+#include "scenes/ad_layer.h"
+#include "scenes/ad_simulation.h"
+#include "scenes/analytics_wiring.h"
+#include "scenes/deployment_settings.h"
+#include "scenes/dev_punch_keys.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
@@ -22,7 +30,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <random>
 #include <unistd.h>
 
@@ -43,6 +50,56 @@ private:
     double m_seconds;
 };
 
+/// The settings file with the run's own switches on top; nullopt (and a
+/// message) when the file cannot be used.
+std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
+    std::string error;
+    const std::filesystem::path file = options.settingsFile.empty()
+                                           ? DeploymentSettings::DefaultFile()
+                                           : std::filesystem::path(options.settingsFile);
+    std::optional<DeploymentSettings> settings = DeploymentSettings::Load(file, error);
+    if (!settings) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    if (options.testAds) settings->Set("RemoteValues", "TestAds", "true");
+    if (options.debugLogs) settings->Set("RemoteValues", "ShowDebugLogs", "true");
+    return settings;
+}
+
+/// Leaves the app for the background at a moment of unscaled game time and
+/// comes back a while later, as a player pressing home would.
+class BackgroundAt final : public EngineSystem {
+public:
+    BackgroundAt(double at, double seconds) : m_at(at), m_until(at + seconds) {}
+    void PollInput() override {
+        InputSystem* input = InputSystem::Find();
+        const double now = Time::UnscaledTime();
+        if (!input || m_state == 2) return;
+        if (m_state == 0 && now >= m_at) {
+            input->SetAppPaused(true);
+            m_state = 1;
+        }
+        if (m_state == 1 && now >= m_until) {
+            input->SetAppPaused(false);
+            m_state = 2;
+        }
+    }
+
+private:
+    double m_at, m_until;
+    int m_state = 0; // 0 before, 1 away, 2 back
+};
+
+/// The simulated ad networks' settings of this run; false (with the reason)
+/// for a bad file, key or value.
+bool ReadAdSimSettings(const PlayOptions& options, AdSimSettings& settings, std::string& error) {
+    if (!options.adsSimFile.empty() && !settings.LoadFile(options.adsSimFile, &error)) return false;
+    for (const std::string& assignment : options.adsSim)
+        if (!settings.SetAssignment(assignment, &error)) return false;
+    return true;
+}
+
 /// Headless runs play three levels unless told otherwise.
 constexpr int kDefaultHeadlessLevels = 3;
 /// A fixed seed keeps unattended runs repeatable.
@@ -54,6 +111,15 @@ struct BotRun {
     RunReport* report = nullptr;
 };
 
+/// What a run's outside services are built from: the data directory it
+/// plays on and the deployment settings.
+struct RunServices {
+    DeploymentSettings deployment;
+    AnalyticsSettings analytics;
+    AdSimSettings adSim;
+    std::filesystem::path dataDir;
+};
+
 /// The scene a run starts on: the splash, unless skipped.
 std::string FirstScene(const PlayOptions& options) {
     return options.skipSplash && options.scene == kSplashSceneName ? kGamePlaySceneName
@@ -61,25 +127,42 @@ std::string FirstScene(const PlayOptions& options) {
 }
 
 /// The first scene, and what every run puts beside it: the phone's stand-in
-/// (its vibrations shown on screen), the desktop's browser and store review,
-/// and, when asked, the bot with the report of what it does.
-BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t seed) {
+/// (its vibrations shown on screen, except in a screenshot not asking for
+/// them), the desktop's browser and store review, and, when asked, the
+/// developer keys and the bot with the report of what it does.
+BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, bool bot, int levels,
+                      int64_t seed) {
+    const DeploymentSettings& settings = services.deployment;
+    const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
+    std::string error;
+    // A run without its journal still plays; the services are left out.
+    if (!InstallAnalyticsServices(services.dataDir, services.analytics, error))
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+    InstallAdSimulation(services.adSim);
+    if (options.backgroundAt)
+        Engine::Current().AddSystem(
+            std::make_unique<BackgroundAt>(*options.backgroundAt, options.backgroundFor));
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
-    auto host = std::make_shared<DesktopAndroidHost>();
+    Services().Set<DeploymentSettings>(std::make_shared<DeploymentSettings>(settings));
+    InstallDesktopAdServices(settings, options.config, dataDir);
+    auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     Services().Set<AndroidHost>(host);
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
     Services().Set<ReviewService>(std::make_shared<DesktopReview>());
-    VibrationCue::Build();
+    if (options.screenshot.empty() || options.vibrationCue) VibrationCue::Build();
+    if (options.dev) DevPunchKeys::Build();
     BotRun run;
     if (bot) {
         GameObject& go = GameObject::Create("Bot");
         DontDestroyOnLoad(go);
         PunchBot& player = go.AddComponent<PunchBot>();
         player.seed = seed;
+        if (options.botLook) player.lookTime = *options.botLook;
+        if (options.punch) player.punch = *options.punch;
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;
@@ -103,7 +186,8 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs) {
+int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs,
+                const RunServices& services) {
     EngineSetup setup;
     setup.audio = AudioOutput::Dummy;
     Engine engine(std::move(setup));
@@ -114,7 +198,8 @@ int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& pr
     // The test ground has no levels to finish: it runs for a while instead.
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
-    const BotRun run = LoadFirstScene(options, true, levels, options.seed.value_or(kDefaultSeed));
+    const BotRun run =
+        LoadFirstScene(options, services, true, levels, options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -160,6 +245,7 @@ public:
         } else {
             dir = ResolveDataDirectory(options.dataDir);
         }
+        m_dir = dir;
         std::string error;
         m_lock = DataDirectoryLock::Acquire(dir, error);
         if (!m_lock) {
@@ -169,6 +255,13 @@ public:
         }
         m_prefs = SqlitePrefStore::Open(dir, error);
         if (!m_prefs) {
+            // A store that can be read but not written (a read-only
+            // directory): the game plays on what is stored, keeps the rest
+            // in memory, and its first save says that progress is not kept.
+            std::string readError;
+            m_prefs = SqlitePrefStore::Open(dir, readError, SqlitePrefStore::Access::ReadOnly);
+        }
+        if (!m_prefs) {
             std::fprintf(stderr, "knockabout: %s\n", error.c_str());
             exitCode = 1;
             return false;
@@ -176,6 +269,9 @@ public:
         SayOnStderr();
         return true;
     }
+
+    /// The directory the run plays on (the journal's too).
+    const std::filesystem::path& Directory() const { return m_dir; }
 
     /// Failing saves are said once on stderr, and working again once.
     void SayOnStderr() {
@@ -192,8 +288,8 @@ public:
         });
     }
 
-    /// The store, for the engine's service registry.
-    std::shared_ptr<PrefStore> Prefs() const { return m_prefs; }
+    /// Shared with the engine, which may outlive a failed run's checks.
+    std::shared_ptr<PrefStore> Shared() const { return m_prefs; }
 
     /// The exit code of a run that otherwise ended with `code`: one whose
     /// progress could not be saved did not succeed.
@@ -220,6 +316,7 @@ private:
     }
 
     std::filesystem::path m_temporary;
+    std::filesystem::path m_dir;
     std::unique_ptr<DataDirectoryLock> m_lock;
     std::shared_ptr<SqlitePrefStore> m_prefs;
     bool m_said = false;
@@ -240,11 +337,26 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
+    const std::optional<DeploymentSettings> deployment = LoadSettings(options);
+    if (!deployment) return 2;
+    RunServices services{*deployment, {}, {}, {}};
+    const std::filesystem::path settingsFile = options.settingsFile.empty()
+                                                   ? DeploymentSettings::DefaultFile()
+                                                   : std::filesystem::path(options.settingsFile);
+    if (std::string error; !LoadAnalyticsSettings(settingsFile, services.analytics, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 1;
+    }
+    if (std::string error; !ReadAdSimSettings(options, services.adSim, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 2;
+    }
     RunStore store;
     int failed = 0;
     if (options.headless) {
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Prefs()));
+        services.dataDir = store.Directory();
+        return store.Finish(RunHeadless(options, store.Shared(), services));
     }
 
     std::string why;
@@ -265,9 +377,11 @@ int RunPlay(const PlayOptions& options) {
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Prefs()));
+        services.dataDir = store.Directory();
+        return store.Finish(RunHeadless(options, store.Shared(), services));
     }
     if (!store.Open(options, options.bot || screenshot, failed)) return failed;
+    services.dataDir = store.Directory();
     store.SayInWindow();
 
     EngineSetup setup;
@@ -282,12 +396,12 @@ int RunPlay(const PlayOptions& options) {
     RenderSystem& render = *setup.render;
     // Declared after the window so it ends first: its systems release GL objects.
     Engine engine(std::move(setup));
-    engine.Services().Set<PrefStore>(store.Prefs());
+    engine.Services().Set<PrefStore>(store.Shared());
     Application::SetTargetFrameRate(60);
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run = LoadFirstScene(options, options.bot || screenshot, options.levels,
+    const BotRun run = LoadFirstScene(options, services, options.bot || screenshot, options.levels,
                                       screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {

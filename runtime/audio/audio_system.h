@@ -36,7 +36,9 @@ public:
     /// stepped clock running far ahead of the device's real time gets there.
     static constexpr std::size_t kMaxVoices = 64;
     /// Keeps the record bounded on long runs; the oldest entries go first.
-    static constexpr std::size_t kMaxRecorded = 10000;
+    /// A few levels' worth: at 10,000 the record alone grew a long run by
+    /// about 3 KB a level for 500 levels.
+    static constexpr std::size_t kMaxRecorded = 256;
 
     AudioSystem();
     ~AudioSystem() override;
@@ -79,6 +81,7 @@ public:
     /// Mixes `frames` interleaved stereo frames into `out` and advances the
     /// voices. The device callback calls it; tests may call it directly.
     void Render(float* out, int frames);
+    using EngineSystem::Render; // the frame's render step, which sound does not use
     uint64_t RenderedFrames() const { return m_renderedFrames.load(std::memory_order_relaxed); }
 
     /// Pushes the mixer's gains to the voices; without a device, also lets

@@ -91,6 +91,9 @@ TEST_F(SplashScene, TheAgePanelsWidgetsReachTheSplashThroughTouches) {
     Splash& splash = *TheSplash();
     ASSERT_TRUE(splash.AgePanel->ActiveInHierarchy());
     EXPECT_FALSE(splash.ContiBtn->interactable) << "the panel opens with the button off";
+    // The card would cut through the logo and the loading bar: they hide.
+    EXPECT_FALSE(splash.Logo->ActiveSelf());
+    EXPECT_FALSE(splash.loadingBar->GetGameObject().ActiveInHierarchy());
 
     TapWidget(*ButtonCalling("PrivacyPolicyPress"));
     Run(0.2f);
