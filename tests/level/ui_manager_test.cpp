@@ -12,6 +12,7 @@
 #include "platform/ui_text.h"
 #include "player/data_manager.h"
 #include "player/fetch_user_levels.h"
+#include "player/rate_us_controller.h"
 #include "runtime/audio/audio_system.h"
 #include "support/fresh_prefs.h"
 
@@ -213,6 +214,37 @@ TEST_F(UIManagerTest, TheLastKnockOutCompletesTheLevelOnSchedule) {
     Run(kStep);
     EXPECT_EQ(FindObjectOfType<UIManager>()->LevelText->text, "关卡 8");
     EXPECT_EQ(FindObjectOfType<UIManager>()->DeadEnemyCounterText->text, "2");
+}
+
+// The rate-us step comes after the level number has advanced: finishing the
+// level numbered 6 asks with 7, so a panel set for every 7th level shows and
+// one set for every 6th does not.
+TEST_F(UIManagerTest, TheRateUsStepIsAskedWithTheAdvancedLevelNumber) {
+    struct Case {
+        int showAfterLevel;
+        bool shown;
+    };
+    constexpr Case kCases[] = {{7, true}, {6, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.showAfterLevel);
+        StartRun();
+        Data().PunchSelecShow = true;
+        Data().CurrentLevelNoGetSet(6);
+        RemoteValues::Instance->LoadRemoteValues.RateUs_Panel = {true, c.showAfterLevel};
+        GameObject& rate = GameObject::Create("RateUsController");
+        DontDestroyOnLoad(rate);
+        GameObject& panel = GameObject::Create("Panel", rate.GetTransform());
+        panel.SetActive(false);
+        rate.AddComponent<RateUsController>();
+        UIManager& ui = Load();
+        Run(0.2f);
+        KnockOut(ui);
+        KnockOut(ui);
+        Mark();
+        At(1.01f);
+        EXPECT_EQ(panel.ActiveSelf(), c.shown);
+        Time::SetTimeScale(1);
+    }
 }
 
 // A store edited by hand, or played for ever: the counters stop at their

@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace ka {
 namespace {
 
@@ -336,6 +339,11 @@ struct Shot {
     int punch;
     const char* copy;
 };
+// Printed by value, not as raw bytes holding a pointer, so the test's name
+// (ctest lists it with its parameter) is the same in every run.
+void PrintTo(const Shot& shot, std::ostream* os) {
+    *os << "punch " << shot.punch << " " << shot.copy;
+}
 class GamePlayShots : public GamePlay, public ::testing::WithParamInterface<Shot> {};
 
 TEST_P(GamePlayShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
@@ -357,8 +365,12 @@ TEST_P(GamePlayShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
         << "the shot flies toward the aimed point";
 }
 
+// Named by punch number, so a test's name is the same in every run.
 INSTANTIATE_TEST_SUITE_P(Types, GamePlayShots,
-                         ::testing::Values(Shot{2, "Missile(Clone)"}, Shot{5, "Arrow(Clone)"}));
+                         ::testing::Values(Shot{2, "Missile(Clone)"}, Shot{5, "Arrow(Clone)"}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             return "Punch" + std::to_string(info.param.punch);
+                         });
 
 } // namespace
 } // namespace ka
@@ -373,16 +385,22 @@ TEST_P(GamePlayTypes, EveryTypeKnocksOutTheEnemyItIsAimedAtWithOnePunch) {
     Open(punch);
     Choose(punch);
     Run(1.0f); // the showcase's own shots have landed
-    Enemy* target = nullptr;
+    // A handle, not a pointer: once the level is won the next one loads and
+    // the enemy goes with the old scene.
+    Ref<Enemy> target;
     for (Enemy* e : FindObjectsOfType<Enemy>())
         if (!e->isEnemyForSelection) target = e;
-    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(target);
     // The chest: a fist must reach it, a shot must not stop short of it.
     const Vector3 chest = target->GetTransform().Find("Hips/Spine")->Position();
     const Vector3 p = Camera::Main()->WorldToScreenPoint(chest);
     ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
-    Run(1.5f);
-    EXPECT_TRUE(target->Dead) << "punch " << punch;
+    bool knockedOut = false;
+    for (float t = 0; t < 1.5f && target && !knockedOut; t += kFrame) {
+        engine.Step(kFrame);
+        knockedOut = target && target->Dead;
+    }
+    EXPECT_TRUE(knockedOut) << "punch " << punch;
     EXPECT_EQ(DataManager::Instance->DeadEnemyCounterGetSet(), 1);
 }
 
