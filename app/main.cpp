@@ -1,6 +1,7 @@
 // The `knockabout` command line.
 
 #include "app/cli_checks.h"
+#include "app/events_command.h"
 #include "app/play_command.h"
 #include "app/prefs_command.h"
 
@@ -40,9 +41,48 @@ int main(int argc, char** argv) {
                       "Developer control: start on GamePlay, past the splash and its age panel");
     playCmd->add_flag("--bot", play.bot,
                       "Let the bot play in the window (always on headless and for screenshots)");
-    playCmd->footer("Developer keys: 0-5 choose the punch type (0 boxer, 1 web-slinger, "
-                    "2 missiles, 3 wooden arm, 4 giant fist, 5 archer).");
+    playCmd
+        ->add_option("--bot-look", play.botLook,
+                     "Seconds the bot looks at a screen before answering it (for screenshots "
+                     "of the showcase or the age panel)")
+        ->check(CLI::NonNegativeNumber);
+    playCmd
+        ->add_option("--punch", play.punch,
+                     "The one punch type the bot plays every level with (0 boxer, "
+                     "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer)")
+        ->check(CLI::Range(0, 5));
+    playCmd->add_flag("--dev", play.dev,
+                      "Developer controls: keys 0-5 choose the punch type (0 boxer, "
+                      "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer), "
+                      "with a label naming it");
+    playCmd->add_flag("--vibration-cue", play.vibrationCue,
+                      "Show the phone-vibration cue in a screenshot too (a window always "
+                      "shows it)");
+    playCmd->add_option("--settings", play.settingsFile,
+                        "Deployment settings file: ad layer, service keys, simulated services "
+                        "(default assets/settings.json)");
+    playCmd->add_flag("--test-ads", play.testAds,
+                      "Test ads: the networks' test units, debug logs on");
+    playCmd->add_flag("--debug-logs", play.debugLogs, "The ad layer's diagnostic log lines");
+    playCmd->add_option("--config", play.config,
+                        "Remote ad configuration: an http(s):// address or a file (default: the "
+                        "built-in document)");
+    playCmd->add_option("--ads-sim", play.adsSim,
+                        "Set a simulated ad network's behaviour, e.g. admob.interstitial.fill=0.5 "
+                        "(repeatable; after --ads-sim-file)");
+    playCmd->add_option("--ads-sim-file", play.adsSimFile,
+                        "JSON file of simulated ad network settings ({\"admob\":{...}})");
+    playCmd
+        ->add_option("--background-at", play.backgroundAt,
+                     "Leave the app for the background at this game time (seconds)")
+        ->check(CLI::NonNegativeNumber);
+    playCmd
+        ->add_option("--background-for", play.backgroundFor,
+                     "Seconds the app stays in the background (with --background-at)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     ka::PrefsCommand prefs(app);
+    ka::EventsCommand events(app);
 
     try {
         app.parse(argc, argv);
@@ -60,5 +100,6 @@ int main(int argc, char** argv) {
 
     if (*playCmd) return ka::RunPlay(play);
     if (prefs.Chosen()) return prefs.Run();
+    if (events.Chosen()) return events.Run();
     return 0;
 }

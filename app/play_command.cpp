@@ -1,16 +1,21 @@
 #include "app/play_command.h"
 
+#include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "player/toast_message.h"
-#include "runtime/animation/animator_system.h"
-#include "runtime/audio/audio_system.h"
+#include "runtime/assets_directory.h"
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
+#include "runtime/engine_setup.h"
 #include "runtime/input/input_system.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
-#include "runtime/tween/tween_system.h"
 #include "runtime/window/window.h"
+#include "scenes/ad_layer.h"
+#include "scenes/ad_simulation.h"
+#include "scenes/analytics_wiring.h"
+#include "scenes/deployment_settings.h"
+#include "scenes/dev_punch_keys.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
@@ -45,12 +50,54 @@ private:
     double m_seconds;
 };
 
-/// The engine services every run has, in the order the frame needs them:
-/// animation poses before tweens move, and sound last.
-void InstallServices(bool headless) {
-    InstallAnimation();
-    InstallTweens();
-    InstallAudio(headless);
+/// The settings file with the run's own switches on top; nullopt (and a
+/// message) when the file cannot be used.
+std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
+    std::string error;
+    const std::filesystem::path file = options.settingsFile.empty()
+                                           ? DeploymentSettings::DefaultFile()
+                                           : std::filesystem::path(options.settingsFile);
+    std::optional<DeploymentSettings> settings = DeploymentSettings::Load(file, error);
+    if (!settings) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    if (options.testAds) settings->Set("RemoteValues", "TestAds", "true");
+    if (options.debugLogs) settings->Set("RemoteValues", "ShowDebugLogs", "true");
+    return settings;
+}
+
+/// Leaves the app for the background at a moment of unscaled game time and
+/// comes back a while later, as a player pressing home would.
+class BackgroundAt final : public EngineSystem {
+public:
+    BackgroundAt(double at, double seconds) : m_at(at), m_until(at + seconds) {}
+    void PollInput() override {
+        InputSystem* input = InputSystem::Find();
+        const double now = Time::UnscaledTime();
+        if (!input || m_state == 2) return;
+        if (m_state == 0 && now >= m_at) {
+            input->SetAppPaused(true);
+            m_state = 1;
+        }
+        if (m_state == 1 && now >= m_until) {
+            input->SetAppPaused(false);
+            m_state = 2;
+        }
+    }
+
+private:
+    double m_at, m_until;
+    int m_state = 0; // 0 before, 1 away, 2 back
+};
+
+/// The simulated ad networks' settings of this run; false (with the reason)
+/// for a bad file, key or value.
+bool ReadAdSimSettings(const PlayOptions& options, AdSimSettings& settings, std::string& error) {
+    if (!options.adsSimFile.empty() && !settings.LoadFile(options.adsSimFile, &error)) return false;
+    for (const std::string& assignment : options.adsSim)
+        if (!settings.SetAssignment(assignment, &error)) return false;
+    return true;
 }
 
 /// Headless runs play three levels unless told otherwise.
@@ -64,6 +111,15 @@ struct BotRun {
     RunReport* report = nullptr;
 };
 
+/// What a run's outside services are built from: the data directory it
+/// plays on and the deployment settings.
+struct RunServices {
+    DeploymentSettings deployment;
+    AnalyticsSettings analytics;
+    AdSimSettings adSim;
+    std::filesystem::path dataDir;
+};
+
 /// The scene a run starts on: the splash, unless skipped.
 std::string FirstScene(const PlayOptions& options) {
     return options.skipSplash && options.scene == kSplashSceneName ? kGamePlaySceneName
@@ -71,25 +127,42 @@ std::string FirstScene(const PlayOptions& options) {
 }
 
 /// The first scene, and what every run puts beside it: the phone's stand-in
-/// (its vibrations shown on screen), the desktop's browser and store review,
-/// and, when asked, the bot with the report of what it does.
-BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t seed) {
+/// (its vibrations shown on screen, except in a screenshot not asking for
+/// them), the desktop's browser and store review, and, when asked, the
+/// developer keys and the bot with the report of what it does.
+BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, bool bot, int levels,
+                      int64_t seed) {
+    const DeploymentSettings& settings = services.deployment;
+    const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
+    std::string error;
+    // A run without its journal still plays; the services are left out.
+    if (!InstallAnalyticsServices(services.dataDir, services.analytics, error))
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+    InstallAdSimulation(services.adSim);
+    if (options.backgroundAt)
+        Engine::Current().AddSystem(
+            std::make_unique<BackgroundAt>(*options.backgroundAt, options.backgroundFor));
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
-    auto host = std::make_shared<DesktopAndroidHost>();
+    Services().Set<DeploymentSettings>(std::make_shared<DeploymentSettings>(settings));
+    InstallDesktopAdServices(settings, options.config, dataDir);
+    auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     Services().Set<AndroidHost>(host);
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
     Services().Set<ReviewService>(std::make_shared<DesktopReview>());
-    VibrationCue::Build();
+    if (options.screenshot.empty() || options.vibrationCue) VibrationCue::Build();
+    if (options.dev) DevPunchKeys::Build();
     BotRun run;
     if (bot) {
         GameObject& go = GameObject::Create("Bot");
         DontDestroyOnLoad(go);
         PunchBot& player = go.AddComponent<PunchBot>();
         player.seed = seed;
+        if (options.botLook) player.lookTime = *options.botLook;
+        if (options.punch) player.punch = *options.punch;
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;
@@ -113,18 +186,20 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs) {
-    Engine engine;
+int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs,
+                const RunServices& services) {
+    EngineSetup setup;
+    setup.audio = AudioOutput::Dummy;
+    Engine engine(std::move(setup));
     engine.Services().Set<PrefStore>(prefs);
     Application::SetTargetFrameRate(60);
-    engine.AddSystem(std::make_unique<InputSystem>());
-    InstallServices(true);
     int levels = options.levels;
     double seconds = options.seconds;
     // The test ground has no levels to finish: it runs for a while instead.
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
-    const BotRun run = LoadFirstScene(options, true, levels, options.seed.value_or(kDefaultSeed));
+    const BotRun run =
+        LoadFirstScene(options, services, true, levels, options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -170,6 +245,7 @@ public:
         } else {
             dir = ResolveDataDirectory(options.dataDir);
         }
+        m_dir = dir;
         std::string error;
         m_lock = DataDirectoryLock::Acquire(dir, error);
         if (!m_lock) {
@@ -193,6 +269,9 @@ public:
         SayOnStderr();
         return true;
     }
+
+    /// The directory the run plays on (the journal's too).
+    const std::filesystem::path& Directory() const { return m_dir; }
 
     /// Failing saves are said once on stderr, and working again once.
     void SayOnStderr() {
@@ -237,6 +316,7 @@ private:
     }
 
     std::filesystem::path m_temporary;
+    std::filesystem::path m_dir;
     std::unique_ptr<DataDirectoryLock> m_lock;
     std::shared_ptr<SqlitePrefStore> m_prefs;
     bool m_said = false;
@@ -257,13 +337,26 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
-    // Opened before the engine, so a data directory that cannot be used
-    // stops the run before anything starts; the engine then shares it.
+    const std::optional<DeploymentSettings> deployment = LoadSettings(options);
+    if (!deployment) return 2;
+    RunServices services{*deployment, {}, {}, {}};
+    const std::filesystem::path settingsFile = options.settingsFile.empty()
+                                                   ? DeploymentSettings::DefaultFile()
+                                                   : std::filesystem::path(options.settingsFile);
+    if (std::string error; !LoadAnalyticsSettings(settingsFile, services.analytics, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 1;
+    }
+    if (std::string error; !ReadAdSimSettings(options, services.adSim, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 2;
+    }
     RunStore store;
     int failed = 0;
     if (options.headless) {
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Shared()));
+        services.dataDir = store.Directory();
+        return store.Finish(RunHeadless(options, store.Shared(), services));
     }
 
     std::string why;
@@ -284,27 +377,31 @@ int RunPlay(const PlayOptions& options) {
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Shared()));
+        services.dataDir = store.Directory();
+        return store.Finish(RunHeadless(options, store.Shared(), services));
     }
     if (!store.Open(options, options.bot || screenshot, failed)) return failed;
+    services.dataDir = store.Directory();
     store.SayInWindow();
 
-    // Declared after the window so it ends first: its systems release GL objects.
-    Engine engine(screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real);
-    engine.Services().Set<PrefStore>(store.Shared());
-    Application::SetTargetFrameRate(60);
-    Screen::SetSize(window->PixelWidth(), window->PixelHeight());
-    engine.AddSystem(std::make_unique<InputSystem>(window.get()));
-    std::unique_ptr<RenderSystem> renderer = RenderSystem::Create(*window, &why);
-    if (!renderer) {
+    EngineSetup setup;
+    setup.clock = screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real;
+    setup.window = window.get();
+    setup.render = RenderSystem::Create(*window, &why);
+    if (!setup.render) {
         std::fprintf(stderr, "knockabout: cannot render: %s\n", why.c_str());
         return 1;
     }
-    RenderSystem& render = engine.AddSystem(std::move(renderer));
-    InstallServices(false);
+    setup.audio = AudioOutput::Device;
+    RenderSystem& render = *setup.render;
+    // Declared after the window so it ends first: its systems release GL objects.
+    Engine engine(std::move(setup));
+    engine.Services().Set<PrefStore>(store.Shared());
+    Application::SetTargetFrameRate(60);
+    Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run = LoadFirstScene(options, options.bot || screenshot, options.levels,
+    const BotRun run = LoadFirstScene(options, services, options.bot || screenshot, options.levels,
                                       screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {

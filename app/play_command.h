@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ka {
 
@@ -26,8 +27,9 @@ struct PlayOptions {
     /// When set, renders the frame at game time `at` into this PNG and exits.
     std::string screenshot;
     double at = 0;
-    /// Where the preference store lives; empty picks the default directory,
-    /// or, for runs the bot plays and screenshots, a fresh temporary one.
+    /// Where the preference store and the event journal live; empty picks
+    /// the default directory, or, for runs the bot plays and screenshots, a
+    /// fresh temporary one.
     std::string dataDir;
     /// The scene to start in.
     std::string scene = "Splash";
@@ -36,6 +38,33 @@ struct PlayOptions {
     /// Let the bot play in the window (headless runs and screenshots always
     /// have it: the showcase screen at a run's start waits for a choice).
     bool bot = false;
+    /// Developer controls: number keys 0 to 5 choose the punch type, with a
+    /// label naming it.
+    bool dev = false;
+    /// Shows the desktop's vibration cue in screenshots too (a window always
+    /// shows it).
+    bool vibrationCue = false;
+    /// Seconds the bot looks at a screen (age panel, showcase, list) before
+    /// it answers; empty keeps the bot's own.
+    std::optional<float> botLook;
+    /// The one punch type (0 to 5) the bot plays with; empty plays as chosen.
+    std::optional<int> punch;
+    /// The deployment settings file; empty takes assets/settings.json.
+    std::string settingsFile;
+    /// Override the settings' test mode and debug logs for this run.
+    bool testAds = false;
+    bool debugLogs = false;
+    /// Where the remote ad configuration comes from: an http:// or
+    /// https:// address, or a file; empty uses the built-in document.
+    std::string config;
+    /// Settings of the simulated ad networks: a JSON file, then KEY=VALUE
+    /// assignments, later ones winning.
+    std::string adsSimFile;
+    std::vector<std::string> adsSim;
+    /// Game seconds (unscaled) at which the app leaves for the background,
+    /// and how long it stays there before it comes back.
+    std::optional<double> backgroundAt;
+    double backgroundFor = 2;
 };
 
 /// Returns the process exit code.

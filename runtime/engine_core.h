@@ -15,6 +15,14 @@
 
 namespace ka {
 
+class AnimatorSystem;
+class AudioSystem;
+class InputSystem;
+class PhysicsWorld;
+class RenderSystem;
+class TweenSystem;
+class UiSystem;
+
 /// The builder registered for a scene name; empty when there is none.
 SceneManager::Builder FindSceneBuilder(std::string_view name);
 
@@ -28,6 +36,15 @@ public:
     DelayedCalls delayedCalls;
     RoutineRunner routines;
     std::vector<std::unique_ptr<EngineSystem>> systems;
+    // The fixed systems (runtime/engine_setup.h), also held in `systems` in
+    // this order; render is null when the run draws nothing.
+    InputSystem* input = nullptr;
+    PhysicsWorld* physics = nullptr;
+    AnimatorSystem* animator = nullptr;
+    TweenSystem* tweens = nullptr;
+    UiSystem* ui = nullptr;
+    RenderSystem* render = nullptr;
+    AudioSystem* audio = nullptr;
     std::mt19937_64 random{0x6b6e6f636bULL};
 
     // How each scene is built, by name, and the prefab templates by name

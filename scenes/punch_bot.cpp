@@ -7,11 +7,14 @@
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 #include "player/data_manager.h"
 #include "player/punch_selection.h"
 #include "player/punch_selection_new.h"
+#include "player/rate_us_controller.h"
 #include "player/splash.h"
+#include "services/ad_sim_overlay.h"
 
 #include <algorithm>
 #include <vector>
@@ -41,6 +44,7 @@ void PunchBot::VisitFields(FieldVisitor& v) {
     Field(v, "lookTime", lookTime);
     Field(v, "pause", pause);
     Field(v, "betweenPunches", betweenPunches);
+    Field(v, "punch", punch);
 }
 
 void PunchBot::Start() {
@@ -68,6 +72,26 @@ void PunchBot::AnswerAgePanel(Splash& splash) {
     for (Button* button : splash.AgePanel->GetComponentsInChildren<Button>())
         for (const UiCall& call : button->onClick)
             if (call.method == "TickBtn" && TapWidget(&button->GetGameObject())) return;
+}
+
+void PunchBot::AnswerRating(RateUsController& rate) {
+    // A player who likes the game: the star at the threshold for the store.
+    for (Button* button : rate.GetGameObject().GetComponentsInChildren<Button>())
+        for (const UiCall& call : button->onClick)
+            if (call.method == "RateUsStarNumberWise" && call.intArgument == rate.MinStarForStore &&
+                TapWidget(&button->GetGameObject()))
+                return;
+}
+
+void PunchBot::CloseAdvert(AdSimOverlay& overlay) {
+    if (overlay.FullScreenCard()) {
+        const bool watching =
+            overlay.Stage() && overlay.Stage()->RewardSecondsLeft(Time::UnscaledTime()) > 0;
+        if (Button* close = overlay.CloseButton(); close && !watching)
+            TapWidget(&close->GetGameObject());
+        return;
+    }
+    if (Button* collapse = overlay.CollapseButton()) TapWidget(&collapse->GetGameObject());
 }
 
 void PunchBot::ChooseOnShowcase(PunchSelectionNew& showcase) {
@@ -110,12 +134,20 @@ std::optional<Vector2> PunchBot::AimAt(Enemy& enemy) {
     // Highest first: a head shows over a low wall.
     std::stable_sort(limbs.begin(), limbs.end(),
                      [](const Vector3& a, const Vector3& b) { return a.y > b.y; });
+    // A person taps a part they can see: one behind a wall or a crate would
+    // send a shot into the wall. Hidden parts only when nothing shows.
+    std::optional<Vector2> hidden;
     for (std::size_t k = 0; k < limbs.size(); ++k) {
         const Vector3& limb = limbs[(static_cast<std::size_t>(m_aims) + k) % limbs.size()];
         const Vector3 p = camera->WorldToScreenPoint(limb);
-        if (OnScreen(p)) return Vector2{p.x, p.y};
+        if (!OnScreen(p)) continue;
+        RaycastHit hit;
+        if (Physics::Raycast(camera->ScreenPointToRay(p), hit) && hit.collider &&
+            hit.collider->GetGameObject().GetComponentInParent<Enemy>() == &enemy)
+            return Vector2{p.x, p.y};
+        if (!hidden) hidden = Vector2{p.x, p.y};
     }
-    return std::nullopt;
+    return hidden;
 }
 
 void PunchBot::Punch() {
@@ -146,11 +178,25 @@ void PunchBot::Punch() {
 
 void PunchBot::Update() {
     const float now = Time::UnscaledTime();
+    PunchManager* punches = PunchManager::instance.Get();
+    if (punch >= 0 && punches && punches->CurrentPunchNo != punch)
+        punches->SetCurrentPunch(punch); // for the session; the stored one stays
     // Watched every frame, so that a screen that closes and opens again
     // between two taps is looked at afresh.
     Component* screen = nullptr;
-    for (Splash* splash : FindObjectsOfType<Splash>())
-        if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
+    // An advert over the game comes first: a player closes it before
+    // anything else, once it can be closed and a reward has been earned.
+    AdSimOverlay* ads = nullptr;
+    for (AdSimOverlay* overlay : FindObjectsOfType<AdSimOverlay>())
+        if (overlay->FullScreenCard() || overlay->CollapseButton()) ads = overlay;
+    if (ads) screen = ads;
+    if (!screen)
+        for (Splash* splash : FindObjectsOfType<Splash>())
+            if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
+    if (RateUsController* rate = RateUsController::Instance.Get();
+        !screen && rate && rate->GetTransform().ChildCount() > 0 &&
+        rate->GetTransform().GetChild(0)->GetGameObject().ActiveInHierarchy())
+        screen = rate;
     if (!screen) screen = OpenScreen<PunchSelectionNew>();
     if (!screen) screen = OpenScreen<PunchSelection>();
     if (screen != m_screen.Get()) {
@@ -162,8 +208,12 @@ void PunchBot::Update() {
 
     if (screen) {
         if (now - m_screenSince < lookTime) return;
-        if (auto* splash = dynamic_cast<Splash*>(screen))
+        if (auto* overlay = dynamic_cast<AdSimOverlay*>(screen))
+            CloseAdvert(*overlay);
+        else if (auto* splash = dynamic_cast<Splash*>(screen))
             AnswerAgePanel(*splash);
+        else if (auto* rate = dynamic_cast<RateUsController*>(screen))
+            AnswerRating(*rate);
         else if (auto* showcase = dynamic_cast<PunchSelectionNew*>(screen))
             ChooseOnShowcase(*showcase);
         else
@@ -173,8 +223,9 @@ void PunchBot::Update() {
     }
     // A new punch type has come in reach: fetch it before punching on.
     const UIManager* ui = UIManager::Instance.Get();
-    if (ui && ui->NewPunchUnlockIndicator && ui->NewPunchUnlockIndicator->ActiveInHierarchy() &&
-        ui->PunchSelectionBtn && ui->PunchSelectionBtn->IsInteractable()) {
+    if (punch < 0 && ui && ui->NewPunchUnlockIndicator &&
+        ui->NewPunchUnlockIndicator->ActiveInHierarchy() && ui->PunchSelectionBtn &&
+        ui->PunchSelectionBtn->IsInteractable()) {
         TapWidget(&ui->PunchSelectionBtn->GetGameObject());
         return;
     }

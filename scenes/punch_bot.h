@@ -1,9 +1,8 @@
 #pragma once
 // Plays the game with scripted touches through the same input path as a
-// finger: answers the first run's age panel, picks a punch on the showcase
-// screen, fetches each new punch type as its badge comes up, and punches the
-// standing enemies of the level one after another. It lives across scene
-// loads, for a whole run.
+// finger: closes adverts as a player would, answers the first run's age panel, picks a punch on the
+// showcase screen, fetches each new punch type as its badge comes up, and punches the standing
+// enemies of the level one after another. It lives across scene loads, for a whole run.
 
 #include "platform/engine.h"
 
@@ -12,9 +11,11 @@
 
 namespace ka {
 
+class AdSimOverlay;
 class Enemy;
 class PunchSelection;
 class PunchSelectionNew;
+class RateUsController;
 class Splash;
 class UIManager;
 
@@ -29,6 +30,10 @@ public:
     float pause = 0.15f;
     /// Unscaled seconds at least from one punch to the next.
     float betweenPunches = 0.7f;
+    /// A punch number (0 to 5) the bot plays every level with, whatever
+    /// the screens chose, and then fetches no new types; -1 plays as
+    /// chosen. For measuring one type on every level.
+    int32_t punch = -1;
 
     void VisitFields(FieldVisitor& v) override;
     void Start() override;
@@ -39,6 +44,10 @@ public:
 private:
     /// Ticks the privacy-policy box, then continues.
     void AnswerAgePanel(Splash& splash);
+    void AnswerRating(RateUsController& rate);
+    /// Closes a full-screen advert (a rewarded one after its countdown) or
+    /// collapses an expanded banner.
+    void CloseAdvert(AdSimOverlay& overlay);
     void ChooseOnShowcase(PunchSelectionNew& showcase);
     void ChooseOnList(PunchSelection& list);
     void Punch();

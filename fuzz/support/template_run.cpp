@@ -29,9 +29,6 @@ World* g_world = nullptr;
 void Start(bool shippedPrefabs) {
     Log::SetEnabled(false);
     g_world = new World; // lives as long as the fuzzing process
-    InstallAnimation();
-    InstallTweens();
-    InstallAudio(true);
     if (shippedPrefabs) Prefabs::LoadDirectory(AssetsDirectory() / "prefabs");
     // Small templates of its own for inputs to place and name with "@".
     Prefabs::LoadText(R"({"name": "Rig", "children": [{"name": "Arm", "children": [{"name": "Fist",

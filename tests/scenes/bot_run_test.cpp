@@ -28,9 +28,6 @@ struct Played {
 Played Play(int levels, int64_t seed, bool bot = true, float levelTimeLimit = 90) {
     Engine engine;
     test::FreshPrefs prefs;
-    engine.AddSystem(std::make_unique<InputSystem>());
-    InstallAnimation();
-    InstallTweens();
     Random::InitState(static_cast<uint64_t>(seed));
     RegisterGamePlayScene();
     GameObject& watcher = GameObject::Create("Bot");
@@ -82,6 +79,13 @@ TEST(BotRunTest, ALevelNobodyFinishesEndsTheRunShortAfterTheTimeLimit) {
     EXPECT_EQ(idle.completed, 0);
     EXPECT_EQ(idle.lines.size(), 1u);
     EXPECT_EQ(idle.summary, "summary levels=1 completed=0 knockouts=0");
+}
+
+TEST(BotRunTest, TheBotAnswersTheRatingPanelAndPlaysOn) {
+    // The built-in document offers the rating after level 5.
+    const Played run = Play(6, 3);
+    EXPECT_EQ(run.completed, 6) << run.summary;
+    EXPECT_FALSE(run.timedOut);
 }
 
 } // namespace

@@ -49,9 +49,6 @@ private:
 
 /// Opens `scene` as `play` does and runs it for `seconds`.
 void Play(const char* scene, float seconds) {
-    Engine::Current().AddSystem(std::make_unique<InputSystem>());
-    InstallAnimation();
-    InstallTweens();
     RegisterSplashScene();
     RegisterGamePlayScene();
     SceneManager::LoadScene(scene);
