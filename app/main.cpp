@@ -40,6 +40,23 @@ int main(int argc, char** argv) {
                       "Developer control: start on GamePlay, past the splash and its age panel");
     playCmd->add_flag("--bot", play.bot,
                       "Let the bot play in the window (always on headless and for screenshots)");
+    playCmd
+        ->add_option("--bot-look", play.botLook,
+                     "Seconds the bot looks at a screen before answering it (for screenshots "
+                     "of the showcase or the age panel)")
+        ->check(CLI::NonNegativeNumber);
+    playCmd
+        ->add_option("--punch", play.punch,
+                     "The one punch type the bot plays every level with (0 boxer, "
+                     "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer)")
+        ->check(CLI::Range(0, 5));
+    playCmd->add_flag("--dev", play.dev,
+                      "Developer controls: keys 0-5 choose the punch type (0 boxer, "
+                      "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer), "
+                      "with a label naming it");
+    playCmd->add_flag("--vibration-cue", play.vibrationCue,
+                      "Show the phone-vibration cue in a screenshot too (a window always "
+                      "shows it)");
     playCmd->add_option("--ads-sim", play.adsSim,
                         "Set a simulated ad network's behaviour, e.g. admob.interstitial.fill=0.5 "
                         "(repeatable; after --ads-sim-file)");
@@ -54,8 +71,6 @@ int main(int argc, char** argv) {
                      "Seconds the app stays in the background (with --background-at)")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
-    playCmd->footer("Developer keys: 0-5 choose the punch type (0 boxer, 1 web-slinger, "
-                    "2 missiles, 3 wooden arm, 4 giant fist, 5 archer).");
     ka::PrefsCommand prefs(app);
 
     try {
