@@ -1,6 +1,7 @@
 // The `knockabout` command line.
 
 #include "app/cli_checks.h"
+#include "app/events_command.h"
 #include "app/play_command.h"
 #include "app/prefs_command.h"
 
@@ -57,6 +58,15 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--vibration-cue", play.vibrationCue,
                       "Show the phone-vibration cue in a screenshot too (a window always "
                       "shows it)");
+    playCmd->add_option("--settings", play.settingsFile,
+                        "Deployment settings file: ad layer, service keys, simulated services "
+                        "(default assets/settings.json)");
+    playCmd->add_flag("--test-ads", play.testAds,
+                      "Test ads: the networks' test units, debug logs on");
+    playCmd->add_flag("--debug-logs", play.debugLogs, "The ad layer's diagnostic log lines");
+    playCmd->add_option("--config", play.config,
+                        "Remote ad configuration: an http(s):// address or a file (default: the "
+                        "built-in document)");
     playCmd->add_option("--ads-sim", play.adsSim,
                         "Set a simulated ad network's behaviour, e.g. admob.interstitial.fill=0.5 "
                         "(repeatable; after --ads-sim-file)");
@@ -72,6 +82,7 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
     ka::PrefsCommand prefs(app);
+    ka::EventsCommand events(app);
 
     try {
         app.parse(argc, argv);
@@ -89,5 +100,6 @@ int main(int argc, char** argv) {
 
     if (*playCmd) return ka::RunPlay(play);
     if (prefs.Chosen()) return prefs.Run();
+    if (events.Chosen()) return events.Run();
     return 0;
 }

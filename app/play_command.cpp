@@ -1,7 +1,9 @@
 #include "app/play_command.h"
 
+#include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "player/toast_message.h"
+#include "runtime/assets_directory.h"
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
 #include "runtime/engine_setup.h"
@@ -9,7 +11,10 @@
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
+#include "scenes/ad_layer.h"
 #include "scenes/ad_simulation.h"
+#include "scenes/analytics_wiring.h"
+#include "scenes/deployment_settings.h"
 #include "scenes/dev_punch_keys.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
@@ -69,13 +74,35 @@ private:
     int m_state = 0; // 0 before, 1 away, 2 back
 };
 
-/// The simulated ad networks' settings of this run; false (with the reason)
-/// for a bad file, key or value.
-bool ReadAdSimSettings(const PlayOptions& options, AdSimSettings& settings, std::string& error) {
+/// The simulated ad networks' settings of this run: the settings file's
+/// "AdSimulation" section, then --ads-sim-file, then each --ads-sim; false
+/// (with the reason) for a bad file, key or value.
+bool ReadAdSimSettings(const PlayOptions& options, const DeploymentSettings& deployment,
+                       AdSimSettings& settings, std::string& error) {
+    if (!settings.LoadJsonText(deployment.Section("AdSimulation"),
+                               deployment.Name() + " section AdSimulation", &error))
+        return false;
     if (!options.adsSimFile.empty() && !settings.LoadFile(options.adsSimFile, &error)) return false;
     for (const std::string& assignment : options.adsSim)
         if (!settings.SetAssignment(assignment, &error)) return false;
     return true;
+}
+
+/// The settings file with the run's own switches on top; nullopt (and a
+/// message) when the file cannot be used.
+std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
+    std::string error;
+    const std::filesystem::path file = options.settingsFile.empty()
+                                           ? DeploymentSettings::DefaultFile()
+                                           : std::filesystem::path(options.settingsFile);
+    std::optional<DeploymentSettings> settings = DeploymentSettings::Load(file, error);
+    if (!settings) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    if (options.testAds) settings->Set("RemoteValues", "TestAds", "true");
+    if (options.debugLogs) settings->Set("RemoteValues", "ShowDebugLogs", "true");
+    return settings;
 }
 
 /// Headless runs play three levels unless told otherwise.
@@ -89,6 +116,15 @@ struct BotRun {
     RunReport* report = nullptr;
 };
 
+/// What a run's outside services are built from: the data directory it
+/// plays on and the deployment settings.
+struct RunServices {
+    DeploymentSettings deployment;
+    AnalyticsSettings analytics;
+    std::filesystem::path dataDir;
+    AdSimSettings adSim;
+};
+
 /// The scene a run starts on: the splash, unless skipped.
 std::string FirstScene(const PlayOptions& options) {
     return options.skipSplash && options.scene == kSplashSceneName ? kGamePlaySceneName
@@ -100,17 +136,25 @@ std::string FirstScene(const PlayOptions& options) {
 /// them), the desktop's browser and store review, the simulated ad networks,
 /// and, when asked, the developer keys and the bot with the report of what
 /// it does.
-BotRun LoadFirstScene(const PlayOptions& options, const AdSimSettings& adSim, bool bot, int levels,
+BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, bool bot, int levels,
                       int64_t seed) {
+    const DeploymentSettings& settings = services.deployment;
+    const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
-    InstallAdSimulation(adSim);
-    if (options.backgroundAt)
-        Engine::Current().AddSystem(
-            std::make_unique<BackgroundAt>(*options.backgroundAt, options.backgroundFor));
+    std::string error;
+    // A run without its journal still plays; the services are left out.
+    if (!InstallAnalyticsServices(services.dataDir, services.analytics, error))
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
-    auto host = std::make_shared<DesktopAndroidHost>();
+    Services().Set<DeploymentSettings>(std::make_shared<DeploymentSettings>(settings));
+    InstallDesktopAdServices(settings, options.config, dataDir);
+    InstallAdSimulation(services.adSim);
+    if (options.backgroundAt)
+        Engine::Current().AddSystem(
+            std::make_unique<BackgroundAt>(*options.backgroundAt, options.backgroundFor));
+    auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     Services().Set<AndroidHost>(host);
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
@@ -148,8 +192,8 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options, const AdSimSettings& adSim,
-                const std::shared_ptr<PrefStore>& prefs) {
+int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs,
+                const RunServices& services) {
     EngineSetup setup;
     setup.audio = AudioOutput::Dummy;
     Engine engine(std::move(setup));
@@ -161,7 +205,7 @@ int RunHeadless(const PlayOptions& options, const AdSimSettings& adSim,
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
     const BotRun run =
-        LoadFirstScene(options, adSim, true, levels, options.seed.value_or(kDefaultSeed));
+        LoadFirstScene(options, services, true, levels, options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -207,6 +251,7 @@ public:
         } else {
             dir = ResolveDataDirectory(options.dataDir);
         }
+        m_dir = dir;
         std::string error;
         m_lock = DataDirectoryLock::Acquire(dir, error);
         if (!m_lock) {
@@ -230,6 +275,9 @@ public:
         SayOnStderr();
         return true;
     }
+
+    /// The directory the run plays on (the journal's too).
+    const std::filesystem::path& Directory() const { return m_dir; }
 
     /// Failing saves are said once on stderr, and working again once.
     void SayOnStderr() {
@@ -274,6 +322,7 @@ private:
     }
 
     std::filesystem::path m_temporary;
+    std::filesystem::path m_dir;
     std::unique_ptr<DataDirectoryLock> m_lock;
     std::shared_ptr<SqlitePrefStore> m_prefs;
     bool m_said = false;
@@ -294,19 +343,26 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
-    std::string error;
-    AdSimSettings adSim;
-    if (!ReadAdSimSettings(options, adSim, error)) {
+    const std::optional<DeploymentSettings> deployment = LoadSettings(options);
+    if (!deployment) return 2;
+    RunServices services{*deployment, {}, {}, {}};
+    if (std::string error; !ReadAdSimSettings(options, *deployment, services.adSim, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 2;
     }
-    // Opened before the engine, so a data directory that cannot be used
-    // stops the run before anything starts; the engine then shares it.
+    const std::filesystem::path settingsFile = options.settingsFile.empty()
+                                                   ? DeploymentSettings::DefaultFile()
+                                                   : std::filesystem::path(options.settingsFile);
+    if (std::string error; !LoadAnalyticsSettings(settingsFile, services.analytics, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 1;
+    }
     RunStore store;
     int failed = 0;
     if (options.headless) {
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, adSim, store.Shared()));
+        services.dataDir = store.Directory();
+        return store.Finish(RunHeadless(options, store.Shared(), services));
     }
 
     std::string why;
@@ -327,9 +383,11 @@ int RunPlay(const PlayOptions& options) {
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, adSim, store.Shared()));
+        services.dataDir = store.Directory();
+        return store.Finish(RunHeadless(options, store.Shared(), services));
     }
     if (!store.Open(options, options.bot || screenshot, failed)) return failed;
+    services.dataDir = store.Directory();
     store.SayInWindow();
 
     EngineSetup setup;
@@ -349,7 +407,7 @@ int RunPlay(const PlayOptions& options) {
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run = LoadFirstScene(options, adSim, options.bot || screenshot, options.levels,
+    const BotRun run = LoadFirstScene(options, services, options.bot || screenshot, options.levels,
                                       screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {

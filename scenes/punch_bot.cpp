@@ -12,6 +12,7 @@
 #include "player/data_manager.h"
 #include "player/punch_selection.h"
 #include "player/punch_selection_new.h"
+#include "player/rate_us_controller.h"
 #include "player/splash.h"
 #include "services/ad_sim_overlay.h"
 
@@ -82,6 +83,15 @@ void PunchBot::CloseAdvert(AdSimOverlay& overlay) {
         return;
     }
     if (Button* collapse = overlay.CollapseButton()) TapWidget(&collapse->GetGameObject());
+}
+
+void PunchBot::AnswerRating(RateUsController& rate) {
+    // A player who likes the game: the star at the threshold for the store.
+    for (Button* button : rate.GetGameObject().GetComponentsInChildren<Button>())
+        for (const UiCall& call : button->onClick)
+            if (call.method == "RateUsStarNumberWise" && call.intArgument == rate.MinStarForStore &&
+                TapWidget(&button->GetGameObject()))
+                return;
 }
 
 void PunchBot::ChooseOnShowcase(PunchSelectionNew& showcase) {
@@ -183,6 +193,10 @@ void PunchBot::Update() {
     if (!screen)
         for (Splash* splash : FindObjectsOfType<Splash>())
             if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
+    if (RateUsController* rate = RateUsController::Instance.Get();
+        !screen && rate && rate->GetTransform().ChildCount() > 0 &&
+        rate->GetTransform().GetChild(0)->GetGameObject().ActiveInHierarchy())
+        screen = rate;
     if (!screen) screen = OpenScreen<PunchSelectionNew>();
     if (!screen) screen = OpenScreen<PunchSelection>();
     if (screen != m_screen.Get()) {
@@ -198,6 +212,8 @@ void PunchBot::Update() {
             CloseAdvert(*overlay);
         else if (auto* splash = dynamic_cast<Splash*>(screen))
             AnswerAgePanel(*splash);
+        else if (auto* rate = dynamic_cast<RateUsController*>(screen))
+            AnswerRating(*rate);
         else if (auto* showcase = dynamic_cast<PunchSelectionNew*>(screen))
             ChooseOnShowcase(*showcase);
         else

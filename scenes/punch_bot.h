@@ -15,6 +15,7 @@ class AdSimOverlay;
 class Enemy;
 class PunchSelection;
 class PunchSelectionNew;
+class RateUsController;
 class Splash;
 class UIManager;
 
@@ -43,6 +44,7 @@ public:
 private:
     /// Ticks the privacy-policy box, then continues.
     void AnswerAgePanel(Splash& splash);
+    void AnswerRating(RateUsController& rate);
     /// Closes a full-screen advert (a rewarded one after its countdown) or
     /// collapses an expanded banner.
     void CloseAdvert(AdSimOverlay& overlay);

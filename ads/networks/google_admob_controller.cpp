@@ -5,18 +5,11 @@
 #include "ads/networks/max_banner_side.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
+#include "analytics/app_matrica_events.h"
+#include "analytics/level_time_calculation.h"
 #include "platform/gameanalytics.h"
 #include "platform/prefs.h"
 #include "player/toast_message.h"
-
-#if __has_include("analytics/app_matrica_events.h")
-#include "analytics/app_matrica_events.h"
-#define KA_HAS_APPMATRICA_EVENTS 1
-#endif
-#if __has_include("analytics/level_time_calculation.h")
-#include "analytics/level_time_calculation.h"
-#define KA_HAS_LEVEL_TIMER 1
-#endif
 
 #include <fmt/format.h>
 
@@ -59,31 +52,22 @@ const char* TrueFalse(bool b) {
 }
 
 void PauseLevelTimer() {
-#ifdef KA_HAS_LEVEL_TIMER
     if (LevelTimeCalculation* timer = LevelTimeCalculation::Instance.Get())
         timer->PauseLevelTimer();
-#endif
 }
 
 void ResumeLevelTimer() {
-#ifdef KA_HAS_LEVEL_TIMER
     if (LevelTimeCalculation* timer = LevelTimeCalculation::Instance.Get())
         timer->ResumeLevelTimer();
-#endif
 }
 
 enum class PlacementFormat { Banner, SquareBanner, Interstitial, Rewarded, AppOpen };
 
 void PlacementEvent(PlacementFormat format, std::string_view placement) {
-#ifdef KA_HAS_APPMATRICA_EVENTS
     using F = AppMatricaEvents::AdFormat;
     constexpr F kFormats[] = {F::Admob_Banner, F::Admob_SquareBanner, F::Admob_Interstitial,
                               F::Admob_Rewarded, F::AppOpen};
     AppMatricaEvents::Log_AppMatrica_Ad_Event(kFormats[static_cast<int>(format)], placement);
-#else
-    (void)format;
-    (void)placement;
-#endif
 }
 
 bool RemoveAdsPreference() {
