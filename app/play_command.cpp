@@ -16,6 +16,7 @@
 #include "scenes/analytics_wiring.h"
 #include "scenes/deployment_settings.h"
 #include "scenes/dev_punch_keys.h"
+#include "scenes/free_mode_switch.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
@@ -50,6 +51,23 @@ private:
     double m_seconds;
 };
 
+/// The settings file with the run's own switches on top; nullopt (and a
+/// message) when the file cannot be used.
+std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
+    std::string error;
+    const std::filesystem::path file = options.settingsFile.empty()
+                                           ? DeploymentSettings::DefaultFile()
+                                           : std::filesystem::path(options.settingsFile);
+    std::optional<DeploymentSettings> settings = DeploymentSettings::Load(file, error);
+    if (!settings) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    if (options.testAds) settings->Set("RemoteValues", "TestAds", "true");
+    if (options.debugLogs) settings->Set("RemoteValues", "ShowDebugLogs", "true");
+    return settings;
+}
+
 /// Leaves the app for the background at a moment of unscaled game time and
 /// comes back a while later, as a player pressing home would.
 class BackgroundAt final : public EngineSystem {
@@ -74,9 +92,8 @@ private:
     int m_state = 0; // 0 before, 1 away, 2 back
 };
 
-/// The simulated ad networks' settings of this run: the settings file's
-/// "AdSimulation" section, then --ads-sim-file, then each --ads-sim; false
-/// (with the reason) for a bad file, key or value.
+/// The simulated ad networks' settings of this run; false (with the reason)
+/// for a bad file, key or value.
 bool ReadAdSimSettings(const PlayOptions& options, const DeploymentSettings& deployment,
                        AdSimSettings& settings, std::string& error) {
     if (!settings.LoadJsonText(deployment.Section("AdSimulation"),
@@ -86,23 +103,6 @@ bool ReadAdSimSettings(const PlayOptions& options, const DeploymentSettings& dep
     for (const std::string& assignment : options.adsSim)
         if (!settings.SetAssignment(assignment, &error)) return false;
     return true;
-}
-
-/// The settings file with the run's own switches on top; nullopt (and a
-/// message) when the file cannot be used.
-std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
-    std::string error;
-    const std::filesystem::path file = options.settingsFile.empty()
-                                           ? DeploymentSettings::DefaultFile()
-                                           : std::filesystem::path(options.settingsFile);
-    std::optional<DeploymentSettings> settings = DeploymentSettings::Load(file, error);
-    if (!settings) {
-        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
-        return std::nullopt;
-    }
-    if (options.testAds) settings->Set("RemoteValues", "TestAds", "true");
-    if (options.debugLogs) settings->Set("RemoteValues", "ShowDebugLogs", "true");
-    return settings;
 }
 
 /// Headless runs play three levels unless told otherwise.
@@ -121,8 +121,8 @@ struct BotRun {
 struct RunServices {
     DeploymentSettings deployment;
     AnalyticsSettings analytics;
-    std::filesystem::path dataDir;
     AdSimSettings adSim;
+    std::filesystem::path dataDir;
 };
 
 /// The scene a run starts on: the splash, unless skipped.
@@ -133,9 +133,8 @@ std::string FirstScene(const PlayOptions& options) {
 
 /// The first scene, and what every run puts beside it: the phone's stand-in
 /// (its vibrations shown on screen, except in a screenshot not asking for
-/// them), the desktop's browser and store review, the simulated ad networks,
-/// and, when asked, the developer keys and the bot with the report of what
-/// it does.
+/// them), the desktop's browser and store review, and, when asked, the
+/// developer keys and the bot with the report of what it does.
 BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, bool bot, int levels,
                       int64_t seed) {
     const DeploymentSettings& settings = services.deployment;
@@ -145,15 +144,15 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     // A run without its journal still plays; the services are left out.
     if (!InstallAnalyticsServices(services.dataDir, services.analytics, error))
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+    InstallAdSimulation(services.adSim);
+    if (options.backgroundAt)
+        Engine::Current().AddSystem(
+            std::make_unique<BackgroundAt>(*options.backgroundAt, options.backgroundFor));
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
     Services().Set<DeploymentSettings>(std::make_shared<DeploymentSettings>(settings));
     InstallDesktopAdServices(settings, options.config, dataDir);
-    InstallAdSimulation(services.adSim);
-    if (options.backgroundAt)
-        Engine::Current().AddSystem(
-            std::make_unique<BackgroundAt>(*options.backgroundAt, options.backgroundFor));
     auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     Services().Set<AndroidHost>(host);
@@ -177,6 +176,7 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
             std::fflush(stdout);
         };
     }
+    if (options.freeMode) EnterFreeModeForTheRun();
     SceneManager::LoadScene(FirstScene(options));
     return run;
 }
@@ -346,16 +346,16 @@ int RunPlay(const PlayOptions& options) {
     const std::optional<DeploymentSettings> deployment = LoadSettings(options);
     if (!deployment) return 2;
     RunServices services{*deployment, {}, {}, {}};
-    if (std::string error; !ReadAdSimSettings(options, *deployment, services.adSim, error)) {
-        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
-        return 2;
-    }
     const std::filesystem::path settingsFile = options.settingsFile.empty()
                                                    ? DeploymentSettings::DefaultFile()
                                                    : std::filesystem::path(options.settingsFile);
     if (std::string error; !LoadAnalyticsSettings(settingsFile, services.analytics, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 1;
+    }
+    if (std::string error; !ReadAdSimSettings(options, *deployment, services.adSim, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 2;
     }
     RunStore store;
     int failed = 0;

@@ -4,7 +4,6 @@
 #include "ads/orchestration/remote_values.h"
 #include "level/game_manager.h"
 #include "level/level_data.h"
-#include "player/data_manager.h"
 
 namespace ka {
 namespace {
@@ -43,36 +42,12 @@ void AdMobPlacementStandIn::ShowGamePlayBanner() {
     admob->RequestBannerAd(SizeNamed(record.AdSize), PositionNamed(record.BannerPosition));
 }
 
-void AdMobPlacementStandIn::ShowLevelCompleteInterstitial(int level) {
-    RemoteValues* rv = RemoteValues::Instance.Get();
-    GoogleAdMobController* admob = rv ? rv->AdmobManager.Get() : nullptr;
-    if (!admob) return;
-    const auto& record = rv->LoadRemoteValues.Interstitial.GameOverScreen_Interstitial;
-    if (!rv->All_Intersitial_Status || !record.AdStatus) return;
-    if (record.AdByLevel && !rv->Is_FreeMode && level < record.AdByLevelNumber) return;
-    if (rv->LoadRemoteValues.DelayAds_Work.DelayTimer && !rv->ShowAdNow) return;
-    if (rv->LoadRemoteValues.Initial_GearUpTimerWork.InitialTimer && !rv->Initial_GearUp_Complete)
-        return;
-    if (record.AdType != "Admob" && !rv->Show_Intersitial_FailOver_Ads) return;
-    rv->Intersitital_PlacementName = "GameOverScreen_Interstitial";
-    admob->ShowInterstitialAd();
-}
-
 void AdMobPlacementStandIn::LateUpdate() {
     const GameManager* game = GameManager::Instance.Get();
-    const DataManager* data = DataManager::Instance.Get();
-    if (!game || !data) return;
-    LevelData* level = game->CurrentLevelData.Get();
+    LevelData* level = game ? game->CurrentLevelData.Get() : nullptr;
     if (level && level != m_level.Get()) {
         m_level = level;
-        m_label = data->currentLevelNo + 1;
-        m_complete = false;
         ShowGamePlayBanner();
-    }
-    // Completing stores the next level number at once.
-    if (level && !m_complete && data->currentLevelNo >= m_label) {
-        m_complete = true;
-        ShowLevelCompleteInterstitial(m_label);
     }
 }
 

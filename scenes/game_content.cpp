@@ -10,6 +10,7 @@
 #include "player/fetch_user_levels.h"
 #include "runtime/assets_directory.h"
 #include "scenes/ad_layer.h"
+#include "scenes/ad_panels.h"
 #include "scenes/analytics_wiring.h"
 
 #include <algorithm>
@@ -90,6 +91,7 @@ void EnsureRunWideObjects() {
     }
     EnsureAdLayer();
     EnsureAnalyticsObjects();
+    EnsureAdPanels();
 }
 
 } // namespace ka

@@ -74,6 +74,15 @@ void PunchBot::AnswerAgePanel(Splash& splash) {
             if (call.method == "TickBtn" && TapWidget(&button->GetGameObject())) return;
 }
 
+void PunchBot::AnswerRating(RateUsController& rate) {
+    // A player who likes the game: the star at the threshold for the store.
+    for (Button* button : rate.GetGameObject().GetComponentsInChildren<Button>())
+        for (const UiCall& call : button->onClick)
+            if (call.method == "RateUsStarNumberWise" && call.intArgument == rate.MinStarForStore &&
+                TapWidget(&button->GetGameObject()))
+                return;
+}
+
 void PunchBot::CloseAdvert(AdSimOverlay& overlay) {
     if (overlay.FullScreenCard()) {
         const bool watching =
@@ -83,15 +92,6 @@ void PunchBot::CloseAdvert(AdSimOverlay& overlay) {
         return;
     }
     if (Button* collapse = overlay.CollapseButton()) TapWidget(&collapse->GetGameObject());
-}
-
-void PunchBot::AnswerRating(RateUsController& rate) {
-    // A player who likes the game: the star at the threshold for the store.
-    for (Button* button : rate.GetGameObject().GetComponentsInChildren<Button>())
-        for (const UiCall& call : button->onClick)
-            if (call.method == "RateUsStarNumberWise" && call.intArgument == rate.MinStarForStore &&
-                TapWidget(&button->GetGameObject()))
-                return;
 }
 
 void PunchBot::ChooseOnShowcase(PunchSelectionNew& showcase) {

@@ -3,6 +3,7 @@
 #include "ads/networks/adjust_handler.h"
 #include "ads/networks/appmetrica_analytics.h"
 #include "ads/networks/max_banner_side.h"
+#include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "analytics/app_matrica_events.h"
@@ -479,8 +480,8 @@ void GoogleAdMobController::OnInterstitialLoaded(std::shared_ptr<InterstitialAd>
             if (!live(c, info)) return;
             info->onScreen = false;
             c.PrintStatus("Admob Interstitial ad closed.");
-            // The loading panel of the interstitial placements hides itself
-            // here once that panel exists.
+            if (InterstitialAdHandler* holder = InterstitialAdHandler::Instance.Get())
+                if (GameObject* panel = holder->InterBreakPanel.Get()) panel->SetActive(false);
             c.RequestAndLoadInterstitialAd();
             c.ShowingAdStatus();
             ResumeLevelTimer();
@@ -816,13 +817,6 @@ void GoogleAdMobController::DestroyAppOpenAd() {
     m_appOpen = nullptr;
 }
 
-bool GoogleAdMobController::AppOpenFromBackGroundStatus() {
-    RemoteValues* rv = Orchestrator();
-    if (!rv || !rv->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdStatus) return false;
-    PlacementEvent(PlacementFormat::AppOpen, "AppOpen_FromBackGround");
-    return true;
-}
-
 void GoogleAdMobController::OnAppStateChanged(AppState state) {
     PrintStatus(std::string("Admob App State is ") + std::string(ToString(state)));
     if (state != AppState::Foreground) return;
@@ -831,12 +825,12 @@ void GoogleAdMobController::OnAppStateChanged(AppState state) {
         PrintStatus("Showing Ad Thats Why Admob App Open Not Shown");
         return;
     }
-    if (!AppOpenFromBackGroundStatus()) {
+    RemoteValues* rv = Orchestrator();
+    if (!rv || !rv->AppOpenFromBackGroundStatus()) {
         PrintStatus("Admob App Open is Off From Remote Setting.");
         return;
     }
     if (RemoveAdsPreference()) return;
-    RemoteValues* rv = Orchestrator();
     const std::string& type = rv->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdType;
     if (type == "Admob") {
         PrintStatus("Showing app open");

@@ -128,7 +128,6 @@ private:
                          std::shared_ptr<AdObject> info);
     void CollapsibleCheck(admob::AdPosition position);
     void ReportPaid(const admob::AdValue& value, AdObject& info);
-    bool AppOpenFromBackGroundStatus();
     std::shared_ptr<AdObject> NewAdObject(std::string unitId, int kind);
 
     /// Lifetime of a loaded app-open advert, in real seconds.

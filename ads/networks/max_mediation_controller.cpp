@@ -14,6 +14,18 @@ void MaxMediationController::InitializeAppLovin() {
     // Waits for the MAX network.
 }
 
+void MaxMediationController::ShowInterstitial() {
+    // Waits for the MAX network.
+}
+
+void MaxMediationController::ShowRewardedAd(std::function<void()> /*RewardCallback*/) {
+    // Waits for the MAX network; until then nothing is shown or earned.
+}
+
+void MaxMediationController::Show_MAX_AppOpenAd() {
+    // Waits for the MAX network.
+}
+
 KA_REGISTER_COMPONENT(MaxMediationController)
 
 } // namespace ka

@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 
+#include <functional>
 #include <string>
 
 namespace ka {
@@ -24,6 +25,10 @@ public:
 
     /// Starts the SDK; repeated calls are ignored.
     void InitializeAppLovin();
+
+    void ShowInterstitial();
+    void ShowRewardedAd(std::function<void()> RewardCallback);
+    void Show_MAX_AppOpenAd();
 };
 
 } // namespace ka

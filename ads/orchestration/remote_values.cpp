@@ -326,19 +326,6 @@ void RemoteValues::Hide_All_Banner_Ad() {
     // Waits for the banner placements.
 }
 
-void RemoteValues::GameOverStart_Interstitial_Ad() {
-    // Waits for the interstitial placements.
-}
-
-void RemoteValues::DirectControlled_Rewarded_Ad(std::function<void()> /*RewardCallBack*/,
-                                                std::string /*placementName*/) {
-    // Waits for the rewarded placements; until then no reward is earned.
-}
-
-void RemoteValues::PrivacyPolicy_AppOpen_Ad() {
-    // Waits for the app-open placements.
-}
-
 void RemoteValues::RateUs(int Current_Level_Num) {
     const RateUsPanel& panel = LoadRemoteValues.RateUs_Panel;
     if (!panel.ShowPanel) return;
