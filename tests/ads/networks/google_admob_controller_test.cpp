@@ -3,6 +3,7 @@
 // frame's drain.
 
 #include "ads/networks/max_banner_side.h"
+#include "ads/orchestration/interstitial_ad_handler.h"
 #include "platform/prefs.h"
 #include "support/admob_fixture.h"
 
@@ -218,6 +219,8 @@ TEST_F(GoogleAdMobControllerTest, TheSpacingGate) {
 }
 
 TEST_F(GoogleAdMobControllerTest, AnInterstitialShowsPausesAndReportsThenReloadsWhenClosed) {
+    GameObject& panel = GameObject::Create("InterBreakPanel");
+    GameObject::Create("Holder").AddComponent<InterstitialAdHandler>().InterBreakPanel = &panel;
     StartSdk();
     remote->Intersitital_PlacementName = "GameOverStart_Interstitial";
     admob->ShowInterstitialAd();
@@ -234,6 +237,7 @@ TEST_F(GoogleAdMobControllerTest, AnInterstitialShowsPausesAndReportsThenReloads
     PlayerCloses();
     Release("interstitial closed");
     EXPECT_TRUE(Logged("Admob Interstitial ad closed."));
+    EXPECT_FALSE(panel.ActiveSelf()) << "the loading panel closes with it";
     EXPECT_TRUE(Pending("interstitial load")) << "a new one loads at once";
     // Still set for a second after the close.
     EXPECT_TRUE(GoogleAdMobController::ShowingAd);
