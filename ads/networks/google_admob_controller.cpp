@@ -3,6 +3,7 @@
 #include "ads/networks/adjust_handler.h"
 #include "ads/networks/appmetrica_analytics.h"
 #include "ads/networks/max_banner_side.h"
+#include "ads/networks/max_mediation_controller.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
@@ -277,12 +278,18 @@ void GoogleAdMobController::CollapsibleCheck(AdPosition position) {
     }
     PrintStatus("Collapsible Banner ad NOT loaded.");
     DestroyBannerAd();
-    if (!m_maxSide || !m_maxSide->BannerLoaded()) return;
+    // The MAX controller, or the stand-in a test gives.
+    MaxMediationController* max = rv->MAXManager.Get();
+    const bool maxLoaded = m_maxSide ? m_maxSide->BannerLoaded() : max && max->BannerLoaded;
+    if (!maxLoaded) return;
     PrintStatus("Collapsible Banner ad NOT loaded.Showing MAX Banner.");
-    if (position == AdPosition::Bottom)
-        m_maxSide->Show_MAX_Banner(MaxBannerEdge::BottomCenter);
-    else if (position == AdPosition::Top)
-        m_maxSide->Show_MAX_Banner(MaxBannerEdge::TopCenter);
+    if (position != AdPosition::Bottom && position != AdPosition::Top) return;
+    const bool bottom = position == AdPosition::Bottom;
+    if (m_maxSide)
+        m_maxSide->Show_MAX_Banner(bottom ? MaxBannerEdge::BottomCenter : MaxBannerEdge::TopCenter);
+    else
+        max->Show_MAX_Banner(bottom ? MaxBannerPosition::BottomCenter
+                                    : MaxBannerPosition::TopCenter);
 }
 
 void GoogleAdMobController::DestroyBannerAd() {
