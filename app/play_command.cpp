@@ -136,10 +136,6 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     const DeploymentSettings& settings = services.deployment;
     const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
-    std::string error;
-    // A run without its journal still plays; the services are left out.
-    if (!InstallAnalyticsServices(services.dataDir, services.analytics, error))
-        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
     InstallAdSimulation(services.adSim);
     if (options.backgroundAt)
         Engine::Current().AddSystem(
@@ -149,6 +145,10 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     RegisterSandboxScene();
     Services().Set<DeploymentSettings>(std::make_shared<DeploymentSettings>(settings));
     InstallDesktopAdServices(settings, options.config, dataDir);
+    // After the configuration service, whose fetches Firebase serves. A run
+    // without its journal still plays; the analytics services are left out.
+    if (std::string error; !InstallAnalyticsServices(dataDir, services.analytics, error))
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
     auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     Services().Set<AndroidHost>(host);
@@ -342,12 +342,11 @@ int RunPlay(const PlayOptions& options) {
     const std::optional<DeploymentSettings> deployment = LoadSettings(options);
     if (!deployment) return 2;
     RunServices services{*deployment, {}, {}, {}};
-    const std::filesystem::path settingsFile = options.settingsFile.empty()
-                                                   ? DeploymentSettings::DefaultFile()
-                                                   : std::filesystem::path(options.settingsFile);
-    if (std::string error; !LoadAnalyticsSettings(settingsFile, services.analytics, error)) {
+    // The analytics section is checked before anything starts, as the rest is.
+    if (std::string error; !ParseAnalyticsSettings(deployment->Section("analytics"),
+                                                   deployment->Name(), services.analytics, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
-        return 1;
+        return 2;
     }
     if (std::string error; !ReadAdSimSettings(options, services.adSim, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
