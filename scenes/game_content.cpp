@@ -60,7 +60,7 @@ bool LoadGameTemplates() {
     // them again.
     if (!Prefabs::Get("Player") || !Prefabs::Get("SoundManager")) {
         for (const std::string& error : Prefabs::LoadDirectory(AssetsDirectory() / "prefabs"))
-            Log::Error("assets", error);
+            Log::Error("assets", Log::Excerpt(error, 512));
         std::vector<std::filesystem::path> files;
         std::error_code ec;
         for (const auto& entry :
@@ -73,7 +73,7 @@ bool LoadGameTemplates() {
         for (const auto& file : files) {
             const PrefabResult level = Prefabs::LoadFile(file, OwnTemplateNames());
             Levels().emplace_back(level.root);
-            if (!level) Log::Error("assets", level.error);
+            if (!level) Log::Error("assets", Log::Excerpt(level.error, 512));
         }
     }
     return PlayerTemplatesFit();

@@ -3,6 +3,7 @@
 #include "ads/networks/adjust_handler.h"
 #include "ads/networks/appmetrica_analytics.h"
 #include "ads/networks/max_banner_side.h"
+#include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/gameanalytics.h"
@@ -495,8 +496,8 @@ void GoogleAdMobController::OnInterstitialLoaded(std::shared_ptr<InterstitialAd>
             if (!live(c, info)) return;
             info->onScreen = false;
             c.PrintStatus("Admob Interstitial ad closed.");
-            // The loading panel of the interstitial placements hides itself
-            // here once that panel exists.
+            if (InterstitialAdHandler* holder = InterstitialAdHandler::Instance.Get())
+                if (GameObject* panel = holder->InterBreakPanel.Get()) panel->SetActive(false);
             c.RequestAndLoadInterstitialAd();
             c.ShowingAdStatus();
             ResumeLevelTimer();

@@ -14,6 +14,22 @@ void MaxMediationController::InitializeAppLovin() {
     // Waits for the MAX network.
 }
 
+void MaxMediationController::Show_MAX_Banner(MaxBannerPosition /*BannerPos*/) {
+    // Waits for the MAX network.
+}
+
+void MaxMediationController::Hide_MAX_Banner() {
+    // Waits for the MAX network.
+}
+
+void MaxMediationController::ShowMaxSqaureBanner(MaxAdViewPosition /*MRecPos*/) {
+    // Waits for the MAX network.
+}
+
+void MaxMediationController::HideMaxSqaureBanner() {
+    // Waits for the MAX network.
+}
+
 void MaxMediationController::ShowInterstitial() {
     // Waits for the MAX network.
 }

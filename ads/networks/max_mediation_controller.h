@@ -4,7 +4,9 @@
 // ids and starts it.
 
 #include "platform/engine.h"
+#include "platform/max.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -21,11 +23,25 @@ public:
     std::string RewardedAdUnitId;
     std::string MRecAdUnitId;
 
+    /// The MAX banner has loaded and its last load did not fail.
+    std::atomic<bool> BannerLoaded{false};
+
+    MaxMediationController() = default;
+    /// Copies the settings; the banner's state belongs to the SDK's banner.
+    MaxMediationController(const MaxMediationController& o)
+        : Component(o), AppOpenAdUnitId(o.AppOpenAdUnitId), BannerAdUnitId(o.BannerAdUnitId),
+          InterstitialAdUnitId(o.InterstitialAdUnitId), RewardedAdUnitId(o.RewardedAdUnitId),
+          MRecAdUnitId(o.MRecAdUnitId) {}
+
     void VisitFields(FieldVisitor& v) override;
 
     /// Starts the SDK; repeated calls are ignored.
     void InitializeAppLovin();
 
+    void Show_MAX_Banner(MaxBannerPosition BannerPos);
+    void Hide_MAX_Banner();
+    void ShowMaxSqaureBanner(MaxAdViewPosition MRecPos);
+    void HideMaxSqaureBanner();
     void ShowInterstitial();
     void ShowRewardedAd(std::function<void()> RewardCallback);
     void Show_MAX_AppOpenAd();

@@ -318,14 +318,6 @@ void RemoteValues::StartDelayAdTimerWhenSettled() {
     ShowAdNow = true;
 }
 
-void RemoteValues::Show_GamePlay_Banner_Ad() {
-    // Waits for the banner placements.
-}
-
-void RemoteValues::Hide_All_Banner_Ad() {
-    // Waits for the banner placements.
-}
-
 void RemoteValues::RateUs(int Current_Level_Num) {
     const RateUsPanel& panel = LoadRemoteValues.RateUs_Panel;
     if (!panel.ShowPanel) return;

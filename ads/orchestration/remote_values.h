@@ -7,8 +7,10 @@
 // read its flags and last placement names. Main thread only.
 
 #include "ads/orchestration/remote_values_load.h"
+#include "platform/admob.h"
 #include "platform/android.h"
 #include "platform/engine.h"
+#include "platform/max.h"
 #include "platform/remote_config.h"
 
 #include <functional>
@@ -176,8 +178,51 @@ public:
                              int levelAvgTime);
 
     // ---- Banner placements ---------------------------------------------------
-    void Show_GamePlay_Banner_Ad();
+    // The document's size and position names are translated into each
+    // network's values; MAX banners fall back to AdMob while MAX has none
+    // loaded. One network's banner makes way for the other's.
+    void Call_Banner_Ad(std::string AdType, std::string AdSize, std::string BannerPosition,
+                        std::string PlacementName);
+    void Call_Square_Banner_Ad(std::string AdType, std::string SquareBannerPosition,
+                               std::string PlacementName);
     void Hide_All_Banner_Ad();
+    void Hide_All_SquareBanner_Ad();
+    void Hide_Admob_Banner();
+    void Hide_MAX_Banner();
+    void Admob_BannerSize(std::string BannerSize);
+    void Admob_BannerPositon(std::string BannerPosition);
+    void Max_BannerPositon(std::string Max_BannerPos);
+    void Admob_Square_BannerPositon(std::string Square_BannerPosition);
+    void Max_Square_BannerPositon(std::string Max_Sqaure_BannerPos);
+    void Show_PrivacyPolicy_Banner_Ad();
+    void Show_MainMenuScreen_Banner_Ad();
+    void Show_VehicleSelection_Banner_Ad();
+    void Show_ModeSelection_Banner_Ad();
+    void Show_LevelSelection_Banner_Ad();
+    void Show_IAPScreen_Banner_Ad();
+    void Show_GamePlay_Banner_Ad();
+    void Show_GameComplete_Banner_Ad();
+    void Show_GameFail_Banner_Ad();
+    void Show_GameTimeUp_Banner_Ad();
+    void Show_PauseMenu_Banner_Ad();
+    void Show_AdBreak_Banner_Ad();
+    void Show_Admob_Banner_Top();
+    void Show_MAX_Banner_Top();
+    void Show_ExitPanel_SquareBanner_Ad();
+    void Show_LoadingScreen_SquareBanner_Ad();
+    void Show_Gameplay_SquareBanner_Ad();
+    void Show_AdBreakPanel_SquareBanner_Ad();
+    void Show_ModeSelection_SquareBanner_Ad();
+    void Show_PauseMenu_SquareBanner_Ad();
+    void Show_GameOver_SquareBanner_Ad();
+    void Show_SettingPanel_SquareBanner_Ad();
+    void Show_DirectControlled_SquareBanner_Ad();
+    /// The last translations (what the next controller call is given).
+    admob::AdSize BannerAdSize() const { return Banner_adSize; }
+    admob::AdPosition AdmobBannerPosition() const { return Admob_Banner_adPosition; }
+    MaxBannerPosition MaxBannerPositionChosen() const { return Max_Banner_Position; }
+    admob::AdPosition AdmobSquareBannerPosition() const { return Admob_SquareBanner_adPosition; }
+    MaxAdViewPosition MaxSquareBannerPosition() const { return Max_SquareBanner_Position; }
     // ------------------------------------------------------------------------
 
     // ---- Interstitial placements ------------------------------------------
@@ -297,6 +342,13 @@ private:
                                int32_t AdByLevelNumber);
     /// The interstitial of `Adtype`'s network ("Admob", else MAX) now.
     void ShowInterstitialOf(const std::string& Adtype);
+
+    // Banner selections: the result of the last translation.
+    admob::AdSize Banner_adSize = admob::AdSize::Banner();
+    admob::AdPosition Admob_Banner_adPosition = admob::AdPosition::Top;
+    MaxBannerPosition Max_Banner_Position = MaxBannerPosition::TopLeft;
+    admob::AdPosition Admob_SquareBanner_adPosition = admob::AdPosition::Top;
+    MaxAdViewPosition Max_SquareBanner_Position = MaxAdViewPosition::TopLeft;
 
     Routine StartUp();
     void StartUpFailed(const std::string& step, const std::string& error);

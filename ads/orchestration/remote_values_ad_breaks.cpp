@@ -4,6 +4,7 @@
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/orchestration/ad_break_panel_handler.h"
 #include "ads/orchestration/remote_values.h"
+#include "analytics/app_matrica_events.h"
 
 namespace ka {
 
@@ -27,8 +28,12 @@ void RemoteValues::ShowAdBreakInterstitial_Ad() {
     if (RamGateOpen()) {
         if (record.AdType == "Admob") {
             if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
-        } else if (MaxMediationController* max = MAXManager.Get()) {
-            max->ShowInterstitial();
+            AppMatricaEvents::Log_AppMatrica_Ad_Event(
+                AppMatricaEvents::AdFormat::Admob_Interstitial, "AdBreak_Interstitial");
+        } else {
+            if (MaxMediationController* max = MAXManager.Get()) max->ShowInterstitial();
+            AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Max_Interstitial,
+                                                      "AdBreak_Interstitial");
         }
     }
     if (AdBreakPanelHandler* breaks = AdBreakPanelHandler::Instance.Get())

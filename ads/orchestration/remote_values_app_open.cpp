@@ -3,6 +3,7 @@
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/orchestration/remote_values.h"
+#include "analytics/app_matrica_events.h"
 
 namespace ka {
 
@@ -42,7 +43,10 @@ KA_APPOPEN_PLACEMENT(PrivacyPolicy_AppOpen_Ad, PrivacyPolicy_AppOpen, "PrivacyPo
 #undef KA_APPOPEN_PLACEMENT
 
 bool RemoteValues::AppOpenFromBackGroundStatus() {
-    return LoadRemoteValues.AppOpen.OnPause_AppOpen.AdStatus;
+    if (!LoadRemoteValues.AppOpen.OnPause_AppOpen.AdStatus) return false;
+    AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::AppOpen,
+                                              "AppOpen_FromBackGround");
+    return true;
 }
 
 } // namespace ka

@@ -5,6 +5,7 @@
 #include "ads/orchestration/device_ram_check.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
+#include "analytics/app_matrica_events.h"
 
 namespace ka {
 namespace {
@@ -141,6 +142,10 @@ void RemoteValues::GameCompleteRestart_Interstitial_Ad() {
     if (!PassInterstitialGates(r.AdStatus, r.AdType, "GameCompleteRestart_Inter", false, 0)) return;
     StopRoutine(kShowRoutine);
     ShowInterstitialOf(r.AdType);
+    AppMatricaEvents::Log_AppMatrica_Ad_Event(r.AdType == "Admob"
+                                                  ? AppMatricaEvents::AdFormat::Admob_Interstitial
+                                                  : AppMatricaEvents::AdFormat::Max_Interstitial,
+                                              "GameCompleteRestart_Interstitial");
 }
 
 void RemoteValues::Show_Admob_Direct_Interstitial(std::string /*PlacementName*/) {
@@ -163,11 +168,15 @@ void RemoteValues::Show_Max_Direct_Interstitial(std::string /*PlacementName*/) {
 // it would let every later interstitial past the spacing gate.
 void RemoteValues::ShowDirectAdmob_AdNow() {
     if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
+    AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Admob_Interstitial,
+                                              "_Admob_Direct_Interstitial");
     Direct_Interstitial_Call = false;
 }
 
 void RemoteValues::ShowDirectMax_AdNow() {
     if (MaxMediationController* max = MAXManager.Get()) max->ShowInterstitial();
+    AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Max_Interstitial,
+                                              "_Max_Direct_Interstitial");
     Direct_Interstitial_Call = false;
 }
 
