@@ -1,12 +1,17 @@
 #include "app/config_command.h"
 
 #include "app/cli_checks.h"
+#include "app/play_command.h"
 #include "scenes/ad_layer.h"
+#include "scenes/decision_table.h"
 #include "services/config_check.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -95,8 +100,49 @@ int ConfigCommand::Diff() const {
 }
 
 int ConfigCommand::Simulate() const {
-    std::fprintf(stderr, "knockabout: config simulate is not built yet\n");
-    return 1;
+    const std::optional<std::string> text = ReadFile(m_file);
+    if (!text) return 2;
+    const std::vector<ConfigFinding> findings = CheckConfigDocument(*text, BuiltInRemoteDocument());
+    std::size_t errors = 0;
+    for (const ConfigFinding& f : findings)
+        errors += f.severity == ConfigFinding::Severity::Error;
+    if (!findings.empty())
+        std::printf("knockabout: the document has %zu error(s) and %zu warning(s) (knockabout "
+                    "config check %s)%s\n",
+                    errors, findings.size() - errors, m_file.c_str(),
+                    errors ? "; the game reads none of it and plays on the built-in document" : "");
+    // The game takes an app configuration; a bare document is wrapped in one.
+    const ExtractedDocument document = ExtractDocument(*text);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dirPattern =
+        std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/knockabout-simulate-XXXXXX";
+    if (!mkdtemp(dirPattern.data())) {
+        std::fprintf(stderr, "knockabout: cannot make a temporary directory\n");
+        return 1;
+    }
+    const std::filesystem::path dir = dirPattern;
+    const std::filesystem::path config = dir / "config.json";
+    {
+        std::ofstream out(config, std::ios::binary);
+        out << (document.error.empty()
+                    ? nlohmann::json{{"RemoteJsonValues", nlohmann::json::parse(document.document)}}
+                          .dump()
+                    : std::string("{}"));
+    }
+    PlayOptions play;
+    play.headless = true;
+    play.bot = true;
+    play.levels = m_levels;
+    play.seed = m_seed;
+    play.config = config.string();
+    play.adsSim = m_adsSim;
+    DecisionTable table;
+    play.reportObserver = [&table](const std::string& line) { table.Add(line); };
+    const int code = RunPlay(play);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::printf("\n%s", table.Text().c_str());
+    return code;
 }
 
 } // namespace ka

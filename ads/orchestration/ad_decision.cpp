@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -53,9 +54,11 @@ std::string_view AdDecision::Outcome() const {
 }
 
 std::string AdDecision::Text() const {
-    std::string out = "placement=" + placement + " format=" + format +
-                      // The network name comes from the document as written.
-                      " network=" + (network.empty() ? "\"\"" : Log::Excerpt(network, 32)) +
+    // The network name comes from the document as written: one word, fit
+    // for a log line.
+    std::string name = network.empty() ? "\"\"" : Log::Excerpt(network, 32);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    std::string out = "placement=" + placement + " format=" + format + " network=" + name +
                       " outcome=" + std::string(Outcome());
     if (!Shown()) out += " gate=" + std::string(AdGateName(gate));
     if (gate == AdGate::SpacingTimer || gate == AdGate::QuietPeriod) {
