@@ -94,7 +94,11 @@ private:
 
 /// The simulated ad networks' settings of this run; false (with the reason)
 /// for a bad file, key or value.
-bool ReadAdSimSettings(const PlayOptions& options, AdSimSettings& settings, std::string& error) {
+bool ReadAdSimSettings(const PlayOptions& options, const DeploymentSettings& deployment,
+                       AdSimSettings& settings, std::string& error) {
+    if (!settings.LoadJsonText(deployment.Section("AdSimulation"),
+                               deployment.Name() + " section AdSimulation", &error))
+        return false;
     if (!options.adsSimFile.empty() && !settings.LoadFile(options.adsSimFile, &error)) return false;
     for (const std::string& assignment : options.adsSim)
         if (!settings.SetAssignment(assignment, &error)) return false;
@@ -349,7 +353,7 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 2;
     }
-    if (std::string error; !ReadAdSimSettings(options, services.adSim, error)) {
+    if (std::string error; !ReadAdSimSettings(options, *deployment, services.adSim, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 2;
     }

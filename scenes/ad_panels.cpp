@@ -79,8 +79,9 @@ AdPanels EnsureAdPanels() {
     if (InterstitialAdHandler::Instance && AdBreakPanelHandler::Instance)
         return {InterstitialAdHandler::Instance.Get(), AdBreakPanelHandler::Instance.Get()};
     Transform& canvas = NewCanvas("AdPanelsCanvas");
-    // Over the game's screens and panels.
-    canvas.GetGameObject().GetComponent<Canvas>()->sortingOrder = 50;
+    // Over the game's screens and the rating panel, under the no-internet
+    // panel and the adverts themselves.
+    canvas.GetGameObject().GetComponent<Canvas>()->sortingOrder = 40;
     DontDestroyOnLoad(canvas.GetGameObject());
     AdPanels panels;
     panels.interstitial = InterstitialAdHandler::Instance ? InterstitialAdHandler::Instance.Get()

@@ -14,7 +14,7 @@ void FreeModeSwitch::Update() {
     if (!remote || !breaks) return;
     // Once the timer runs, starting again would reopen the interval while a
     // panel is up.
-    if (breaks->timerStartedAdBreak) {
+    if (breaks->timerStartedAdBreak && breaks->CanShowAd) {
         SetEnabled(false);
         return;
     }

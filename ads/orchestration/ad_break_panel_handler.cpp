@@ -26,6 +26,8 @@ void AdBreakPanelHandler::Awake() {
 }
 
 void AdBreakPanelHandler::Start() {
+    // Free mode started before this first frame keeps its timer.
+    if (timerStartedAdBreak) return;
     CanShowAd = false;
     if (RemoteValues* remote = RemoteValues::Instance.Get())
         timeToCompleteAdBreak =

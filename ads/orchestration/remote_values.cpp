@@ -4,6 +4,7 @@
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/orchestration/device_ram_check.h"
 #include "ads/orchestration/thread_dispatcher.h"
+#include "platform/gameanalytics.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -144,6 +145,10 @@ void RemoteValues::ApplyBuiltInIfNothingApplied() {
 
 void RemoteValues::Start() {
     ThreadDispatcher::Initialize();
+    if (GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>()) {
+        ga->Initialize();
+        ga->SubscribeMaxImpressions();
+    }
     if (TestAds) ShowDebugLogs = true;
     Direct_Interstitial_Call = false;
     // A service that answers at once has applied its document already:

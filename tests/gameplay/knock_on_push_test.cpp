@@ -62,11 +62,13 @@ TEST_F(KnockOnPushTest, AFlungCratePushesFromTheContactWithItsImpactTimesItsMult
     // Touching just below and in front of the limb's centre, so the limb is
     // the nearest body and the push rises off the contact.
     const Vector3 contact = spine.GetTransform().Position() + Vector3{-0.1f, -0.05f, -0.1f};
-    const Vector3 speed{3, 0, 4}; // 5 units a second
+    // 3 units a second: slow enough that the push stays on the struck limb
+    // (a harder one is shared by the whole figure).
+    const Vector3 speed{1.8f, 0, 2.4f};
     hitable.OnCollisionEnter(TouchBy(spine, contact, speed));
 
     ASSERT_TRUE(struck.Dead);
-    const float impact = spine.Mass() * 5;
+    const float impact = spine.Mass() * 3;
     ASSERT_GT(impact, hitable.forceRequiredToHitOther);
     const Vector3 away = LiftedAway(contact, struck.GetTransform().Position());
     ExpectVelocity(spine, away * (impact * hitable.forceMultiplyerToHitOther / spine.Mass()));

@@ -129,6 +129,21 @@ TEST_F(AdBreakTest, StopDuringACountdownStillEndsItThenNothingMoreHappens) {
     EXPECT_FLOAT_EQ(breaks->currentTimeAdBreak, 0);
 }
 
+TEST(AdBreakStartTest, FreeModeStartedBeforeTheTimersFirstFrameStillCounts) {
+    test::OrchestratorStage stage;
+    stage.Doc().AdBreak_Interstitial.AdStatus = true;
+    stage.Doc().AdBreak_Interstitial.AdBreakPanelTimer = 5;
+    stage.AllFormatsOn();
+    GameObject& holder = GameObject::Create("AdBreakPanelHandler");
+    AdBreakPanelHandler& breaks = holder.AddComponent<AdBreakPanelHandler>();
+    GameObject& panel = GameObject::Create("AdBreakPanel", holder.GetTransform());
+    panel.SetActive(false);
+    breaks.AdBreakPanel = &panel;
+    stage.remote->Start_FreeMode_RandomAdBreak();
+    stage.Seconds(5.1f);
+    EXPECT_TRUE(panel.ActiveSelf());
+}
+
 TEST_F(AdBreakTest, StartingTwiceKeepsTheCount) {
     stage.remote->Start_FreeMode_RandomAdBreak();
     stage.Seconds(30);
