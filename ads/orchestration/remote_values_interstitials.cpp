@@ -160,16 +160,26 @@ void RemoteValues::GameCompleteRestart_Interstitial_Ad() {
 }
 
 void RemoteValues::Show_Admob_Direct_Interstitial(std::string /*PlacementName*/) {
-    if (!All_Intersitial_Status) return;
-    if (!RamGateOpen()) return;
+    // Direct calls skip the placement record and the timers: two gates.
+    const auto record = [](AdGate gate) {
+        RecordAdDecision("Direct_Interstitial", "Interstitial", "Admob", gate);
+    };
+    if (!All_Intersitial_Status) return record(AdGate::FormatSwitch);
+    if (!RamGateOpen()) return record(AdGate::RamGate);
+    record(AdGate::None);
     Direct_Interstitial_Call = true;
     SetLoadingPanel(true);
     Invoke("ShowDirectAdmob_AdNow", TimeAfterShowAd, [this] { ShowDirectAdmob_AdNow(); });
 }
 
 void RemoteValues::Show_Max_Direct_Interstitial(std::string /*PlacementName*/) {
-    if (!All_Intersitial_Status) return;
-    if (!RamGateOpen()) return;
+    // Direct calls skip the placement record and the timers: two gates.
+    const auto record = [](AdGate gate) {
+        RecordAdDecision("Direct_Interstitial", "Interstitial", "MAX", gate);
+    };
+    if (!All_Intersitial_Status) return record(AdGate::FormatSwitch);
+    if (!RamGateOpen()) return record(AdGate::RamGate);
+    record(AdGate::None);
     Direct_Interstitial_Call = true;
     SetLoadingPanel(true);
     Invoke("ShowDirectMax_AdNow", TimeAfterShowAd, [this] { ShowDirectMax_AdNow(); });

@@ -83,6 +83,28 @@ TEST_F(AdDecisionsTest, EachInterstitialGateIsNamedAndChangesNothing) {
     }
 }
 
+TEST_F(AdDecisionsTest, DirectAndAdBreakInterstitialsRecordTheirFewerGates) {
+    RemoteValues& r = *stage.remote;
+    r.Show_Max_Direct_Interstitial("Anything");
+    AdDecision d = Only();
+    EXPECT_EQ(d.placement, "Direct_Interstitial");
+    EXPECT_EQ(d.network, "MAX");
+    EXPECT_EQ(d.Outcome(), "shown");
+    r.All_Intersitial_Status = false;
+    r.Show_Admob_Direct_Interstitial("Anything");
+    EXPECT_EQ(Only().gate, AdGate::FormatSwitch);
+
+    stage.Doc().AdBreak_Interstitial.AdStatus = false;
+    r.ShowAdBreakInterstitial_Ad();
+    d = Only();
+    EXPECT_EQ(d.placement, "AdBreak_Interstitial");
+    EXPECT_EQ(d.gate, AdGate::PlacementOff);
+    stage.Doc().AdBreak_Interstitial.AdStatus = true;
+    stage.CloseRamGate();
+    r.ShowAdBreakInterstitial_Ad();
+    EXPECT_EQ(Only().gate, AdGate::RamGate);
+}
+
 TEST_F(AdDecisionsTest, TheSpacingTimerSaysTheSecondsLeft) {
     stage.Doc().DelayAds_Work.DelayTimer = true;
     stage.Doc().DelayAds_Work.AdsDelay_Timer = 30;
