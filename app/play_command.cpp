@@ -175,9 +175,10 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;
-        run.report->sink = [](const std::string& line) {
+        run.report->sink = [observer = options.reportObserver](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
+            if (observer) observer(line);
         };
     }
     if (options.freeMode) EnterFreeModeForTheRun();
