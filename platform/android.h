@@ -36,6 +36,11 @@ public:
     /// double, std::string or AndroidJavaObject. A null object, an unknown
     /// method or a result of another type gives R's empty value.
     template <class R = void, class... A> R Call(std::string_view method, A&&... args) const;
+    /// Reads an instance field; R as for Call.
+    template <class R> R Get(std::string_view field) const;
+    /// A new object of the Java class, made with its constructor taking
+    /// `args`; null when the host cannot make one.
+    template <class... A> static AndroidJavaObject New(std::string_view className, A&&... args);
 
 private:
     std::shared_ptr<JavaObjectHandle> m_handle;
@@ -54,6 +59,15 @@ public:
                                  std::span<const JavaValue> args) = 0;
     virtual JavaValue Call(JavaObjectHandle& object, std::string_view method,
                            std::span<const JavaValue> args) = 0;
+    /// An instance field; null by default.
+    virtual JavaValue GetField(JavaObjectHandle& /*object*/, std::string_view /*field*/) {
+        return {};
+    }
+    /// A new object; null by default (the host makes no objects).
+    virtual JavaValue NewObject(std::string_view /*className*/,
+                                std::span<const JavaValue> /*args*/) {
+        return {};
+    }
 
     /// The host the bridge uses; nullptr uninstalls it (calls then answer
     /// null, with a warning).
@@ -78,6 +92,8 @@ namespace android_detail {
 
 JavaValue CallObject(const AndroidJavaObject& object, std::string_view method,
                      std::span<const JavaValue> args);
+JavaValue GetField(const AndroidJavaObject& object, std::string_view field);
+JavaValue NewObject(std::string_view className, std::span<const JavaValue> args);
 JavaValue GetStatic(std::string_view className, std::string_view field);
 JavaValue CallStatic(std::string_view className, std::string_view method,
                      std::span<const JavaValue> args);
@@ -109,6 +125,17 @@ R AndroidJavaObject::Call(std::string_view method, A&&... args) const {
     const JavaValue list[] = {JavaValue{}, android_detail::Arg(std::forward<A>(args))...};
     return android_detail::As<R>(
         android_detail::CallObject(*this, method, std::span<const JavaValue>(list).subspan(1)));
+}
+
+template <class R> R AndroidJavaObject::Get(std::string_view field) const {
+    return android_detail::As<R>(android_detail::GetField(*this, field));
+}
+
+template <class... A>
+AndroidJavaObject AndroidJavaObject::New(std::string_view className, A&&... args) {
+    const JavaValue list[] = {JavaValue{}, android_detail::Arg(std::forward<A>(args))...};
+    return android_detail::As<AndroidJavaObject>(
+        android_detail::NewObject(className, std::span<const JavaValue>(list).subspan(1)));
 }
 
 template <class R> R AndroidJavaClass::GetStatic(std::string_view field) const {

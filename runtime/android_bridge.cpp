@@ -45,6 +45,28 @@ JavaValue CallObject(const AndroidJavaObject& object, std::string_view method,
     return host->Call(*object.Handle(), method, args);
 }
 
+JavaValue GetField(const AndroidJavaObject& object, std::string_view field) {
+    AndroidHost* host = AndroidHost::Current();
+    if (!host) {
+        Log::Warning("android", "no Android host: field " + std::string(field) + " reads null");
+        return {};
+    }
+    if (object.IsNull()) {
+        Log::Warning("android", "field " + std::string(field) + " of a null Java object");
+        return {};
+    }
+    return host->GetField(*object.Handle(), field);
+}
+
+JavaValue NewObject(std::string_view className, std::span<const JavaValue> args) {
+    AndroidHost* host = AndroidHost::Current();
+    if (!host) {
+        Log::Warning("android", "no Android host: new " + std::string(className) + " is null");
+        return {};
+    }
+    return host->NewObject(className, args);
+}
+
 JavaValue GetStatic(std::string_view className, std::string_view field) {
     AndroidHost* host = AndroidHost::Current();
     if (!host) {

@@ -1,0 +1,23 @@
+#include "ads/networks/google_admob_controller.h"
+
+namespace ka {
+
+void GoogleAdMobController::VisitFields(FieldVisitor& v) {
+    Field(v, "Admob_Banner_Id", Admob_Banner_Id);
+    Field(v, "Admob_SquareBanner_Id", Admob_SquareBanner_Id);
+    Field(v, "Admob_Interstitial_Id", Admob_Interstitial_Id);
+    Field(v, "Admob_Rewarded_Id", Admob_Rewarded_Id);
+    Field(v, "Admob_AppOpen_Id", Admob_AppOpen_Id);
+}
+
+void GoogleAdMobController::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void GoogleAdMobController::InitializeAdmob() {
+    // Waits for the AdMob network.
+}
+
+KA_REGISTER_COMPONENT(GoogleAdMobController)
+
+} // namespace ka

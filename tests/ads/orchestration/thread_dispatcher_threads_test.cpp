@@ -1,0 +1,125 @@
+// The dispatcher with real producer threads: order per producer, no
+// producer waiting on a drain, callbacks queued during a drain running in
+// it, and queueing with no engine at all.
+
+#include "ads/orchestration/thread_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace ka {
+namespace {
+
+class ThreadDispatcherThreadsTest : public ::testing::Test {
+protected:
+    ThreadDispatcherThreadsTest() {
+        ThreadDispatcher::Initialize();
+        ThreadDispatcher::Drain(); // whatever an earlier test left
+    }
+    ~ThreadDispatcherThreadsTest() override { ThreadDispatcher::Drain(); }
+    Engine engine;
+};
+
+TEST_F(ThreadDispatcherThreadsTest, SeveralProducersKeepTheirOrderAndEverythingRunsOnMain) {
+    constexpr int kProducers = 6, kEach = 2000;
+    const std::thread::id main = std::this_thread::get_id();
+    std::map<int, std::vector<int>> seen; // touched only by callbacks, on main
+    int offMain = 0;
+    std::atomic<int> ready{0};
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p)
+        producers.emplace_back([&, p] {
+            ++ready;
+            while (ready < kProducers) {
+            }
+            for (int i = 0; i < kEach; ++i)
+                ThreadDispatcher::Enqueue([&, p, i] {
+                    if (std::this_thread::get_id() != main) ++offMain;
+                    seen[p].push_back(i);
+                });
+        });
+    // Frames go on while the producers post, as they would in a game.
+    while (ready < kProducers)
+        engine.Step(1.0f / 60);
+    for (int f = 0; f < 20; ++f)
+        engine.Step(1.0f / 60);
+    for (auto& t : producers)
+        t.join();
+    engine.Step(1.0f / 60);
+
+    EXPECT_EQ(offMain, 0);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kProducers));
+    for (auto& [p, list] : seen) {
+        ASSERT_EQ(list.size(), static_cast<std::size_t>(kEach)) << "producer " << p;
+        for (int i = 0; i < kEach; ++i)
+            ASSERT_EQ(list[i], i) << "producer " << p;
+    }
+}
+
+TEST_F(ThreadDispatcherThreadsTest, AProducerNeverWaitsOnADrainAndItsCallbackRunsInThatDrain) {
+    // A callback that waits for another thread's Enqueue: were the queue
+    // locked for the drain, this would never return.
+    std::vector<std::string> order;
+    ThreadDispatcher::Enqueue([&] {
+        order.push_back("first");
+        std::thread producer(
+            [&] { ThreadDispatcher::Enqueue([&] { order.push_back("posted"); }); });
+        producer.join();
+        order.push_back("first done");
+    });
+    ThreadDispatcher::Enqueue([&] { order.push_back("second"); });
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "first done", "second", "posted"}));
+}
+
+TEST_F(ThreadDispatcherThreadsTest, ProducersPostingThroughManyDrainsLoseNothing) {
+    constexpr int kProducers = 4, kEach = 5000;
+    std::atomic<int> finished{0};
+    int ran = 0;
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p)
+        producers.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) {
+                // Some callbacks post again from inside the drain.
+                ThreadDispatcher::Enqueue([&, i] {
+                    ++ran;
+                    if (i % 100 == 0) ThreadDispatcher::Enqueue([&] { ++ran; });
+                });
+            }
+            ++finished;
+        });
+    while (finished < kProducers)
+        engine.Step(1.0f / 60);
+    for (auto& t : producers)
+        t.join();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(ran, kProducers * (kEach + kEach / 100));
+}
+
+TEST(ThreadDispatcherNoEngineThreadsTest, QueueingWithNoEngineWaitsForTheNextDispatcher) {
+    // SDK threads may post before the engine exists or after it has gone.
+    std::atomic<int> ran{0};
+    std::thread early([&] { ThreadDispatcher::Enqueue([&] { ++ran; }); });
+    early.join();
+    {
+        Engine engine;
+        engine.Step(1.0f / 60);
+        EXPECT_EQ(ran, 0) << "no dispatcher object yet";
+        ThreadDispatcher::Initialize();
+        engine.Step(1.0f / 60);
+        EXPECT_EQ(ran, 1);
+    }
+    std::thread late([&] { ThreadDispatcher::Enqueue([&] { ++ran; }); });
+    late.join();
+    Engine next;
+    ThreadDispatcher::Initialize();
+    next.Step(1.0f / 60);
+    EXPECT_EQ(ran, 2) << "a new engine's dispatcher drains what came between";
+}
+
+} // namespace
+} // namespace ka
