@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
                       "Developer control: start on GamePlay, past the splash and its age panel");
     playCmd->add_flag("--bot", play.bot,
                       "Let the bot play in the window (always on headless and for screenshots)");
+    playCmd
+        ->add_option("--bot-consent", play.botConsent,
+                     "How the bot answers the consent form: accept or decline")
+        ->check(CLI::IsMember({"accept", "decline"}))
+        ->capture_default_str();
     playCmd->footer("Developer keys: 0-5 choose the punch type (0 boxer, 1 web-slinger, "
                     "2 missiles, 3 wooden arm, 4 giant fist, 5 archer).");
     ka::PrefsCommand prefs(app);

@@ -9,6 +9,7 @@
 #include "runtime/render/render_system.h"
 #include "runtime/tween/tween_system.h"
 #include "runtime/window/window.h"
+#include "scenes/consent_wiring.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
@@ -79,6 +80,7 @@ BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t 
     AndroidHost::Install(host);
     Browser::Install(std::make_shared<DesktopBrowser>());
     ReviewService::Install(std::make_shared<DesktopReview>());
+    InstallConsentPlatform(ResolveDataDirectory(options.dataDir), ConsentSimSettings{});
     VibrationCue::Build();
     BotRun run;
     if (bot) {
@@ -86,6 +88,7 @@ BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t 
         DontDestroyOnLoad(go);
         PunchBot& player = go.AddComponent<PunchBot>();
         player.seed = seed;
+        player.declineConsent = options.botConsent == "decline";
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;

@@ -30,6 +30,8 @@ struct PlayOptions {
     /// Let the bot play in the window (headless runs and screenshots always
     /// have it: the showcase screen at a run's start waits for a choice).
     bool bot = false;
+    /// How the bot answers the consent form: "accept" or "decline".
+    std::string botConsent = "accept";
 };
 
 /// Returns the process exit code.

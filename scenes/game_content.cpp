@@ -6,6 +6,7 @@
 #include "platform/prefab.h"
 #include "player/data_manager.h"
 #include "player/fetch_user_levels.h"
+#include "scenes/consent_wiring.h"
 #include "runtime/assets_directory.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ void EnsureRunWideObjects() {
         remote.AddComponent<RemoteValues>();
         DontDestroyOnLoad(remote);
     }
+    EnsureConsentObjects();
 }
 
 } // namespace ka

@@ -12,6 +12,7 @@
 #include "player/punch_selection.h"
 #include "player/punch_selection_new.h"
 #include "player/splash.h"
+#include "services/consent_dialog.h"
 
 #include <algorithm>
 #include <vector>
@@ -68,6 +69,11 @@ void PunchBot::AnswerAgePanel(Splash& splash) {
     for (Button* button : splash.AgePanel->GetComponentsInChildren<Button>())
         for (const UiCall& call : button->onClick)
             if (call.method == "TickBtn" && TapWidget(&button->GetGameObject())) return;
+}
+
+void PunchBot::AnswerConsent(ConsentDialog& dialog) {
+    const Ref<Button>& button = declineConsent ? dialog.DeclineButton : dialog.AcceptButton;
+    if (button) TapWidget(&button->GetGameObject());
 }
 
 void PunchBot::ChooseOnShowcase(PunchSelectionNew& showcase) {
@@ -149,8 +155,12 @@ void PunchBot::Update() {
     // Watched every frame, so that a screen that closes and opens again
     // between two taps is looked at afresh.
     Component* screen = nullptr;
-    for (Splash* splash : FindObjectsOfType<Splash>())
-        if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
+    // The consent form stands over everything else.
+    for (ConsentDialog* dialog : FindObjectsOfType<ConsentDialog>())
+        screen = dialog;
+    if (!screen)
+        for (Splash* splash : FindObjectsOfType<Splash>())
+            if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
     if (!screen) screen = OpenScreen<PunchSelectionNew>();
     if (!screen) screen = OpenScreen<PunchSelection>();
     if (screen != m_screen.Get()) {
@@ -162,7 +172,9 @@ void PunchBot::Update() {
 
     if (screen) {
         if (now - m_screenSince < lookTime) return;
-        if (auto* splash = dynamic_cast<Splash*>(screen))
+        if (auto* dialog = dynamic_cast<ConsentDialog*>(screen))
+            AnswerConsent(*dialog);
+        else if (auto* splash = dynamic_cast<Splash*>(screen))
             AnswerAgePanel(*splash);
         else if (auto* showcase = dynamic_cast<PunchSelectionNew*>(screen))
             ChooseOnShowcase(*showcase);

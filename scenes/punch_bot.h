@@ -2,7 +2,8 @@
 // Plays the game with scripted touches through the same input path as a
 // finger: answers the first run's age panel, picks a punch on the showcase
 // screen, fetches each new punch type as its badge comes up, and punches the
-// standing enemies of the level one after another. It lives across scene
+// standing enemies of the level one after another. It answers the consent
+// form as told (accepting unless told to decline). It lives across scene
 // loads, for a whole run.
 
 #include "platform/engine.h"
@@ -12,6 +13,7 @@
 
 namespace ka {
 
+class ConsentDialog;
 class Enemy;
 class PunchSelection;
 class PunchSelectionNew;
@@ -29,6 +31,8 @@ public:
     float pause = 0.15f;
     /// Unscaled seconds at least from one punch to the next.
     float betweenPunches = 0.7f;
+    /// Declines the consent form instead of accepting it.
+    bool declineConsent = false;
 
     void VisitFields(FieldVisitor& v) override;
     void Start() override;
@@ -39,6 +43,7 @@ public:
 private:
     /// Ticks the privacy-policy box, then continues.
     void AnswerAgePanel(Splash& splash);
+    void AnswerConsent(ConsentDialog& dialog);
     void ChooseOnShowcase(PunchSelectionNew& showcase);
     void ChooseOnList(PunchSelection& list);
     void Punch();
