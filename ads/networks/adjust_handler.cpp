@@ -23,6 +23,10 @@ void AdjustHandler::AdjustUpdateOption(std::string isEurArea, char isAdsPersonal
 
 void AdjustHandler::SendMaxRevEvent(const std::string& /*adUnitId*/,
                                     const MaxAdInfo& impressionData) {
+    TrackMaxRevenue(impressionData);
+}
+
+void AdjustHandler::TrackMaxRevenue(const MaxAdInfo& impressionData) {
     AdjustAdRevenue revenue;
     revenue.source = "applovin_max_sdk";
     revenue.revenue = impressionData.revenue;

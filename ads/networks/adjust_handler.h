@@ -30,6 +30,9 @@ public:
     /// Adjust's ad-revenue record of a MAX paid impression; `adUnitId` is
     /// not used (the ad info carries it).
     void SendMaxRevEvent(const std::string& adUnitId, const MaxAdInfo& impressionData);
+    /// The same record, for the paid-event handlers: sent whether or not a
+    /// handler object exists.
+    static void TrackMaxRevenue(const MaxAdInfo& impressionData);
 };
 
 } // namespace ka

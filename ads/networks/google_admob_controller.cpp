@@ -18,6 +18,27 @@ void GoogleAdMobController::InitializeAdmob() {
     // Waits for the AdMob network.
 }
 
+void GoogleAdMobController::RegisterMethods(MethodTable<GoogleAdMobController>& t) {
+    t.Add("OffAdNow", &GoogleAdMobController::OffAdNow);
+}
+
+void GoogleAdMobController::ShowingAdStatus() {
+    Invoke("OffAdNow", 1);
+}
+
+void GoogleAdMobController::OffAdNow() {
+    ShowingAd = false;
+}
+
+void GoogleAdMobController::ShowInterstitialAd() {
+    // Waits for the AdMob network.
+}
+
+void GoogleAdMobController::ShowRewardedAd(std::function<void()> RewardCallback) {
+    // Waits for the AdMob network; the reward waits with it.
+    RewardedCallBack = std::move(RewardCallback);
+}
+
 KA_REGISTER_COMPONENT(GoogleAdMobController)
 
 } // namespace ka

@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 namespace ka {
@@ -30,8 +31,18 @@ public:
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;
 
+    /// The reward to grant for the rewarded advert being shown.
+    std::function<void()> RewardedCallBack;
+
     /// Starts the SDK; repeated calls are ignored.
     void InitializeAdmob();
+    static void RegisterMethods(MethodTable<GoogleAdMobController>& t);
+    /// Clears ShowingAd one second (scaled) from now.
+    void ShowingAdStatus();
+    void OffAdNow();
+    void ShowInterstitialAd();
+    /// `RewardCallback` runs at most once, on the main thread.
+    void ShowRewardedAd(std::function<void()> RewardCallback);
 };
 
 } // namespace ka

@@ -14,6 +14,7 @@
 #include "services/simulated_consent.h"
 #include "support/fake_max_sdk.h"
 #include "support/fresh_prefs.h"
+#include "support/recording_analytics.h"
 
 #include <gtest/gtest.h>
 
@@ -29,43 +30,8 @@ constexpr bool kFirebase = true;
 constexpr bool kFirebase = false;
 #endif
 
-/// Adjust as far as consent goes: the sharing records tracked.
-class RecordingAdjust final : public AdjustSdk {
-public:
-    std::vector<AdjustThirdPartySharing> sharing;
-    std::vector<AdjustAdRevenue> revenue;
-    void TrackAdRevenue(const AdjustAdRevenue& r) override { revenue.push_back(r); }
-    void TrackThirdPartySharing(const AdjustThirdPartySharing& s) override { sharing.push_back(s); }
-};
-
-/// Firebase as far as consent goes: the consent maps handed over.
-class RecordingFirebase final : public FirebaseSdk {
-public:
-    std::vector<FirebaseConsentMap> consent;
-    void CheckAndFixDependenciesAsync(DependencyCallback done) override {
-        if (done) done(FirebaseDependencyStatus::Available);
-    }
-    FirebaseApp DefaultInstance() override { return {"[DEFAULT]"}; }
-    void SetAnalyticsCollectionEnabled(bool) override {}
-    void LogEvent(std::string_view) override {}
-    void LogEvent(std::string_view, std::span<const FirebaseParameter>) override {}
-    void SetConsent(const FirebaseConsentMap& c) override { consent.push_back(c); }
-    void SetDefaultsAsync(const std::map<std::string, FirebaseRemoteConfigValue>&,
-                          Completion done) override {
-        if (done) done(true);
-    }
-    void FetchAsync(std::chrono::seconds, Completion done) override {
-        if (done) done(false);
-    }
-    FirebaseLastFetchStatus LastFetchStatus() const override {
-        return FirebaseLastFetchStatus::Failure;
-    }
-    void ActivateAsync(Completion done) override {
-        if (done) done(false);
-    }
-    bool GetBoolean(std::string_view) const override { return false; }
-    double GetDouble(std::string_view) const override { return 0; }
-};
+using test::RecordingAdjust;
+using test::RecordingFirebase;
 
 std::string Option(const AdjustThirdPartySharing& s, const std::string& key) {
     for (const AdjustGranularOption& o : s.granularOptions)
