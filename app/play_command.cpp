@@ -77,9 +77,9 @@ BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t 
     RegisterSandboxScene();
     auto host = std::make_shared<DesktopAndroidHost>();
     host->SetVibratorListener(VibrationCue::Show);
-    AndroidHost::Install(host);
-    Browser::Install(std::make_shared<DesktopBrowser>());
-    ReviewService::Install(std::make_shared<DesktopReview>());
+    Services().Set<AndroidHost>(host);
+    Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
+    Services().Set<ReviewService>(std::make_shared<DesktopReview>());
     InstallConsentPlatform(ResolveDataDirectory(options.dataDir), ConsentSimSettings{});
     VibrationCue::Build();
     BotRun run;
@@ -112,8 +112,9 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options) {
+int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs) {
     Engine engine;
+    engine.Services().Set<PrefStore>(prefs);
     Application::SetTargetFrameRate(60);
     engine.AddSystem(std::make_unique<InputSystem>());
     InstallServices(true);
@@ -147,13 +148,15 @@ int RunPlay(const PlayOptions& options) {
         return 2;
     }
     std::string error;
-    auto prefs = SqlitePrefStore::Open(ResolveDataDirectory(options.dataDir), error);
+    // Opened before the engine, so a data directory that cannot be used
+    // stops the run before anything starts; the engine then shares it.
+    std::shared_ptr<PrefStore> prefs =
+        SqlitePrefStore::Open(ResolveDataDirectory(options.dataDir), error);
     if (!prefs) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 1;
     }
-    ScopedPrefStore installedPrefs(*prefs);
-    if (options.headless) return RunHeadless(options);
+    if (options.headless) return RunHeadless(options, prefs);
 
     std::string why;
     std::unique_ptr<Window> window;
@@ -172,11 +175,12 @@ int RunPlay(const PlayOptions& options) {
                      "knockabout: no display can be opened (%s); the bot plays %s headless "
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
-        return RunHeadless(options);
+        return RunHeadless(options, prefs);
     }
 
     // Declared after the window so it ends first: its systems release GL objects.
     Engine engine(screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real);
+    engine.Services().Set<PrefStore>(prefs);
     Application::SetTargetFrameRate(60);
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     engine.AddSystem(std::make_unique<InputSystem>(window.get()));

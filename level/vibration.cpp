@@ -1,17 +1,26 @@
 #include "level/vibration.h"
 
 #include "platform/android.h"
+#include "platform/services.h"
+
+#include <memory>
 
 namespace ka {
 namespace {
 
-// Set up on first use, and again when a different host is installed (a new
-// run of the app on the desktop, or a test).
+// Looked up on first use, and again once the host it came from is gone or
+// replaced (a new engine, a test's own host). The host is held only weakly,
+// so the cache keeps no engine's services alive.
 const AndroidJavaObject& Vibrator() {
     static AndroidJavaObject vibrator;
-    static uint64_t generation = 0;
-    if (generation != AndroidHost::Generation()) {
-        generation = AndroidHost::Generation();
+    static std::weak_ptr<AndroidHost> from;
+    const std::shared_ptr<AndroidHost> host =
+        HasServiceRegistry() ? Services().Share<AndroidHost>() : nullptr;
+    const bool sameHost =
+        host && !from.expired() && !from.owner_before(host) && !host.owner_before(from);
+    if (!sameHost) {
+        from = host;
+        vibrator = AndroidJavaObject();
         AndroidJavaObject activity = AndroidJavaClass(std::string(kAndroidPlayerClass))
                                          .GetStatic<AndroidJavaObject>("currentActivity");
         vibrator = activity.Call<AndroidJavaObject>("getSystemService", "vibrator");

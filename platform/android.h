@@ -2,7 +2,9 @@
 // The Android bridge as game code uses it: Java objects and classes reached
 // by name, their methods called with plain arguments. On a phone the host is
 // the JNI layer; on the desktop a host answers the calls the game makes.
-// Main thread only; every call is synchronous.
+// The host is the engine's AndroidHost service (platform/services.h); with
+// none set, calls answer null with a warning. Main thread only; every call is
+// synchronous.
 
 #include <cstdint>
 #include <memory>
@@ -68,13 +70,6 @@ public:
                                 std::span<const JavaValue> /*args*/) {
         return {};
     }
-
-    /// The host the bridge uses; nullptr uninstalls it (calls then answer
-    /// null, with a warning).
-    static void Install(std::shared_ptr<AndroidHost> host);
-    static AndroidHost* Current();
-    /// Changes with every Install, so class-wide caches can tell a new host.
-    static uint64_t Generation();
 };
 
 /// A Java class by its qualified name ("com.zarn.device.ZARNMonetization").

@@ -19,14 +19,12 @@ public:
     virtual bool Open(std::string_view url) = 0;
 };
 
-/// The game's way out to the browser and the store. Main thread only.
+/// The game's way out to the browser and the store, through the engine's
+/// UrlOpener service (platform/services.h). Main thread only.
 class Browser {
 public:
-    /// The opener OpenURL uses; nullptr uninstalls it (addresses are then
-    /// refused with a warning).
-    static void Install(std::shared_ptr<UrlOpener> opener);
-    static UrlOpener* Current();
-    /// Opens `url` with the installed opener; false when it was not opened.
+    /// Opens `url` with the engine's opener; false when it was not opened
+    /// (and with a warning when there is no opener).
     static bool OpenURL(std::string_view url);
 };
 

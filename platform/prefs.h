@@ -48,13 +48,12 @@ public:
     virtual std::vector<PrefEntry> List() const = 0;
 };
 
-/// The store the game reads and writes, as a static facade over the
-/// installed PrefStore. With none installed it uses a process-wide store in
-/// memory (and says so once in the log), so nothing persists.
+/// The store the game reads and writes: a static facade over the engine's
+/// PrefStore service (platform/services.h). An engine with none set gets a
+/// store in memory on first use (and says so once in the log), so nothing
+/// persists. Main thread only, with an engine running.
 class PlayerPrefs {
 public:
-    /// Installs `store` (not owned; nullptr uninstalls); returns the previous one.
-    static PrefStore* Install(PrefStore* store);
     static PrefStore& Store();
 
     static int32_t GetInt(std::string_view key, int32_t fallback = 0) {
@@ -75,19 +74,6 @@ public:
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
     static bool Save() { return Store().Save(); }
-};
-
-/// Installs a store for the lifetime of the scope and puts the previous one
-/// back afterwards (the play command, test fixtures).
-class ScopedPrefStore {
-public:
-    explicit ScopedPrefStore(PrefStore& store) : m_previous(PlayerPrefs::Install(&store)) {}
-    ~ScopedPrefStore() { PlayerPrefs::Install(m_previous); }
-    ScopedPrefStore(const ScopedPrefStore&) = delete;
-    ScopedPrefStore& operator=(const ScopedPrefStore&) = delete;
-
-private:
-    PrefStore* m_previous;
 };
 
 } // namespace ka

@@ -70,7 +70,8 @@ public:
     virtual ReviewOperation<> LaunchReviewFlow(const PlayReviewInfo& info) = 0;
 };
 
-/// The platform's review service.
+/// The platform's review service; the engine's ReviewService service
+/// (platform/services.h). With none set the game behaves as off Android.
 class ReviewService {
 public:
     virtual ~ReviewService() = default;
@@ -78,11 +79,6 @@ public:
     virtual bool IsAndroid() const = 0;
     /// A new review client.
     virtual std::shared_ptr<ReviewManager> CreateReviewManager() = 0;
-
-    /// The service the game uses; nullptr uninstalls it, and then the game
-    /// behaves as off Android.
-    static void Install(std::shared_ptr<ReviewService> service);
-    static ReviewService* Current();
 };
 
 } // namespace ka

@@ -45,8 +45,8 @@ private:
 class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
-    /// Registers (or replaces) how the scene `name` is built. Registrations
-    /// are process-wide.
+    /// Registers (or replaces) how the scene `name` is built, for the current
+    /// engine; a new engine starts with none.
     static void Register(std::string name, Builder builder);
     static bool IsRegistered(std::string_view name);
     /// Starts loading; the returned operation completes once the new scene

@@ -1,8 +1,8 @@
 #pragma once
 // Which implementation of each outside-service interface the running game
-// uses (Android bridge, browser, review, remote configuration, connectivity,
-// ad networks, consent, analytics). The registry belongs to the engine, so
-// nothing outlives it: scenes/ and app/ fill it at start, tests fill it with
+// uses (preference store, Android bridge, browser, review, remote
+// configuration, connectivity, ad networks, consent, analytics). The
+// registry belongs to the engine, so nothing outlives it: scenes/ and app/ fill it at start, tests fill it with
 // ScopedService, which puts back what was there. Main thread only.
 
 #include <cassert>

@@ -3,6 +3,7 @@
 #include "platform/browser.h"
 #include "platform/prefs.h"
 #include "platform/review.h"
+#include "platform/services.h"
 
 #include <string>
 
@@ -61,7 +62,7 @@ void RateUsController::RateUsToStore() {
 }
 
 Routine RateUsController::RequestReviews() {
-    ReviewService* service = ReviewService::Current();
+    ReviewService* service = Service<ReviewService>();
     if (!service || !service->IsAndroid()) co_return;
     _reviewManager = service->CreateReviewManager();
     if (!_reviewManager) co_return;

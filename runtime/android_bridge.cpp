@@ -1,39 +1,14 @@
 #include "platform/android.h"
 
 #include "platform/log.h"
-
-#include <atomic>
+#include "platform/services.h"
 
 namespace ka {
-namespace {
-
-std::shared_ptr<AndroidHost>& Host() {
-    static std::shared_ptr<AndroidHost> host;
-    return host;
-}
-
-std::atomic<uint64_t> g_generation{1};
-
-} // namespace
-
-void AndroidHost::Install(std::shared_ptr<AndroidHost> host) {
-    Host() = std::move(host);
-    ++g_generation;
-}
-
-AndroidHost* AndroidHost::Current() {
-    return Host().get();
-}
-
-uint64_t AndroidHost::Generation() {
-    return g_generation;
-}
-
 namespace android_detail {
 
 JavaValue CallObject(const AndroidJavaObject& object, std::string_view method,
                      std::span<const JavaValue> args) {
-    AndroidHost* host = AndroidHost::Current();
+    AndroidHost* host = Service<AndroidHost>();
     if (!host) {
         Log::Warning("android", "no Android host: call of " + std::string(method) + " ignored");
         return {};
@@ -46,7 +21,7 @@ JavaValue CallObject(const AndroidJavaObject& object, std::string_view method,
 }
 
 JavaValue GetField(const AndroidJavaObject& object, std::string_view field) {
-    AndroidHost* host = AndroidHost::Current();
+    AndroidHost* host = Service<AndroidHost>();
     if (!host) {
         Log::Warning("android", "no Android host: field " + std::string(field) + " reads null");
         return {};
@@ -59,7 +34,7 @@ JavaValue GetField(const AndroidJavaObject& object, std::string_view field) {
 }
 
 JavaValue NewObject(std::string_view className, std::span<const JavaValue> args) {
-    AndroidHost* host = AndroidHost::Current();
+    AndroidHost* host = Service<AndroidHost>();
     if (!host) {
         Log::Warning("android", "no Android host: new " + std::string(className) + " is null");
         return {};
@@ -68,7 +43,7 @@ JavaValue NewObject(std::string_view className, std::span<const JavaValue> args)
 }
 
 JavaValue GetStatic(std::string_view className, std::string_view field) {
-    AndroidHost* host = AndroidHost::Current();
+    AndroidHost* host = Service<AndroidHost>();
     if (!host) {
         Log::Warning("android", "no Android host: " + std::string(className) + "." +
                                     std::string(field) + " reads null");
@@ -79,7 +54,7 @@ JavaValue GetStatic(std::string_view className, std::string_view field) {
 
 JavaValue CallStatic(std::string_view className, std::string_view method,
                      std::span<const JavaValue> args) {
-    AndroidHost* host = AndroidHost::Current();
+    AndroidHost* host = Service<AndroidHost>();
     if (!host) {
         Log::Warning("android", "no Android host: call of " + std::string(className) + "." +
                                     std::string(method) + " ignored");

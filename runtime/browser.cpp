@@ -1,27 +1,12 @@
 #include "platform/browser.h"
 
 #include "platform/log.h"
+#include "platform/services.h"
 
 namespace ka {
-namespace {
-
-std::shared_ptr<UrlOpener>& Opener() {
-    static std::shared_ptr<UrlOpener> opener;
-    return opener;
-}
-
-} // namespace
-
-void Browser::Install(std::shared_ptr<UrlOpener> opener) {
-    Opener() = std::move(opener);
-}
-
-UrlOpener* Browser::Current() {
-    return Opener().get();
-}
 
 bool Browser::OpenURL(std::string_view url) {
-    UrlOpener* opener = Current();
+    UrlOpener* opener = Service<UrlOpener>();
     if (!opener) {
         Log::Warning("browser", "no opener installed: an address was not opened");
         return false;

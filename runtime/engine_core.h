@@ -30,6 +30,11 @@ public:
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::mt19937_64 random{0x6b6e6f636bULL};
 
+    // How each scene is built, by name, and the prefab templates by name
+    // (they live in the template scene).
+    std::map<std::string, SceneManager::Builder, std::less<>> sceneBuilders;
+    std::map<std::string, Ref<GameObject>, std::less<>> prefabs;
+
     // Scenes. The active scene is replaced by loads; the persistent and
     // template scenes live as long as the engine.
     std::unique_ptr<Scene> activeScene;

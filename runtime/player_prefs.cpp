@@ -1,13 +1,9 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "runtime/prefs_memory.h"
 
 namespace ka {
-namespace {
-
-PrefStore* g_installed = nullptr;
-
-} // namespace
 
 std::string_view PrefTypeName(PrefType type) {
     switch (type) {
@@ -21,21 +17,13 @@ std::string_view PrefTypeName(PrefType type) {
     return "?";
 }
 
-PrefStore* PlayerPrefs::Install(PrefStore* store) {
-    PrefStore* previous = g_installed;
-    g_installed = store;
-    return previous;
-}
-
 PrefStore& PlayerPrefs::Store() {
-    if (g_installed) return *g_installed;
-    static MemoryPrefStore fallback;
-    static bool warned = false;
-    if (!warned) {
-        warned = true;
-        Log::Warning("prefs", "no preference store installed; values are kept in memory only");
-    }
-    return fallback;
+    ServiceRegistry& services = Services();
+    if (PrefStore* store = services.Get<PrefStore>()) return *store;
+    Log::Warning("prefs", "no preference store installed; values are kept in memory only");
+    auto fallback = std::make_shared<MemoryPrefStore>();
+    services.Set<PrefStore>(fallback);
+    return *fallback;
 }
 
 } // namespace ka

@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 #include "platform/prefab.h"
+#include "runtime/engine_core.h"
 #include "runtime/json_reader.h"
 #include "runtime/scene_graph.h"
 
@@ -297,8 +298,7 @@ void CollectNeeds(const json& value, std::vector<std::string>& needs) {
 }
 
 std::map<std::string, Ref<GameObject>, std::less<>>& Registry() {
-    static std::map<std::string, Ref<GameObject>, std::less<>> registry;
-    return registry;
+    return EngineCore::Get().prefabs;
 }
 
 } // namespace

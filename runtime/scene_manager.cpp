@@ -4,29 +4,20 @@
 #include "runtime/engine_core.h"
 #include "runtime/scene_graph.h"
 
-#include <map>
-
 namespace ka {
-namespace {
-
-std::map<std::string, SceneManager::Builder, std::less<>>& Builders() {
-    static std::map<std::string, SceneManager::Builder, std::less<>> builders;
-    return builders;
-}
-
-} // namespace
 
 SceneManager::Builder FindSceneBuilder(std::string_view name) {
-    auto it = Builders().find(name);
-    return it == Builders().end() ? SceneManager::Builder{} : it->second;
+    auto& builders = EngineCore::Get().sceneBuilders;
+    auto it = builders.find(name);
+    return it == builders.end() ? SceneManager::Builder{} : it->second;
 }
 
 void SceneManager::Register(std::string name, Builder builder) {
-    Builders()[std::move(name)] = std::move(builder);
+    EngineCore::Get().sceneBuilders[std::move(name)] = std::move(builder);
 }
 
 bool SceneManager::IsRegistered(std::string_view name) {
-    return Builders().count(name) > 0;
+    return EngineCore::Get().sceneBuilders.count(name) > 0;
 }
 
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) {

@@ -35,8 +35,8 @@ const Quaternion kFacingCamera = Quaternion::Euler(0, 180, 0);
 /// data that a knock-out reaches, and the enemy templates loaded.
 class EnemyTest : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     Engine engine;
+    test::FreshPrefs prefs;
     Camera* camera = nullptr;
     PunchManager* punches = nullptr;
     SoundManager* sounds = nullptr;

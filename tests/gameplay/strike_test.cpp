@@ -25,8 +25,8 @@ constexpr float kFrame = 1.0f / 60;
 /// A punch controller, a sound player and a phone around one hitable crate.
 class StrikeTest : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     Engine engine;
+    test::FreshPrefs prefs;
     std::shared_ptr<DesktopAndroidHost> phone = std::make_shared<DesktopAndroidHost>();
     PunchManager* punches = nullptr;
     SoundManager* sounds = nullptr;
@@ -34,7 +34,7 @@ protected:
 
     void SetUp() override {
         InstallAudio(true);
-        AndroidHost::Install(phone);
+        Services().Set<AndroidHost>(phone);
         GameObject& d = GameObject::Create("DataManager");
         d.AddComponent<FetchUserLevels>();
         data = &d.AddComponent<DataManager>();
@@ -58,7 +58,6 @@ protected:
         punches->SetCurrentPunch(3);
         AudioSystem::Get().ClearPlayed();
     }
-    void TearDown() override { AndroidHost::Install(nullptr); }
 
     HitableObject& Crate(Vector3 at, const char* name = "Crate") {
         GameObject& go = GameObject::Create(name);

@@ -47,8 +47,8 @@ private:
 /// one was played. Restart() is a new run of the app over the same store.
 class GameManagerTest : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    test::FreshPrefs prefs;
 
     GameManager& Start(int templates, int level, uint64_t seed = 1) {
         Random::InitState(seed);
@@ -68,8 +68,8 @@ protected:
     }
     void Restart() {
         engine.reset();
-        prefs.Reopen();
         engine = std::make_unique<Engine>();
+        prefs.Reopen();
     }
     static std::optional<int> Played(const GameManager& gm) {
         if (!gm.CurrentLevelData) return std::nullopt;

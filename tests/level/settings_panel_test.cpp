@@ -31,8 +31,8 @@ KA_REGISTER_COMPONENT(Alarm)
 /// controller it switches off, a falling ball and an alarm.
 class SettingsPanel : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     Engine engine;
+    test::FreshPrefs prefs;
 
     void SetUp() override {
         SceneManager::Register("Settings", [](Scene&) {

@@ -12,8 +12,8 @@ namespace {
 
 class SoundManagerTest : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     Engine engine;
+    test::FreshPrefs prefs;
 
     void SetUp() override {
         SceneManager::Register("Sounds", [](Scene&) {

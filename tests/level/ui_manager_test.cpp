@@ -36,6 +36,7 @@ protected:
     void StartRun() {
         engine.reset();
         engine = std::make_unique<Engine>();
+        prefs.Install();
         SceneManager::Register("Level", [](Scene&) { BuildLevel(); });
         GameObject& data = GameObject::Create("DataManager");
         data.AddComponent<FetchUserLevels>();

@@ -1,4 +1,5 @@
 #include "level/vibration.h"
+#include "platform/engine.h"
 #include "services/desktop_android_host.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,9 @@ namespace ka {
 namespace {
 
 TEST(VibrationTest, EachOperationReachesTheVibratorThroughTheBridge) {
+    Engine engine;
     auto host = std::make_shared<DesktopAndroidHost>();
-    AndroidHost::Install(host);
+    Services().Set<AndroidHost>(host);
     Vibration::Vibrate(int64_t{20});
     Vibration::Vibrate();
     Vibration::Vibrate({0, 50, 100, 50}, -1);
@@ -24,23 +26,39 @@ TEST(VibrationTest, EachOperationReachesTheVibratorThroughTheBridge) {
     EXPECT_EQ(calls[2].pattern, (std::vector<int64_t>{0, 50, 100, 50}));
     EXPECT_EQ(calls[2].milliseconds, 100);
     EXPECT_EQ(calls[3].kind, K::Cancel);
-    AndroidHost::Install(nullptr);
 }
 
 TEST(VibrationTest, ANewHostIsPickedUpAndNoHostIsHarmless) {
+    Engine engine;
     auto first = std::make_shared<DesktopAndroidHost>();
-    AndroidHost::Install(first);
+    Services().Set<AndroidHost>(first);
     Vibration::Vibrate(int64_t{20});
     auto second = std::make_shared<DesktopAndroidHost>();
-    AndroidHost::Install(second);
+    Services().Set<AndroidHost>(second);
     Vibration::Vibrate(int64_t{50});
     EXPECT_EQ(first->VibratorCalls().size(), 1u);
     ASSERT_EQ(second->VibratorCalls().size(), 1u);
     EXPECT_EQ(second->VibratorCalls()[0].milliseconds, 50);
 
-    AndroidHost::Install(nullptr);
+    Services().Set<AndroidHost>(nullptr);
     Vibration::Vibrate(int64_t{20}); // logs, does nothing
     EXPECT_EQ(second->VibratorCalls().size(), 1u);
+}
+
+TEST(VibrationTest, ANewEngineAsksItsOwnHost) {
+    auto first = std::make_shared<DesktopAndroidHost>();
+    {
+        Engine engine;
+        Services().Set<AndroidHost>(first);
+        Vibration::Vibrate(int64_t{20});
+    }
+    Engine next;
+    auto second = std::make_shared<DesktopAndroidHost>();
+    Services().Set<AndroidHost>(second);
+    Vibration::Vibrate(int64_t{30});
+    EXPECT_EQ(first->VibratorCalls().size(), 1u);
+    ASSERT_EQ(second->VibratorCalls().size(), 1u);
+    EXPECT_EQ(second->VibratorCalls()[0].milliseconds, 30);
 }
 
 } // namespace

@@ -11,8 +11,8 @@ namespace {
 
 class DataManagerTest : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    test::FreshPrefs prefs;
 
     DataManager& Create() {
         GameObject& go = GameObject::Create("DataManager");
@@ -24,8 +24,8 @@ protected:
     /// A new run of the app: a new engine over the same store, reopened.
     DataManager& Restart() {
         engine.reset();
-        prefs.Reopen();
         engine = std::make_unique<Engine>();
+        prefs.Reopen();
         return Create();
     }
 };

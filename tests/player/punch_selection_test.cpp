@@ -28,15 +28,15 @@ const std::vector<int32_t> kRequired = {0, 2, 4, 6, 8, 10};
 /// panels and cameras, a click sound and the desktop vibrator.
 class SelectionScreens : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     Engine engine;
+    test::FreshPrefs prefs;
     std::shared_ptr<DesktopAndroidHost> phone = std::make_shared<DesktopAndroidHost>();
     DataManager* data = nullptr;
     PunchManager* punches = nullptr;
     UIManager* ui = nullptr;
 
     void SetUp() override {
-        AndroidHost::Install(phone);
+        Services().Set<AndroidHost>(phone);
         TweenSystem::Get();
         data = &GameObject::Create("DataManager").AddComponent<DataManager>();
         // The forced opening of a run is not what these tests look at.
@@ -54,7 +54,6 @@ protected:
         ui->PunchSelectionCam = &GameObject::Create("PunchSelectionCam");
         Frames(10); // the sound sources arrive and punching comes on
     }
-    void TearDown() override { AndroidHost::Install(nullptr); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i)

@@ -27,14 +27,14 @@ struct RecordingOpener final : UrlOpener {
 /// steps the test decides.
 class RateUsTest : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     Engine engine;
+    test::FreshPrefs prefs;
     std::shared_ptr<SimulatedReview> store = std::make_shared<SimulatedReview>();
     RateUsController* rate = nullptr;
     GameObject* panel = nullptr;
 
     void SetUp() override {
-        ReviewService::Install(store);
+        Services().Set<ReviewService>(store);
         GameObject& go = GameObject::Create("RateUsController");
         panel = &GameObject::Create("RatePanel", go.GetTransform());
         panel->SetActive(false);
@@ -42,10 +42,6 @@ protected:
         rate = &go.AddComponent<RateUsController>();
         rate->MinStarForStore = 4;
         Frames(1);
-    }
-    void TearDown() override {
-        ReviewService::Install(nullptr);
-        Browser::Install(nullptr);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -132,20 +128,20 @@ TEST_F(RateUsTest, TheReviewWaitsForEachStepAndStoresRateNowOnlyWhenTheFlowRan) 
 }
 
 TEST_F(RateUsTest, OffAndroidAHighRatingOnlyClosesThePanel) {
-    ReviewService::Install(std::make_shared<DesktopReview>());
+    Services().Set<ReviewService>(std::make_shared<DesktopReview>());
     Rate(5);
     EXPECT_FALSE(panel->ActiveSelf());
     EXPECT_EQ(Time::TimeScale(), 1);
     EXPECT_EQ(RateNow(), -1);
     EXPECT_EQ(store->Clients(), 0);
-    ReviewService::Install(nullptr); // no service at all reads as off Android too
+    Services().Set<ReviewService>(nullptr); // no service at all reads as off Android too
     Rate(5);
     EXPECT_EQ(RateNow(), -1);
 }
 
 TEST_F(RateUsTest, TheStoreButtonOpensTheAppsListingAndLeavesRateNowAlone) {
     auto opener = std::make_shared<RecordingOpener>();
-    Browser::Install(opener);
+    Services().Set<UrlOpener>(opener);
     rate->RateUsToStore();
     EXPECT_EQ(opener->opened, std::vector<std::string>{"market://details?id=com.knockabout.game"});
     EXPECT_EQ(RateNow(), -1);

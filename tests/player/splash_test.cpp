@@ -33,7 +33,7 @@ constexpr float kTolerance = 1.5f * kFrame;
 /// is when the splash decides between the age panel and the advert.
 class ReadWatch final : public PrefStore {
 public:
-    explicit ReadWatch(PrefStore& inner) : m_inner(inner) {}
+    explicit ReadWatch(std::shared_ptr<PrefStore> inner) : m_innerShare(std::move(inner)) {}
     std::vector<float> veryFirstTimeReads;
 
     int32_t GetInt(std::string_view key, int32_t fallback) const override {
@@ -59,7 +59,8 @@ public:
     std::vector<PrefEntry> List() const override { return m_inner.List(); }
 
 private:
-    PrefStore& m_inner;
+    std::shared_ptr<PrefStore> m_innerShare;
+    PrefStore& m_inner = *m_innerShare;
 };
 
 struct RecordingOpener final : UrlOpener {
@@ -75,16 +76,16 @@ struct RecordingOpener final : UrlOpener {
 /// gameplay scene is a stand-in that notes when it is built.
 class SplashTest : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
-    ReadWatch watch{prefs.Store()};
-    ScopedPrefStore watched{watch};
     Engine engine;
+    test::FreshPrefs prefs;
+    std::shared_ptr<ReadWatch> watch = std::make_shared<ReadWatch>(prefs.Shared());
     Splash* splash = nullptr;
     PunchManager* punches = nullptr;
     std::optional<float> loadedAt; // unscaled seconds
     float startedAt = 0;
 
     void SetUp() override {
+        Services().Set<PrefStore>(watch);
         InstallAnimation();
         InstallTweens();
         ASSERT_EQ(Prefabs::LoadDirectory(AssetsDirectory() / "prefabs"),
@@ -92,7 +93,6 @@ protected:
         SceneManager::Register("GamePlay", [this](Scene&) { loadedAt = Time::UnscaledTime(); });
         PlayerPrefs::SetInt("CurrentPunch", 3);
     }
-    void TearDown() override { Browser::Install(nullptr); }
 
     void Build() {
         GameObject& data = GameObject::Create("DataManager");
@@ -218,8 +218,8 @@ TEST_F(SplashTest, ALaterRunPunchesThreeTimesShowsTheLogoAsksForTheAdvertAndLoad
     EXPECT_NEAR(*logoAt, 2.5f, kTolerance);
     EXPECT_FALSE(wobbling) << "the arm stops wobbling with the logo";
     EXPECT_NEAR(fillAtHalf, 0.5f, 0.02f);
-    ASSERT_EQ(watch.veryFirstTimeReads.size(), 1u);
-    EXPECT_NEAR(watch.veryFirstTimeReads[0] - startedAt, 4.0f, kTolerance);
+    ASSERT_EQ(watch->veryFirstTimeReads.size(), 1u);
+    EXPECT_NEAR(watch->veryFirstTimeReads[0] - startedAt, 4.0f, kTolerance);
     ASSERT_TRUE(loadedAt);
     EXPECT_NEAR(*loadedAt - startedAt, 4.6f, 2 * kTolerance);
 }
@@ -266,7 +266,7 @@ TEST_F(SplashTest, TheFirstRunFreezesUnderTheAgePanelAndLoadsAboutHalfASecondAft
     RunTo(14);
     ASSERT_TRUE(loadedAt);
     EXPECT_NEAR(*loadedAt - startedAt - confirmedAt, 0.6f, 2 * kTolerance);
-    EXPECT_EQ(watch.veryFirstTimeReads.size(), 1u);
+    EXPECT_EQ(watch->veryFirstTimeReads.size(), 1u);
 }
 
 TEST_F(SplashTest, ThePanelOnceReachedNeverReturnsEvenIfTheAppClosedUnderIt) {
@@ -329,7 +329,7 @@ TEST_F(SplashTest, TheSliderPicksThePictureAndTheReportedAgeGroup) {
 
 TEST_F(SplashTest, ThePrivacyPolicyLinkOpensThePolicyPage) {
     auto opener = std::make_shared<RecordingOpener>();
-    Browser::Install(opener);
+    Services().Set<UrlOpener>(opener);
     Build();
     RunTo(0.1f);
     const int clicks = Clicks();

@@ -1,3 +1,4 @@
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "runtime/data_directory.h"
 #include "runtime/prefs_sqlite.h"
@@ -33,8 +34,9 @@ struct WarningCatcher {
 TEST(PrefsSqliteTest, KeepsValuesAcrossARestart) {
     test::TempDir dir;
     {
-        auto store = OpenIn(dir.Path());
-        ScopedPrefStore installed(*store);
+        Engine engine;
+        std::shared_ptr<SqlitePrefStore> store = OpenIn(dir.Path());
+        engine.Services().Set<PrefStore>(store);
         PlayerPrefs::SetInt("CurrentLevelNo", 3);
         PlayerPrefs::SetFloat("Sound", -20.0f);
         PlayerPrefs::SetFloat("Tiny", 0.1f);
@@ -74,6 +76,7 @@ TEST(PrefsSqliteTest, KeepsValuesAcrossARestart) {
 }
 
 TEST(PrefsSqliteTest, TheFixtureStoreIsInstalledAndSurvivesAReopen) {
+    Engine engine;
     test::FreshPrefs prefs;
     PlayerPrefs::SetInt("VeryFirstTime", 1);
     prefs.Reopen(); // closing saves what is pending

@@ -26,8 +26,8 @@ struct Played {
 /// One headless run of the game from a fresh store, as `play --headless`
 /// sets it up; `bot` false leaves the game unplayed.
 Played Play(int levels, int64_t seed, bool bot = true, float levelTimeLimit = 90) {
-    test::FreshPrefs prefs;
     Engine engine;
+    test::FreshPrefs prefs;
     engine.AddSystem(std::make_unique<InputSystem>());
     InstallAnimation();
     InstallTweens();

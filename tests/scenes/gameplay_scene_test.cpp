@@ -35,8 +35,8 @@ TEST(GamePlayAssetsTest, EveryTemplateFileLoads) {
 /// The gameplay scene as `play` opens it, with a finger and a stepped clock.
 class GamePlay : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     Engine engine;
+    test::FreshPrefs prefs;
 
     /// Opens the scene with `storedPunch` unlocked and selected; the run's
     /// first level start shows the showcase.

@@ -36,8 +36,8 @@ struct RecordingOpener final : UrlOpener {
 /// The splash scene as `play` opens it, on a stepped clock with a finger.
 class SplashScene : public ::testing::Test {
 protected:
-    test::FreshPrefs prefs;
     Engine engine;
+    test::FreshPrefs prefs;
 
     void Open(bool realGamePlay = false) {
         engine.AddSystem(std::make_unique<InputSystem>());
@@ -50,7 +50,6 @@ protected:
             SceneManager::Register(kGamePlaySceneName, [](Scene&) {});
         SceneManager::LoadScene(kSplashSceneName);
     }
-    void TearDown() override { Browser::Install(nullptr); }
     void Run(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += kFrame)
             engine.Step(kFrame);
@@ -70,10 +69,10 @@ protected:
 
 TEST(SplashSceneShow, ThePunchesOfEveryPunchTypeKnockOverAllThreeEnemies) {
     for (int punch = 0; punch < 6; ++punch) {
+        Engine run;
         test::FreshPrefs own;
         PlayerPrefs::SetInt("VeryFirstTime", 1);
         PlayerPrefs::SetInt("CurrentPunch", punch);
-        Engine run;
         InstallAnimation();
         InstallTweens();
         RegisterSplashScene();
@@ -91,7 +90,7 @@ TEST(SplashSceneShow, ThePunchesOfEveryPunchTypeKnockOverAllThreeEnemies) {
 
 TEST_F(SplashScene, TheAgePanelsWidgetsReachTheSplashThroughTouches) {
     auto opener = std::make_shared<RecordingOpener>();
-    Browser::Install(opener);
+    Services().Set<UrlOpener>(opener);
     Open();
     Run(4.2f);
     Splash& splash = *TheSplash();
