@@ -1,5 +1,6 @@
 // The `knockabout` command line.
 
+#include "app/cli_checks.h"
 #include "app/play_command.h"
 #include "app/prefs_command.h"
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     CLI::App* playCmd = app.add_subcommand("play", "Play the game (a window, or headless)");
     playCmd->add_flag("--headless", play.headless, "Run with no window and no GL");
     playCmd->add_option("--seconds", play.seconds, "Stop after this many seconds of game time")
-        ->check(CLI::PositiveNumber);
+        ->check(ka::SecondsRange(0, false, ka::PlayOptions::kMaxSeconds));
     playCmd
         ->add_option("--levels", play.levels,
                      "Let the bot complete this many levels, then stop (exit code 1 when "
@@ -27,9 +28,12 @@ int main(int argc, char** argv) {
     playCmd->add_option("--screenshot", play.screenshot,
                         "Write the frame at --at to this PNG, then exit");
     playCmd->add_option("--at", play.at, "Game time of the screenshot, in seconds")
-        ->check(CLI::NonNegativeNumber);
-    playCmd->add_option("--data-dir", play.dataDir,
-                        "Data directory (default $XDG_DATA_HOME/knockabout)");
+        ->check(ka::SecondsRange(0, true, ka::PlayOptions::kMaxScreenshotAt));
+    playCmd
+        ->add_option("--data-dir", play.dataDir,
+                     "Data directory (default $XDG_DATA_HOME/knockabout; the bot and screenshots "
+                     "use a fresh temporary one)")
+        ->check(ka::NonEmpty());
     playCmd->add_option("--scene", play.scene, "Scene to start in: Splash, GamePlay or Sandbox")
         ->capture_default_str();
     playCmd->add_flag("--skip-splash", play.skipSplash,

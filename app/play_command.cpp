@@ -1,9 +1,11 @@
 #include "app/play_command.h"
 
 #include "platform/engine.h"
+#include "player/toast_message.h"
 #include "runtime/animation/animator_system.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/data_directory.h"
+#include "runtime/data_directory_lock.h"
 #include "runtime/input/input_system.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
@@ -22,8 +24,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
+#include <unistd.h>
 
 namespace ka {
 namespace {
@@ -132,6 +137,108 @@ int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& pr
     return Finish(run);
 }
 
+/// The store a run plays on, with the lock that keeps other instances off
+/// it; a temporary directory it made is removed when the run ends.
+class RunStore {
+public:
+    ~RunStore() {
+        m_prefs.reset();
+        m_lock.reset();
+        if (!m_temporary.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_temporary, ec);
+        }
+    }
+
+    /// The player's directory (or --data-dir), or for a run nobody plays a
+    /// fresh temporary one: the bot must not answer the age question, tick
+    /// the privacy box or advance the level in the player's own store.
+    /// Prints why it cannot, and gives the exit code, when it returns false.
+    bool Open(const PlayOptions& options, bool unattended, int& exitCode) {
+        std::filesystem::path dir;
+        if (options.dataDir.empty() && unattended) {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern =
+                std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/knockabout-XXXXXX";
+            if (!mkdtemp(pattern.data())) {
+                std::fprintf(stderr, "knockabout: cannot make a temporary data directory in %s\n",
+                             tmp && *tmp == '/' ? tmp : "/tmp");
+                exitCode = 1;
+                return false;
+            }
+            m_temporary = dir = pattern;
+            std::printf("knockabout: this run plays on a fresh data directory, %s (removed at "
+                        "exit; --data-dir picks one)\n",
+                        dir.c_str());
+            std::fflush(stdout);
+        } else {
+            dir = ResolveDataDirectory(options.dataDir);
+        }
+        std::string error;
+        m_lock = DataDirectoryLock::Acquire(dir, error);
+        if (!m_lock) {
+            std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+            exitCode = 1;
+            return false;
+        }
+        m_prefs = SqlitePrefStore::Open(dir, error);
+        if (!m_prefs) {
+            std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+            exitCode = 1;
+            return false;
+        }
+        SayOnStderr();
+        return true;
+    }
+
+    /// Failing saves are said once on stderr, and working again once.
+    void SayOnStderr() {
+        m_prefs->SetStatusListener(
+            [this](bool saving, const std::string& why) { SayStatus(saving, why); });
+    }
+    /// In the window, a toast tells the player as well.
+    void SayInWindow() {
+        m_prefs->SetStatusListener([this](bool saving, const std::string& why) {
+            SayStatus(saving, why);
+            ToastMessage::ShowMessage(saving ? "Progress is saved again"
+                                             : "Progress cannot be saved; the game keeps trying",
+                                      3.0f);
+        });
+    }
+
+    /// The store, for the engine's service registry.
+    std::shared_ptr<PrefStore> Prefs() const { return m_prefs; }
+
+    /// The exit code of a run that otherwise ended with `code`: one whose
+    /// progress could not be saved did not succeed.
+    int Finish(int code) {
+        SayOnStderr(); // the window and its toasts are gone
+        m_prefs->Save();
+        if (!m_prefs->SaveFailing()) return code;
+        if (!m_said) SayStatus(false, "unknown");
+        return code == 0 ? 1 : code;
+    }
+
+private:
+    void SayStatus(bool saving, const std::string& why) {
+        if (saving) {
+            std::fprintf(stderr, "knockabout: saving to %s works again\n",
+                         m_prefs->FilePath().c_str());
+        } else {
+            m_said = true;
+            std::fprintf(stderr,
+                         "knockabout: progress cannot be saved to %s (%s); it is kept for this "
+                         "run and saving is tried again at each save\n",
+                         m_prefs->FilePath().c_str(), why.c_str());
+        }
+    }
+
+    std::filesystem::path m_temporary;
+    std::unique_ptr<DataDirectoryLock> m_lock;
+    std::shared_ptr<SqlitePrefStore> m_prefs;
+    bool m_said = false;
+};
+
 } // namespace
 
 int RunPlay(const PlayOptions& options) {
@@ -147,16 +254,12 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
-    std::string error;
-    // Opened before the engine, so a data directory that cannot be used
-    // stops the run before anything starts; the engine then shares it.
-    std::shared_ptr<PrefStore> prefs =
-        SqlitePrefStore::Open(ResolveDataDirectory(options.dataDir), error);
-    if (!prefs) {
-        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
-        return 1;
+    RunStore store;
+    int failed = 0;
+    if (options.headless) {
+        if (!store.Open(options, true, failed)) return failed;
+        return store.Finish(RunHeadless(options, store.Prefs()));
     }
-    if (options.headless) return RunHeadless(options, prefs);
 
     std::string why;
     std::unique_ptr<Window> window;
@@ -175,12 +278,15 @@ int RunPlay(const PlayOptions& options) {
                      "knockabout: no display can be opened (%s); the bot plays %s headless "
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
-        return RunHeadless(options, prefs);
+        if (!store.Open(options, true, failed)) return failed;
+        return store.Finish(RunHeadless(options, store.Prefs()));
     }
+    if (!store.Open(options, options.bot || screenshot, failed)) return failed;
+    store.SayInWindow();
 
     // Declared after the window so it ends first: its systems release GL objects.
     Engine engine(screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real);
-    engine.Services().Set<PrefStore>(prefs);
+    engine.Services().Set<PrefStore>(store.Prefs());
     Application::SetTargetFrameRate(60);
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     engine.AddSystem(std::make_unique<InputSystem>(window.get()));
@@ -207,12 +313,12 @@ int RunPlay(const PlayOptions& options) {
         render.SetDrawing(true);
         render.CaptureNextFrame(options.screenshot);
         engine.Step(kFrame);
-        return render.LastCaptureWritten() ? 0 : 1;
+        return store.Finish(render.LastCaptureWritten() ? 0 : 1);
     }
 
     if (options.seconds > 0) engine.AddSystem(std::make_unique<QuitAfter>(options.seconds));
     engine.RunRealtime();
-    return Finish(run);
+    return store.Finish(Finish(run));
 }
 
 } // namespace ka

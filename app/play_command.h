@@ -8,6 +8,11 @@
 namespace ka {
 
 struct PlayOptions {
+    /// Bounds of --seconds and --at: a day of game time, ten minutes of it
+    /// before a screenshot; beyond them a run is a typo, not a plan.
+    static constexpr double kMaxSeconds = 86400;
+    static constexpr double kMaxScreenshotAt = 600;
+
     bool headless = false;
     /// Game seconds to run; 0 runs until the window closes, or headless
     /// until the levels are played.
@@ -21,7 +26,8 @@ struct PlayOptions {
     /// When set, renders the frame at game time `at` into this PNG and exits.
     std::string screenshot;
     double at = 0;
-    /// Where the preference store lives; empty picks the default directory.
+    /// Where the preference store lives; empty picks the default directory,
+    /// or, for runs the bot plays and screenshots, a fresh temporary one.
     std::string dataDir;
     /// The scene to start in.
     std::string scene = "Splash";

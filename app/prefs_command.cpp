@@ -1,6 +1,8 @@
 #include "app/prefs_command.h"
 
+#include "app/cli_checks.h"
 #include "runtime/data_directory.h"
+#include "runtime/data_directory_lock.h"
 #include "runtime/prefs_sqlite.h"
 
 #include <CLI/CLI.hpp>
@@ -65,17 +67,17 @@ PrefsCommand::PrefsCommand(CLI::App& app) {
     m_prefs->require_subcommand(1);
     const char* dirHelp = "Data directory (default $XDG_DATA_HOME/knockabout)";
     m_list = m_prefs->add_subcommand("list", "Print every key with its type and value");
-    m_list->add_option("--data-dir", m_dataDir, dirHelp);
+    m_list->add_option("--data-dir", m_dataDir, dirHelp)->check(NonEmpty());
     m_set = m_prefs->add_subcommand("set", "Store one value");
     m_set->add_option("key", m_key, "Key")->required();
     m_set->add_option("type", m_type, "Value type")
         ->required()
         ->check(CLI::IsMember({"int", "float", "string"}));
     m_set->add_option("value", m_value, "Value")->required();
-    m_set->add_option("--data-dir", m_dataDir, dirHelp);
+    m_set->add_option("--data-dir", m_dataDir, dirHelp)->check(NonEmpty());
     m_delete = m_prefs->add_subcommand("delete", "Remove one key");
     m_delete->add_option("key", m_key, "Key")->required();
-    m_delete->add_option("--data-dir", m_dataDir, dirHelp);
+    m_delete->add_option("--data-dir", m_dataDir, dirHelp)->check(NonEmpty());
 }
 
 bool PrefsCommand::Chosen() const {
@@ -98,7 +100,20 @@ int PrefsCommand::Run() const {
     }
 
     std::string error;
-    auto store = SqlitePrefStore::Open(ResolveDataDirectory(m_dataDir), error);
+    const std::filesystem::path dir = ResolveDataDirectory(m_dataDir);
+    // Looking writes nothing, so it needs no lock and works beside a
+    // running game; a change waits for no one and refuses a held directory.
+    std::unique_ptr<DataDirectoryLock> lock;
+    if (!m_list->parsed()) {
+        lock = DataDirectoryLock::Acquire(dir, error);
+        if (!lock) {
+            std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    auto store = SqlitePrefStore::Open(dir, error,
+                                       m_list->parsed() ? SqlitePrefStore::Access::ReadOnly
+                                                        : SqlitePrefStore::Access::ReadWrite);
     if (!store) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 1;

@@ -27,13 +27,19 @@ void Shuffle(std::vector<int>& list) {
         std::swap(list[i], list[Random::Range(0, n)]);
 }
 
-/// Why `order` cannot serve `templates` templates; empty when it can. A
-/// shorter order is fit: it is extended.
-std::string Unfit(const std::vector<int>& order, int templates) {
-    if (order.size() < kFixedStart.size()) return "is shorter than its fixed start";
-    for (int t : order)
+/// What keeps `order` from being a permutation of 0 .. templates - 1 apart
+/// from being short (which is extended): the first entry out of range or
+/// repeated; empty when there is none.
+std::string NotAPermutation(const std::vector<int>& order, int templates) {
+    std::vector<bool> seen(static_cast<std::size_t>(templates), false);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int t = order[i];
         if (t < 0 || t >= templates)
             return "names template " + std::to_string(t) + " of " + std::to_string(templates);
+        if (seen[static_cast<std::size_t>(t)])
+            return "names template " + std::to_string(t) + " twice";
+        seen[static_cast<std::size_t>(t)] = true;
+    }
     return {};
 }
 
@@ -89,10 +95,23 @@ void GameManager::IntializeData() {
     if (!PrepareOrder(*store, templates)) return;
 
     // The drawn order covers the first pass only; later passes go in list order.
-    const int number = level < templates ? store->myArray[CurrentLevelNo] : CurrentLevelNo;
+    auto numberAt = [&](int index) { return level < templates ? store->myArray[index] : index; };
+    int number = numberAt(CurrentLevelNo);
     GameObject* levelTemplate = _Levels[number].Get();
+    // A template whose file did not load keeps its place in the stored
+    // order, for when the file is mended; the next one that loaded stands in.
+    for (int step = 1; !levelTemplate && step < templates; ++step) {
+        const int standIn = numberAt((CurrentLevelNo + step) % templates);
+        if (GameObject* loaded = _Levels[standIn].Get()) {
+            Log::Warning(kDomain, "Level template " + std::to_string(number) +
+                                      " did not load; playing template " + std::to_string(standIn) +
+                                      " in its place");
+            number = standIn;
+            levelTemplate = loaded;
+        }
+    }
     if (!levelTemplate) {
-        Log::Error(kDomain, "Level template " + std::to_string(number) + " is missing");
+        Log::Error(kDomain, "No level template loaded; no level is loaded");
         return;
     }
     CurrentLevel = &Instantiate(*levelTemplate);
@@ -105,10 +124,19 @@ bool GameManager::PrepareOrder(FetchUserLevels& store, int templates) {
     if (!PlayerPrefs::HasKey(kOrderKey)) return DrawOrder(store, templates);
     // An unreadable order has been reported by the store.
     if (!store.LoadArray()) return DrawOrder(store, templates);
-    if (std::string why = Unfit(store.myArray, templates); !why.empty()) {
-        Log::Warning(kDomain, "Stored level order " + PlayerPrefs::GetString(kOrderKey) + " " +
-                                  why + "; drawing a new one");
+    if (store.myArray.size() < kFixedStart.size()) {
+        Log::Warning(kDomain, "Stored level order " +
+                                  Log::Excerpt(PlayerPrefs::GetString(kOrderKey)) +
+                                  " is shorter than its fixed start; drawing a new one");
         return DrawOrder(store, templates);
+    }
+    if (std::string why = NotAPermutation(store.myArray, templates); !why.empty()) {
+        Log::Warning(kDomain, "Stored level order " +
+                                  Log::Excerpt(PlayerPrefs::GetString(kOrderKey)) + " " + why +
+                                  "; keeping its valid entries in order and adding "
+                                  "the missing templates after them");
+        RepairOrder(store, templates);
+        return true;
     }
     if (store.myArray.size() < static_cast<std::size_t>(templates)) ExtendOrder(store, templates);
     return true;
@@ -121,6 +149,23 @@ bool GameManager::DrawOrder(FetchUserLevels& store, int templates) {
     store.myArray = SuffledLevelsIndex;
     store.SaveArray();
     return true;
+}
+
+void GameManager::RepairOrder(FetchUserLevels& store, int templates) {
+    // What the player has played so far stays where it was, as far as it is
+    // valid; the rest is added as for an order made for fewer templates.
+    std::vector<bool> seen(static_cast<std::size_t>(templates), false);
+    std::vector<int> kept;
+    for (int t : store.myArray)
+        if (t >= 0 && t < templates && !seen[static_cast<std::size_t>(t)]) {
+            seen[static_cast<std::size_t>(t)] = true;
+            kept.push_back(t);
+        }
+    store.myArray = std::move(kept);
+    if (store.myArray.size() < static_cast<std::size_t>(templates))
+        ExtendOrder(store, templates);
+    else
+        store.SaveArray();
 }
 
 void GameManager::ExtendOrder(FetchUserLevels& store, int templates) {

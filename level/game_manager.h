@@ -39,8 +39,10 @@ public:
     void Awake() override;
 
     /// Chooses and instantiates this run's level. A stored order that cannot
-    /// be read or names a template that does not exist is drawn anew; one
-    /// made for fewer templates (an older version) is extended.
+    /// be read is drawn anew; one made for fewer templates (an older
+    /// version) is extended; one that is not a permutation keeps its valid
+    /// entries in order and is extended. A template that did not load keeps
+    /// its place in the order; the next loaded one is played instead.
     void IntializeData();
     /// `fixedNumbers`, then a shuffle of 2 .. totalSize - 1; nothing (and an
     /// error line) when `fixedNumbers` is not shorter than `totalSize`, or
@@ -56,6 +58,8 @@ private:
     bool PrepareOrder(FetchUserLevels& store, int templates);
     bool DrawOrder(FetchUserLevels& store, int templates);
     void ExtendOrder(FetchUserLevels& store, int templates);
+    /// Drops entries out of range and repeats, then extends.
+    void RepairOrder(FetchUserLevels& store, int templates);
 
     int32_t CurrentLevelNo = 0;
 };

@@ -109,7 +109,8 @@ void UIManager::Intialization() {
 
 void UIManager::UpdateEnemyCounter() {
     if (_DataManager) {
-        _DataManager->DeadEnemyCounterGetSet(_DataManager->DeadEnemyCounterGetSet() + 1);
+        _DataManager->DeadEnemyCounterGetSet(
+            DataManager::Incremented(_DataManager->DeadEnemyCounterGetSet()));
         if (DeadEnemyCounterText)
             DeadEnemyCounterText->text = std::to_string(_DataManager->DeadEnemyCounterGetSet());
     }
@@ -129,8 +130,9 @@ void UIManager::ShowCompleteScreen() {
     ShowAddDelay();
     // Runs after the level number below has advanced.
     Invoke("Rate", 0.5f);
-    if (_DataManager) _DataManager->CurrentLevelNoGetSet(level + 1);
-    if (remote) remote->User_Current_Level = level + 2;
+    const int next = DataManager::Incremented(level);
+    if (_DataManager) _DataManager->CurrentLevelNoGetSet(next);
+    if (remote) remote->User_Current_Level = DataManager::Incremented(next);
     Invoke("Next", 0.8f);
 }
 

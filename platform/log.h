@@ -2,7 +2,9 @@
 // The platform log: info, warning and error lines with a domain, and one
 // switch for all output. Any thread.
 
+#include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace ka {
@@ -26,6 +28,11 @@ public:
         std::function<void(LogLevel, std::string_view domain, std::string_view message)>;
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
+
+    /// A stored or outside value fit to echo in a line: control bytes and
+    /// non-ASCII escaped (\n, \x1b), cut after `maxBytes` of the value
+    /// with the full length said ("[0,1,2... (52428800 bytes)").
+    static std::string Excerpt(std::string_view value, std::size_t maxBytes = 64);
 };
 
 } // namespace ka

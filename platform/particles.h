@@ -34,6 +34,8 @@ public:
     float rateOverTime = 10.0f; ///< particles per second while playing
     int32_t burstCount = 0;     ///< particles at the start of each cycle
     int32_t maxParticles = 500;
+    /// The most particles (and particles a second) content may ask for.
+    static constexpr int32_t kMaxParticleBudget = 10000;
     /// Half-angle of the emission cone in degrees; 180 emits all around.
     float shapeAngle = 25.0f;
     /// Particles start up to this far from the centre.

@@ -49,6 +49,10 @@
 // templates it places or names with "@", and tries failed files again while
 // that still registers something, so file names need no particular order.
 //
+// Nesting is bounded: a text nested deeper than 64 arrays and objects, or
+// objects nested more than 32 levels (placed templates included), is
+// refused with the depth and where it was reached.
+//
 // A load is all or nothing: a malformed file, an unknown key, component
 // type or field, a value of the wrong type, a placed template that is not
 // loaded or a reference that does not resolve registers nothing, and the
@@ -60,6 +64,7 @@
 #include "platform/game_object.h"
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,16 +82,23 @@ struct PrefabResult {
 /// Templates by name.
 class Prefabs {
 public:
-    /// Loads one file; errors name the file as `file` spells it.
-    static PrefabResult LoadFile(const std::filesystem::path& file);
+    /// Loads one file; errors name the file as `file` spells it. A root
+    /// named one of `reservedNames` is refused (names the game's own code
+    /// instantiates, which content must not take over).
+    static PrefabResult LoadFile(const std::filesystem::path& file,
+                                 std::span<const std::string_view> reservedNames = {});
     /// Loads `text` as if read from a file called `fileName`.
-    static PrefabResult LoadText(std::string_view text, std::string_view fileName);
+    static PrefabResult LoadText(std::string_view text, std::string_view fileName,
+                                 std::span<const std::string_view> reservedNames = {});
     /// Loads every *.json of `dir`, each after the templates of `dir` it
     /// needs, otherwise in name order; returns one error per file that
     /// failed (the others are registered).
     static std::vector<std::string> LoadDirectory(const std::filesystem::path& dir);
     /// The template registered under `name`; nullptr when there is none (or
-    /// the engine that held it has gone). Loading a name again replaces it.
+    /// the engine that held it has gone). Loading the same file again
+    /// replaces its template; another file whose root takes a registered
+    /// name is refused, naming both files. Hold a Ref, not the pointer,
+    /// across loads.
     static GameObject* Get(std::string_view name);
 };
 

@@ -66,6 +66,17 @@ public:
     virtual void Reference(std::string_view name, RefBase& ref) = 0;
     virtual void Record(std::string_view name, RecordRef record) = 0;
     virtual void Array(std::string_view name, ArrayRef& array) = 0;
+    /// A count or size that content must keep within [min, max] (a shake's
+    /// points, a particle budget); readers refuse other values, every other
+    /// visitor sees a plain field.
+    virtual void BoundedInt32(std::string_view name, int32_t& value, int32_t min, int32_t max) {
+        (void)min, (void)max;
+        Int32(name, value);
+    }
+    virtual void BoundedFloat(std::string_view name, float& value, float min, float max) {
+        (void)min, (void)max;
+        Float(name, value);
+    }
 };
 
 /// A type with a field list.
@@ -109,6 +120,14 @@ inline void Field(FieldVisitor& v, std::string_view n, Quaternion& x) {
 }
 inline void Field(FieldVisitor& v, std::string_view n, Color& x) {
     v.Colour(n, x);
+}
+/// A field whose value content must keep within [min, max]: a count or a
+/// size that drives a loop or an allocation.
+inline void Field(FieldVisitor& v, std::string_view n, int32_t& x, int32_t min, int32_t max) {
+    v.BoundedInt32(n, x, min, max);
+}
+inline void Field(FieldVisitor& v, std::string_view n, float& x, float min, float max) {
+    v.BoundedFloat(n, x, min, max);
 }
 template <class T> void Field(FieldVisitor& v, std::string_view n, Ref<T>& x) {
     x.SetAccepts([](Object* o) { return dynamic_cast<T*>(o) != nullptr; });

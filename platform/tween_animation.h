@@ -53,6 +53,8 @@ public:
     bool autoKill = true;
     // Shakes only.
     int32_t vibrato = 10;
+    /// Shakes a second at most that content may ask for.
+    static constexpr int32_t kMaxVibrato = 1000;
     float randomness = 90;
     bool fadeOut = true;
 

@@ -12,6 +12,10 @@ std::string PunchKey(int punchNumber) {
     return "Punch" + std::to_string(punchNumber);
 }
 
+int Bounded(int n) {
+    return n > DataManager::kMaxProgress ? DataManager::kMaxProgress : n;
+}
+
 } // namespace
 
 void DataManager::VisitFields(FieldVisitor& v) {
@@ -48,8 +52,8 @@ void DataManager::AsignVeriablesValue() {
     music = PlayerPrefs::GetFloat("Music", 0.0f);
     sound = PlayerPrefs::GetFloat("Sound", 0.0f);
     Vibrate = PlayerPrefs::GetInt("Vibrate", 1);
-    currentLevelNo = PlayerPrefs::GetInt("CurrentLevelNo", 0);
-    deadEnemyCounter = PlayerPrefs::GetInt("DeadEnemyCounter", 0);
+    currentLevelNo = Bounded(PlayerPrefs::GetInt("CurrentLevelNo", 0));
+    deadEnemyCounter = Bounded(PlayerPrefs::GetInt("DeadEnemyCounter", 0));
     currentPunch = PlayerPrefs::GetInt("CurrentPunch", 0);
 }
 
@@ -72,6 +76,7 @@ void DataManager::MusicGetSet(float value) {
 }
 
 void DataManager::CurrentLevelNoGetSet(int value) {
+    value = Bounded(value);
     PlayerPrefs::SetInt("CurrentLevelNo", value);
     currentLevelNo = value;
     PlayerPrefs::Save();
@@ -84,6 +89,7 @@ void DataManager::VibrateGetSet(int value) {
 }
 
 void DataManager::DeadEnemyCounterGetSet(int value) {
+    value = Bounded(value);
     PlayerPrefs::SetInt("DeadEnemyCounter", value);
     deadEnemyCounter = value;
     PlayerPrefs::Save();

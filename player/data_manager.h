@@ -14,6 +14,13 @@ public:
     /// The first live instance; reads empty once it is destroyed.
     static inline Ref<DataManager> Instance;
 
+    /// Where the level number and the knock-out counter stop instead of
+    /// wrapping: one below the largest int, so that the "level + 1" of
+    /// labels and reports still fits.
+    static constexpr int kMaxProgress = 2147483646;
+    /// `n` + 1, stopping at kMaxProgress.
+    static int Incremented(int n) { return n >= kMaxProgress ? kMaxProgress : n + 1; }
+
     Ref<FetchUserLevels> _FetchUserLevels;
     int currentLevelNo = 0;
     int ModeNum = 0;

@@ -10,7 +10,7 @@ void FetchUserLevels::SaveArray() {
     const std::string text = ToJson(wrapper);
     PlayerPrefs::SetString("ArrayShuffled", text);
     PlayerPrefs::Save();
-    Log::Info("levels", "Array saved: " + text);
+    Log::Info("levels", "Array saved: " + Log::Excerpt(text));
 }
 
 bool FetchUserLevels::LoadArray() {
@@ -23,11 +23,12 @@ bool FetchUserLevels::LoadArray() {
     // A damaged order is reported and the held one kept, rather than
     // stopping the level load; the caller decides what replaces it.
     if (JsonResult read = FromJsonOverwrite(text, wrapper); !read) {
-        Log::Warning("levels", "Stored level order unreadable (" + read.error + "): " + text);
+        Log::Warning("levels", "Stored level order unreadable (" + Log::Excerpt(read.error, 160) +
+                                   "): " + Log::Excerpt(text));
         return false;
     }
     myArray = wrapper.array;
-    Log::Info("levels", "Array loaded: " + text);
+    Log::Info("levels", "Array loaded: " + Log::Excerpt(text));
     return true;
 }
 

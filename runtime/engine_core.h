@@ -18,6 +18,13 @@ namespace ka {
 /// The builder registered for a scene name; empty when there is none.
 SceneManager::Builder FindSceneBuilder(std::string_view name);
 
+/// A registered template and the file it came from, so that a second file
+/// claiming the name can be told which one holds it.
+struct PrefabTemplate {
+    Ref<GameObject> root;
+    std::string file;
+};
+
 class EngineCore {
 public:
     /// The current engine's state; asserts that there is one.
@@ -33,7 +40,7 @@ public:
     // How each scene is built, by name, and the prefab templates by name
     // (they live in the template scene).
     std::map<std::string, SceneManager::Builder, std::less<>> sceneBuilders;
-    std::map<std::string, Ref<GameObject>, std::less<>> prefabs;
+    std::map<std::string, PrefabTemplate, std::less<>> prefabs;
 
     // Scenes. The active scene is replaced by loads; the persistent and
     // template scenes live as long as the engine.

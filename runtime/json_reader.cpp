@@ -1,7 +1,10 @@
 #include "runtime/json_reader.h"
 
+#include "runtime/json_nesting.h"
+
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 namespace ka {
@@ -66,7 +69,25 @@ public:
     void Double(std::string_view n, double& v) override {
         if (const json* j = Find(n)) {
             if (!j->is_number()) return Fail(n, "expected a number");
+            // The parser turns 1e400 into infinity.
+            if (!std::isfinite(j->get<double>())) return Fail(n, "number out of range");
             if (m_apply) v = j->get<double>();
+        }
+    }
+    void BoundedInt32(std::string_view n, int32_t& v, int32_t min, int32_t max) override {
+        if (const json* j = Find(n)) {
+            int32_t parsed{};
+            if (!Integer(n, *j, parsed)) return;
+            if (parsed < min || parsed > max) return OutOfBounds(n, min, max);
+            if (m_apply) v = parsed;
+        }
+    }
+    void BoundedFloat(std::string_view n, float& v, float min, float max) override {
+        if (const json* j = Find(n)) {
+            if (!j->is_number()) return Fail(n, "expected a number");
+            const auto f = static_cast<float>(j->get<double>());
+            if (!std::isfinite(f) || f < min || f > max) return OutOfBounds(n, min, max);
+            if (m_apply) v = f;
         }
     }
     void String(std::string_view n, std::string& v) override {
@@ -203,7 +224,11 @@ private:
             if (it == j->end()) continue;
             if (!it->is_number())
                 return Fail(n, std::string("\"") + p.key + "\": expected a number");
-            if (m_apply) *p.value = static_cast<float>(it->get<double>());
+            // Checked like a float field: 1e300 would become infinity.
+            const auto f = static_cast<float>(it->get<double>());
+            if (!std::isfinite(f))
+                return Fail(n, std::string("\"") + p.key + "\": number out of range");
+            if (m_apply) *p.value = f;
         }
         if (m_options.rejectUnknownKeys)
             for (const auto& [key, value] : j->items()) {
@@ -217,14 +242,26 @@ private:
     template <class I> void Integer(std::string_view n, I& v) {
         if (const json* j = Find(n)) {
             I parsed{};
-            if (!j->is_number()) return Fail(n, "expected an integer");
-            if (!ToInteger(*j, parsed))
-                return Fail(n,
-                            j->is_number_float() && std::trunc(j->get<double>()) != j->get<double>()
-                                ? "expected an integer"
-                                : "integer out of range");
-            if (m_apply) v = parsed;
+            if (Integer(n, *j, parsed) && m_apply) v = parsed;
         }
+    }
+    template <class I> bool Integer(std::string_view n, const json& j, I& parsed) {
+        if (!j.is_number()) {
+            Fail(n, "expected an integer");
+            return false;
+        }
+        if (!ToInteger(j, parsed)) {
+            Fail(n, j.is_number_float() && std::trunc(j.get<double>()) != j.get<double>()
+                        ? "expected an integer"
+                        : "integer out of range");
+            return false;
+        }
+        return true;
+    }
+    template <class N> void OutOfBounds(std::string_view n, N min, N max) {
+        std::ostringstream what;
+        what << "expected a number from " << min << " to " << max;
+        Fail(n, what.str());
     }
 
     // Field names are never empty; an empty name is the array element being
@@ -283,6 +320,7 @@ JsonResult ReadJsonOverwrite(const json& object, RecordRef record, const JsonRea
 }
 
 JsonResult FromJsonOverwrite(std::string_view text, RecordRef record) {
+    if (std::string deep = CheckJsonNesting(text); !deep.empty()) return {"invalid JSON: " + deep};
     json doc;
     try {
         doc = json::parse(text);

@@ -3,6 +3,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -34,6 +35,30 @@ spdlog::logger& Logger() {
 }
 
 } // namespace
+
+std::string Log::Excerpt(std::string_view value, std::size_t maxBytes) {
+    std::string out;
+    const std::size_t shown = std::min(value.size(), maxBytes);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c >= 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (shown < value.size()) out += "... (" + std::to_string(value.size()) + " bytes)";
+    return out;
+}
 
 void Log::Info(std::string_view d, std::string_view m) {
     Write(LogLevel::Info, d, m);

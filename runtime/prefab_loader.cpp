@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 #include "platform/prefab.h"
 #include "runtime/engine_core.h"
+#include "runtime/json_nesting.h"
 #include "runtime/json_reader.h"
 #include "runtime/scene_graph.h"
 
@@ -13,6 +14,10 @@ namespace ka {
 namespace {
 
 using nlohmann::json;
+
+/// Levels of objects a template may nest (the root is level 1). Scene
+/// walks recurse once per level; the shipped templates reach 8.
+constexpr int kMaxObjectDepth = 32;
 
 /// What a file says about one object, apart from its components and children.
 struct ObjectSettings {
@@ -139,6 +144,8 @@ public:
     explicit Builder(std::string fileName) : m_file(std::move(fileName)) {}
 
     PrefabResult Build(std::string_view text) {
+        if (std::string deep = CheckJsonNesting(text); !deep.empty())
+            return Fail("invalid JSON: " + deep);
         json doc;
         try {
             doc = json::parse(text);
@@ -150,7 +157,7 @@ public:
             return Fail("invalid JSON: " + what);
         }
         Scene staging("prefab staging", Scene::Kind::Template);
-        GameObject* root = BuildObject(doc, staging, nullptr, "");
+        GameObject* root = BuildObject(doc, staging, nullptr, "", 1);
         if (!root) return {m_error, nullptr};
         PathReferences refs(root->GetTransform());
         for (const PendingFields& p : m_pending) {
@@ -177,8 +184,9 @@ private:
     }
 
     GameObject* BuildObject(const json& desc, Scene& scene, Transform* parent,
-                            const std::string& where) {
+                            const std::string& where, int depth) {
         if (!desc.is_object()) return FailObject(where, "expected an object");
+        if (depth > kMaxObjectDepth) return FailObject(where, TooDeep(depth));
         ObjectSettings s;
         const auto name = desc.find("name");
         if (name == desc.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
@@ -190,7 +198,7 @@ private:
         if (auto nested = desc.find("prefab"); nested != desc.end()) {
             if (!parent)
                 return FailObject(path, "\"prefab\": a template is placed only as a child");
-            return PlaceTemplate(desc, *nested, s, *parent, path);
+            return PlaceTemplate(desc, *nested, s, *parent, path, depth);
         }
         for (const auto& [key, value] : desc.items()) {
             static constexpr std::string_view kKeys[] = {"name",   "tag",        "layer",
@@ -236,7 +244,7 @@ private:
             if (!kids->is_array()) return FailObject(path, "\"children\": expected an array");
             for (std::size_t i = 0; i < kids->size(); ++i)
                 if (!BuildObject((*kids)[i], scene, &go.GetTransform(),
-                                 path + "/children[" + std::to_string(i) + "]"))
+                                 path + "/children[" + std::to_string(i) + "]", depth + 1))
                     return nullptr;
         }
         return &go;
@@ -245,7 +253,7 @@ private:
     /// A copy of another loaded template in place of a child entry; the
     /// entry's own name, pose and active flag win over the template's.
     GameObject* PlaceTemplate(const json& desc, const json& prefab, const ObjectSettings& s,
-                              Transform& parent, const std::string& path) {
+                              Transform& parent, const std::string& path, int depth) {
         if (!prefab.is_string() || prefab.get_ref<const std::string&>().empty())
             return FailObject(path, "\"prefab\": expected a template name");
         for (const auto& [key, value] : desc.items()) {
@@ -259,6 +267,11 @@ private:
         const std::string& name = prefab.get_ref<const std::string&>();
         const GameObject* original = Prefabs::Get(name);
         if (!original) return FailObject(path, "no template \"" + name + "\" is loaded");
+        // Templates placed in templates could otherwise stack up a tree
+        // deeper than any one file may be.
+        if (const int total = depth - 1 + TreeHeight(original->GetTransform());
+            total > kMaxObjectDepth)
+            return FailObject(path, "placing \"" + name + "\" here: " + TreeHeightError(total));
         // A copy in the staging scene gets no hooks, and its references into
         // itself already point at its own parts.
         GameObject& go = Instantiate(*original, &parent);
@@ -271,6 +284,23 @@ private:
         return &go;
     }
 
+    static std::string TooDeep(int depth) {
+        return "objects nested " + std::to_string(depth) + " deep; at most " +
+               std::to_string(kMaxObjectDepth) + " levels are allowed";
+    }
+    static std::string TreeHeightError(int total) {
+        return "objects would nest " + std::to_string(total) + " deep; at most " +
+               std::to_string(kMaxObjectDepth) + " levels are allowed";
+    }
+    /// Levels of objects from `t` down, itself included; a loaded template is
+    /// never deeper than kMaxObjectDepth, so the walk is bounded.
+    static int TreeHeight(const Transform& t) {
+        int below = 0;
+        for (const Transform* child : t.Children())
+            below = std::max(below, TreeHeight(*child));
+        return below + 1;
+    }
+
     std::string m_file;
     std::string m_error;
     std::vector<PendingFields> m_pending;
@@ -279,17 +309,20 @@ private:
 /// The templates a file's text names: placed ones ("prefab") and referenced
 /// ones ("@Name/..."). A guess from the text alone, good enough to order a
 /// directory; the load itself decides.
-void CollectNeeds(const json& value, std::vector<std::string>& needs) {
+void CollectNeeds(const json& value, std::vector<std::string>& needs, int depth = 0) {
+    // The text was checked for nesting before it was parsed; this keeps the
+    // walk bounded should a caller forget.
+    if (depth > kMaxJsonNesting) return;
     if (value.is_object()) {
         for (const auto& [key, v] : value.items()) {
             if (key == "prefab" && v.is_string())
                 needs.push_back(v.get<std::string>());
             else
-                CollectNeeds(v, needs);
+                CollectNeeds(v, needs, depth + 1);
         }
     } else if (value.is_array()) {
         for (const json& v : value)
-            CollectNeeds(v, needs);
+            CollectNeeds(v, needs, depth + 1);
     } else if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
         if (text.size() > 1 && text[0] == '@')
@@ -297,13 +330,14 @@ void CollectNeeds(const json& value, std::vector<std::string>& needs) {
     }
 }
 
-std::map<std::string, Ref<GameObject>, std::less<>>& Registry() {
+std::map<std::string, PrefabTemplate, std::less<>>& Registry() {
     return EngineCore::Get().prefabs;
 }
 
 } // namespace
 
-PrefabResult Prefabs::LoadText(std::string_view text, std::string_view fileName) {
+PrefabResult Prefabs::LoadText(std::string_view text, std::string_view fileName,
+                               std::span<const std::string_view> reservedNames) {
     PrefabResult r;
     try {
         r = Builder(std::string(fileName)).Build(text);
@@ -311,17 +345,31 @@ PrefabResult Prefabs::LoadText(std::string_view text, std::string_view fileName)
         return {std::string(fileName) + ": " + e.what(), nullptr};
     }
     if (!r) return r;
-    Ref<GameObject>& slot = Registry()[r.root->Name()];
-    if (GameObject* old = slot.Get(); old && old != r.root) Destroy(*old);
-    slot = r.root;
+    const std::string& name = r.root->Name();
+    auto refuse = [&](std::string why) {
+        // Nothing was registered: the staged tree goes at the end of the frame.
+        Destroy(*r.root);
+        return PrefabResult{std::string(fileName) + ": " + why, nullptr};
+    };
+    if (std::find(reservedNames.begin(), reservedNames.end(), name) != reservedNames.end())
+        return refuse("the name \"" + name +
+                      "\" belongs to one of the game's own templates; give the root another name");
+    auto it = Registry().find(name);
+    if (it != Registry().end() && it->second.root && it->second.file != fileName)
+        return refuse("the name \"" + name + "\" is already taken by " + it->second.file +
+                      "; every template needs a name of its own");
+    PrefabTemplate& slot = Registry()[name];
+    if (GameObject* old = slot.root.Get(); old && old != r.root) Destroy(*old);
+    slot = {r.root, std::string(fileName)};
     return r;
 }
 
-PrefabResult Prefabs::LoadFile(const std::filesystem::path& file) {
+PrefabResult Prefabs::LoadFile(const std::filesystem::path& file,
+                               std::span<const std::string_view> reservedNames) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     if (!in || !(text << in.rdbuf())) return {file.string() + ": cannot read the file", nullptr};
-    return LoadText(text.str(), file.string());
+    return LoadText(text.str(), file.string(), reservedNames);
 }
 
 std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir) {
@@ -346,7 +394,9 @@ std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir
         std::ostringstream text;
         f.readable = in && (text << in.rdbuf());
         f.text = text.str();
-        if (json doc = json::parse(f.text, nullptr, false); doc.is_object()) {
+        if (!CheckJsonNesting(f.text).empty()) {
+            // Its load says why.
+        } else if (json doc = json::parse(f.text, nullptr, false); doc.is_object()) {
             if (auto n = doc.find("name"); n != doc.end() && n->is_string()) f.name = *n;
             CollectNeeds(doc, f.needs);
         }
@@ -402,7 +452,7 @@ std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir
 
 GameObject* Prefabs::Get(std::string_view name) {
     auto it = Registry().find(name);
-    return it == Registry().end() ? nullptr : it->second.Get();
+    return it == Registry().end() ? nullptr : it->second.root.Get();
 }
 
 } // namespace ka

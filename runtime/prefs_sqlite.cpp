@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <system_error>
+#include <vector>
 
 namespace ka {
 namespace {
@@ -71,57 +72,112 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo
     return true;
 }
 
+/// Whether the store's table has the shape this code writes: a table (not
+/// a view) with exactly the columns key, type and value.
+bool SchemaFits(sqlite3* db) {
+    std::string kind;
+    if (Exec(db, "SELECT type FROM sqlite_master WHERE name = 'prefs'", &kind) != SQLITE_OK ||
+        kind != "table")
+        return false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    std::vector<std::string> columns;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* name = sqlite3_column_text(st, 1);
+        columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
+    }
+    sqlite3_finalize(st);
+    return columns == std::vector<std::string>{"key", "type", "value"};
+}
+
+/// A write-ahead log or shared-memory index that a run on a read-only store
+/// left read-only would keep this one from writing once the store is
+/// writable again; they belong to the store, so they follow its mode.
+void MatchSideFiles(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto mode = std::filesystem::status(file, ec).permissions();
+    if (ec || (mode & std::filesystem::perms::owner_write) == std::filesystem::perms::none) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path side = file.string() + suffix;
+        if (!std::filesystem::is_regular_file(side, ec)) continue;
+        if ((std::filesystem::status(side, ec).permissions() &
+             std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+            std::filesystem::permissions(side, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, ec);
+    }
+}
+
+/// One connection to the store file, set up for use.
+OpenStatus Connect(const std::filesystem::path& file, SqlitePrefStore::Access access, sqlite3*& out,
+                   std::string& error) {
+    const bool readOnly = access == SqlitePrefStore::Access::ReadOnly;
+    if (!readOnly) MatchSideFiles(file);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(
+        file.c_str(), &db,
+        readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](OpenStatus status, std::string why) {
+        if (status == OpenStatus::Failed)
+            error = "cannot open preference store " + file.string() + ": " + why;
+        sqlite3_close_v2(db);
+        return status;
+    };
+    if (rc != SQLITE_OK) return fail(OpenStatus::Failed, Message(db, rc));
+    // The command line may write while the game holds the store open.
+    sqlite3_busy_timeout(db, 2000);
+    std::string mode, check;
+    rc = readOnly ? SQLITE_OK : Exec(db, "PRAGMA journal_mode=WAL", &mode);
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA quick_check", &check);
+    if (IsDamage(rc) || (rc == SQLITE_OK && check != "ok"))
+        return fail(OpenStatus::NotADatabase, {});
+    if (rc == SQLITE_OK && !readOnly && mode != "wal")
+        return fail(OpenStatus::Failed, "the file system does not support write-ahead logging");
+    if (rc == SQLITE_OK && !readOnly) rc = Exec(db, "PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK && !readOnly)
+        rc = Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+                      "type TEXT NOT NULL, value) WITHOUT ROWID");
+    if (rc != SQLITE_OK)
+        return IsDamage(rc) ? fail(OpenStatus::NotADatabase, {})
+                            : fail(OpenStatus::Failed, Message(db, rc));
+    // A store of another shape (another program's, an older layout, a view
+    // where the table should be) cannot be read or written: it is damage.
+    if (!SchemaFits(db)) {
+        std::string tables;
+        Exec(db, "SELECT count(*) FROM sqlite_master", &tables);
+        if (!(readOnly && tables == "0")) return fail(OpenStatus::NotADatabase, {});
+        // An empty file looked at read-only has no table yet: nothing stored.
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    out = db;
+    return OpenStatus::Ok;
+}
+
 } // namespace
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::path& dataDir,
-                                                       std::string& error) {
+                                                       std::string& error, Access access) {
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec || !std::filesystem::is_directory(dataDir, ec)) {
-        error = "cannot create data directory " + dataDir.string() + ": " +
-                (ec ? ec.message() : "not a directory");
-        return nullptr;
-    }
     const std::filesystem::path file = dataDir / kFileName;
+    if (access == Access::ReadOnly) {
+        // Looking never creates: an absent store reads as empty.
+        if (!std::filesystem::exists(file, ec))
+            return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(nullptr, file));
+    } else {
+        std::filesystem::create_directories(dataDir, ec);
+        if (ec || !std::filesystem::is_directory(dataDir, ec)) {
+            error = "cannot create data directory " + dataDir.string() + ": " +
+                    (ec ? ec.message() : "not a directory");
+            return nullptr;
+        }
+    }
 
     auto attempt = [&](std::unique_ptr<SqlitePrefStore>& out) {
         sqlite3* db = nullptr;
-        int rc =
-            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            error = "cannot open preference store " + file.string() + ": " + Message(db, rc);
-            sqlite3_close_v2(db);
-            return OpenStatus::Failed;
-        }
+        const OpenStatus status = Connect(file, access, db, error);
+        if (status != OpenStatus::Ok) return status;
         out.reset(new SqlitePrefStore(db, file));
-        // The command line may write while the game holds the store open.
-        sqlite3_busy_timeout(db, 2000);
-        std::string mode, check;
-        rc = Exec(db, "PRAGMA journal_mode=WAL", &mode);
-        if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA quick_check", &check);
-        if (IsDamage(rc) || (rc == SQLITE_OK && check != "ok")) {
-            out.reset();
-            return OpenStatus::NotADatabase;
-        }
-        if (rc == SQLITE_OK && mode != "wal") {
-            error = "cannot open preference store " + file.string() +
-                    ": the file system does not support write-ahead logging";
-            out.reset();
-            return OpenStatus::Failed;
-        }
-        if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");
-        if (rc == SQLITE_OK)
-            rc = Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-                          "type TEXT NOT NULL, value) WITHOUT ROWID");
-        if (rc != SQLITE_OK) {
-            if (IsDamage(rc)) {
-                out.reset();
-                return OpenStatus::NotADatabase;
-            }
-            error = "cannot open preference store " + file.string() + ": " + Message(db, rc);
-            out.reset();
-            return OpenStatus::Failed;
-        }
         std::string loadError;
         if (!out->Load(loadError)) {
             out.reset();
@@ -134,6 +190,10 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::pa
 
     std::unique_ptr<SqlitePrefStore> store;
     OpenStatus status = attempt(store);
+    if (status == OpenStatus::NotADatabase && access == Access::ReadOnly) {
+        error = file.string() + " is not a readable preference store";
+        return nullptr;
+    }
     if (status == OpenStatus::NotADatabase) {
         std::filesystem::path movedTo;
         if (!MoveAside(file, movedTo, error)) return nullptr;
@@ -148,14 +208,49 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::pa
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
-    if (!m_dirty.empty() || m_clearAll) Save();
+    // Whoever listened may be gone by now; a failure here is logged.
+    m_listener = nullptr;
+    if (HasUnsavedChanges()) Save();
+    CloseConnection();
+}
+
+void SqlitePrefStore::CloseConnection() {
     sqlite3_finalize(m_upsert);
     sqlite3_finalize(m_delete);
+    m_upsert = m_delete = nullptr;
     sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool SqlitePrefStore::Reconnect(std::string& error) {
+    // Closed first: connections of one process share the file's lock and
+    // shared-memory state, so a new one beside the old would inherit its
+    // fault. Without a connection the next Save tries again.
+    CloseConnection();
+    sqlite3* db = nullptr;
+    std::string why;
+    if (Connect(m_path, Access::ReadWrite, db, why) != OpenStatus::Ok) {
+        error = why.empty() ? "the store file is damaged or of another shape" : why;
+        return false;
+    }
+    m_db = db;
+    return true;
+}
+
+void SqlitePrefStore::Report(bool saving, const std::string& why) {
+    if (m_listener) {
+        m_listener(saving, why);
+    } else if (saving) {
+        Log::Warning("prefs", "saving to " + m_path.string() + " works again");
+    } else {
+        Log::Warning("prefs", "progress cannot be saved to " + m_path.string() + ": " + why +
+                                  "; it is kept in memory and saved when the store is writable");
+    }
 }
 
 // An empty `error` on failure means the file is damaged.
 bool SqlitePrefStore::Load(std::string& error) {
+    if (!m_db) return true; // looked at read-only, and nothing stored yet
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(m_db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
     if (rc != SQLITE_OK) {
@@ -176,8 +271,8 @@ bool SqlitePrefStore::Load(std::string& error) {
             Put(key, std::string(text ? text : "",
                                  static_cast<std::size_t>(sqlite3_column_bytes(st, 2))));
         } else
-            Log::Warning("prefs", "skipping key \"" + std::string(key) + "\" of unknown type \"" +
-                                      std::string(t) + "\"");
+            Log::Warning("prefs", "skipping key \"" + Log::Excerpt(key) + "\" of unknown type \"" +
+                                      Log::Excerpt(t) + "\"");
     }
     sqlite3_finalize(st);
     if (rc == SQLITE_DONE) return true;
@@ -208,15 +303,29 @@ void SqlitePrefStore::DeleteAll() {
 }
 
 bool SqlitePrefStore::Save() {
-    if (m_dirty.empty() && !m_clearAll) return true;
+    if (!HasUnsavedChanges()) return true;
     std::string error;
-    if (!Write(error)) {
-        Exec(m_db, "ROLLBACK");
-        Log::Error("prefs", "cannot save preferences to " + m_path.string() + ": " + error);
+    // After a failure the old connection may have opened the file read-only
+    // or hold a stale shared-memory index: a fresh one sees the store as it
+    // is now.
+    bool written = false;
+    if ((m_db && !m_failing) || Reconnect(error)) {
+        written = Write(error);
+        if (!written) Exec(m_db, "ROLLBACK");
+    }
+    if (!written) {
+        if (!m_failing) {
+            m_failing = true;
+            Report(false, error);
+        }
         return false;
     }
     m_dirty.clear();
     m_clearAll = false;
+    if (m_failing) {
+        m_failing = false;
+        Report(true, {});
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "runtime/prefs_memory.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,20 +19,42 @@ namespace ka {
 /// synchronous=FULL: a returned Save survives a kill or a power cut). Only
 /// the keys changed since the last Save are written, so another process
 /// writing other keys meanwhile (`knockabout prefs set`) is not undone.
-/// Destruction saves what is pending. Main thread only.
+/// Destruction saves what is pending.
+///
+/// A Save that fails keeps its changes for the next one, which tries again
+/// on a fresh connection (so a file made writable meanwhile is written).
+/// Failing and working again are each reported once, not per Save: to the
+/// status listener when one is set, otherwise as a log line. Main thread only.
 class SqlitePrefStore final : public MemoryPrefStore {
 public:
     /// The store file inside the data directory.
     static constexpr const char* kFileName = "prefs.db";
 
+    enum class Access {
+        ReadWrite,
+        /// Reads what is stored and never writes, not even to repair:
+        /// for looking at a store another process holds.
+        ReadOnly,
+    };
+
     /// Opens (creating when needed) the store in `dataDir`, creating the
-    /// directory too. A file that is not a readable database is moved aside
-    /// with a timestamp suffix, with one warning, and a fresh store starts.
-    /// nullptr with `error` set when the directory or file cannot be
-    /// created, opened or written.
+    /// directory too. A file that is not a readable database, or holds
+    /// tables of another shape, is moved aside with a timestamp suffix, with
+    /// one warning, and a fresh store starts. nullptr with `error` set when
+    /// the directory or file cannot be created, opened or written.
     static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& dataDir,
-                                                 std::string& error);
+                                                 std::string& error,
+                                                 Access access = Access::ReadWrite);
     ~SqlitePrefStore() override;
+
+    /// Hears `saving` false with the reason when saves start failing, and
+    /// true when one works again.
+    using StatusListener = std::function<void(bool saving, const std::string& why)>;
+    void SetStatusListener(StatusListener listener) { m_listener = std::move(listener); }
+    /// The last Save failed: changes since the last good one are only in memory.
+    bool SaveFailing() const { return m_failing; }
+    /// Changes not yet written.
+    bool HasUnsavedChanges() const { return !m_dirty.empty() || m_clearAll; }
 
     void SetInt(std::string_view key, int32_t value) override;
     void SetFloat(std::string_view key, float value) override;
@@ -46,6 +69,10 @@ private:
     SqlitePrefStore(sqlite3* db, std::filesystem::path path) : m_db(db), m_path(std::move(path)) {}
     bool Load(std::string& error);
     bool Write(std::string& error);
+    /// A fresh connection in place of the current one; false keeps the old.
+    bool Reconnect(std::string& error);
+    void CloseConnection();
+    void Report(bool saving, const std::string& why);
 
     sqlite3* m_db;
     std::filesystem::path m_path;
@@ -53,6 +80,8 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     std::set<std::string, std::less<>> m_dirty;
     bool m_clearAll = false;
+    bool m_failing = false;
+    StatusListener m_listener;
 };
 
 } // namespace ka

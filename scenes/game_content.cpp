@@ -16,10 +16,15 @@
 namespace ka {
 namespace {
 
-std::vector<GameObject*>& Levels() {
-    static std::vector<GameObject*> levels;
+std::vector<Ref<GameObject>>& Levels() {
+    static std::vector<Ref<GameObject>> levels;
     return levels;
 }
+
+/// The templates the game's own code instantiates by name; a level taking
+/// one of these names would stand in for the player or the sounds.
+constexpr std::string_view kOwnTemplates[] = {"Player", "SoundManager", "SplashEnemy", "ShowEnemy",
+                                              "ToastMessagePrefab"};
 
 } // namespace
 
@@ -36,18 +41,18 @@ bool LoadGameTemplates() {
             if (entry.path().extension() == ".json") files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         Levels().clear();
+        // One slot per file, empty when it failed: template numbers stay
+        // those of the files, so a damaged file does not shift the others.
         for (const auto& file : files) {
-            const PrefabResult level = Prefabs::LoadFile(file);
-            if (level)
-                Levels().push_back(level.root);
-            else
-                Log::Error("assets", level.error);
+            const PrefabResult level = Prefabs::LoadFile(file, kOwnTemplates);
+            Levels().emplace_back(level.root);
+            if (!level) Log::Error("assets", level.error);
         }
     }
     return Prefabs::Get("Player") && Prefabs::Get("SoundManager");
 }
 
-const std::vector<GameObject*>& LevelTemplates() {
+const std::vector<Ref<GameObject>>& LevelTemplates() {
     return Levels();
 }
 

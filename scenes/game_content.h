@@ -2,18 +2,19 @@
 // What both play scenes stand on: the game's templates, read from assets/
 // once per engine, and the objects that live for the whole run.
 
+#include "platform/game_object.h"
+
 #include <vector>
 
 namespace ka {
-
-class GameObject;
 
 /// Loads every prefab and level template the first time it is asked in an
 /// engine; false when the player's templates are missing.
 bool LoadGameTemplates();
 
-/// The level templates in file-name order: index = template number.
-const std::vector<GameObject*>& LevelTemplates();
+/// The level templates in file-name order: index = template number; a file
+/// that failed to load keeps its number with an empty handle.
+const std::vector<Ref<GameObject>>& LevelTemplates();
 
 /// The player data and the orchestrator: made by the first scene of a run
 /// that asks, found by every later one.

@@ -77,8 +77,7 @@ void Build(Scene&) {
     gameManager.LookatObject = &look.GetTransform();
     gameManager.EnemylookObj = &look.GetTransform();
     gameManager.Env = &env;
-    for (GameObject* level : LevelTemplates())
-        gameManager._Levels.emplace_back(level);
+    gameManager._Levels = LevelTemplates();
 
     GameObject& player = Instantiate(*Prefabs::Get("Player"));
     PunchManager& punches = *player.GetComponent<PunchManager>();

@@ -15,9 +15,10 @@ void ParticleSystem::VisitFields(FieldVisitor& v) {
     Field(v, "duration", duration);
     Field(v, "looping", looping);
     Field(v, "playOnAwake", playOnAwake);
-    Field(v, "rateOverTime", rateOverTime);
-    Field(v, "burstCount", burstCount);
-    Field(v, "maxParticles", maxParticles);
+    // Particles cost memory and a draw each: content keeps them to a budget.
+    Field(v, "rateOverTime", rateOverTime, 0.0f, static_cast<float>(kMaxParticleBudget));
+    Field(v, "burstCount", burstCount, 0, kMaxParticleBudget);
+    Field(v, "maxParticles", maxParticles, 0, kMaxParticleBudget);
     Field(v, "shapeAngle", shapeAngle);
     Field(v, "shapeRadius", shapeRadius);
     Field(v, "worldSpace", worldSpace);

@@ -71,14 +71,19 @@ void TweenState::Advance(float dt) {
         return;
     }
     loopTime += dt;
-    while (loopTime >= duration) {
-        if (loops >= 0 && loopsDone + 1 >= std::max(loops, 1)) {
+    if (loopTime >= duration) {
+        // Passes are counted, not stepped through: a pass of a nanosecond
+        // must not cost a step per pass in one frame.
+        const double passes = std::floor(static_cast<double>(loopTime) / duration);
+        if (loops >= 0 && loopsDone + passes >= std::max(loops, 1)) {
             loopsDone = std::max(loops, 1);
             FinishPass();
             return;
         }
-        loopTime -= duration;
-        ++loopsDone;
+        loopTime = std::fmod(loopTime, duration);
+        // Only the parity of an endless count matters (Yoyo); an even
+        // period keeps it and keeps the count from overflowing.
+        loopsDone = static_cast<int>(std::fmod(loopsDone + passes, 1073741824.0));
     }
     ApplyAt(loopsDone, loopTime / duration);
 }
@@ -254,10 +259,16 @@ Tween MakeBound(Transform& t, Get get, Set set, const T& end, float duration) {
     return tw;
 }
 
+/// Shakes in one path at most: 1,000 a second for over a minute.
+constexpr int kMaxShakes = 65536;
+
 /// Offsets of a shake at evenly spaced moments, starting and ending at zero.
 std::vector<Vector3> ShakePath(float duration, const Vector3& strength, int vibrato,
                                float randomness, bool fadeOut) {
-    const int shakes = std::max(1, static_cast<int>(std::lround(vibrato * duration)));
+    // Bounded whatever the content says: a path point per shake is memory
+    // and time, and vibrato * duration may not fit an int.
+    const double wanted = std::round(static_cast<double>(vibrato) * duration);
+    const int shakes = wanted >= kMaxShakes ? kMaxShakes : std::max(1, static_cast<int>(wanted));
     randomness = Mathf::Clamp(randomness, 0.0f, 180.0f);
     std::vector<Vector3> path;
     path.reserve(shakes + 2);

@@ -21,7 +21,7 @@ void TweenAnimation::VisitFields(FieldVisitor& v) {
     Field(v, "ignoreTimeScale", ignoreTimeScale);
     Field(v, "autoPlay", autoPlay);
     Field(v, "autoKill", autoKill);
-    Field(v, "vibrato", vibrato);
+    Field(v, "vibrato", vibrato, 0, TweenAnimation::kMaxVibrato);
     Field(v, "randomness", randomness);
     Field(v, "fadeOut", fadeOut);
 }

@@ -51,6 +51,10 @@ protected:
     test::FreshPrefs prefs;
 
     GameManager& Start(int templates, int level, uint64_t seed = 1) {
+        return StartWithout(templates, level, -1, seed);
+    }
+    /// As Start, with template `failed` left empty, as a file that did not load.
+    GameManager& StartWithout(int templates, int level, int failed, uint64_t seed = 1) {
         Random::InitState(seed);
         PlayerPrefs::SetInt("CurrentLevelNo", level);
         GameObject& data = GameObject::Create("DataManager");
@@ -62,6 +66,7 @@ protected:
                 GameObject::CreateIn(SceneManager::TemplateScene(), "Level " + std::to_string(t));
             tmpl.AddComponent<LevelData>().EnemyCounter = t;
             gm._Levels.push_back(&tmpl);
+            if (t == failed) gm._Levels.back() = nullptr;
         }
         gm.IntializeData();
         return gm;
@@ -175,8 +180,7 @@ TEST_F(GameManagerTest, DrawingNeedsMoreNumbersThanTheFixedOnes) {
 TEST_F(GameManagerTest, AnUnusableStoredOrderIsDrawnAgainWithOneWarning) {
     // nullptr: the key holds an int.
     const char* const kStored[] = {
-        "not json", R"({"array":[0,1,2.5,3,4]})", R"({"array":"0,1,2"})",
-        nullptr,    R"({"array":[0,1,5,2,3]})",   R"({"array":[0,-1,2,3,4]})",
+        "not json", R"({"array":[0,1,2.5,3,4]})", R"({"array":"0,1,2"})", nullptr,
         "{}",       R"({"array":[0]})",
     };
     for (const char* stored : kStored) {
@@ -197,6 +201,62 @@ TEST_F(GameManagerTest, AnUnusableStoredOrderIsDrawnAgainWithOneWarning) {
         EXPECT_EQ(gm.SuffledLevelsIndex, order) << label;
         EXPECT_EQ(Played(gm), order[3]) << label;
     }
+}
+
+TEST_F(GameManagerTest, AnOrderThatIsNotAPermutationKeepsItsValidEntriesAndGainsTheMissingOnes) {
+    struct Case {
+        const char* stored;
+        std::vector<int> kept; ///< the repaired order starts so; the rest is 0..4 not in it
+    };
+    const Case kCases[] = {
+        {R"({"array":[0,1,1,1,1]})", {0, 1}},
+        {R"({"array":[0,1,5,2,3]})", {0, 1, 2, 3}},
+        {R"({"array":[0,1,3,-1,3,2,4,9]})", {0, 1, 3, 2, 4}},
+        {R"({"array":[1,0,4,4]})", {1, 0, 4}},
+    };
+    for (const Case& c : kCases) {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetString("ArrayShuffled", c.stored);
+        PlayerPrefs::Save();
+        Restart();
+        LogLines log;
+        GameManager& gm = Start(5, 4);
+        EXPECT_EQ(log.warnings.size(), 1u) << c.stored;
+        EXPECT_TRUE(log.errors.empty()) << c.stored;
+        const std::vector<int> order = Stored();
+        ASSERT_EQ(order.size(), 5u) << c.stored;
+        EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + c.kept.size()), c.kept)
+            << c.stored;
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4})) << c.stored;
+        EXPECT_EQ(Played(gm), order[4]) << c.stored;
+
+        // Repaired once: the next run reads it as it is.
+        Restart();
+        LogLines later;
+        Start(5, 4);
+        EXPECT_EQ(Stored(), order) << c.stored;
+        EXPECT_TRUE(later.warnings.empty()) << c.stored;
+    }
+}
+
+TEST_F(GameManagerTest, ATemplateThatDidNotLoadLeavesTheStoredOrderForWhenItIsMended) {
+    PlayerPrefs::SetString("ArrayShuffled", R"({"array":[0,1,3,2,4]})");
+    PlayerPrefs::Save();
+    Restart();
+    {
+        LogLines log;
+        // Level 2 is template 3, whose file failed: template 2 comes next in
+        // the order and stands in; the stored order stays.
+        GameManager& gm = StartWithout(5, 2, 3);
+        EXPECT_EQ(Played(gm), 2);
+        EXPECT_EQ(PlayerPrefs::GetString("ArrayShuffled"), R"({"array":[0,1,3,2,4]})");
+        EXPECT_EQ(log.warnings.size(), 1u);
+        EXPECT_TRUE(log.errors.empty());
+    }
+    Restart();
+    EXPECT_EQ(Played(Start(5, 2)), 3) << "mended: the stored order plays on";
 }
 
 TEST_F(GameManagerTest, AnOrderForFewerTemplatesIsExtendedWithTheNewOnesAndKept) {

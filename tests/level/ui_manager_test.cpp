@@ -1,5 +1,7 @@
 #include "level/ui_manager.h"
 
+#include "platform/prefs.h"
+
 #include "ads/orchestration/remote_values.h"
 #include "gameplay/punch_manager.h"
 #include "level/game_manager.h"
@@ -211,6 +213,30 @@ TEST_F(UIManagerTest, TheLastKnockOutCompletesTheLevelOnSchedule) {
     Run(kStep);
     EXPECT_EQ(FindObjectOfType<UIManager>()->LevelText->text, "关卡 8");
     EXPECT_EQ(FindObjectOfType<UIManager>()->DeadEnemyCounterText->text, "2");
+}
+
+// A store edited by hand, or played for ever: the counters stop at their
+// bound instead of overflowing (progress going backwards), and the labels
+// still read right.
+TEST_F(UIManagerTest, LevelNumberAndKnockOutCounterStopAtTheirBound) {
+    PlayerPrefs::SetInt("CurrentLevelNo", 2147483647);
+    PlayerPrefs::SetInt("DeadEnemyCounter", 2147483647);
+    PlayerPrefs::Save();
+    StartRun();
+    Data().PunchSelecShow = true;
+    EXPECT_EQ(Data().currentLevelNo, DataManager::kMaxProgress);
+    UIManager& ui = Load();
+    Run(0.2f);
+    EXPECT_EQ(ui.LevelText->text, "关卡 2147483647");
+    KnockOut(ui);
+    KnockOut(ui);
+    EXPECT_EQ(Data().DeadEnemyCounterGetSet(), DataManager::kMaxProgress);
+    EXPECT_EQ(ui.DeadEnemyCounterText->text, "2147483646");
+    Run(1.5f);
+    EXPECT_EQ(Data().currentLevelNo, DataManager::kMaxProgress);
+    EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevelNo"), DataManager::kMaxProgress);
+    EXPECT_EQ(RemoteValues::Instance->User_Current_Level, 2147483647) << "as the label counts";
+    EXPECT_EQ(FindObjectOfType<UIManager>()->LevelText->text, "关卡 2147483647");
 }
 
 TEST_F(UIManagerTest, BadgeAnnouncesTheFirstLockedPunchOnceItsLevelIsReached) {

@@ -122,7 +122,9 @@ TEST_F(ToastTest, PositionAndDurationByName) {
 }
 
 TEST_F(ToastTest, WithoutItsTemplateNothingShows) {
-    ASSERT_TRUE(Prefabs::LoadText(R"({"name": "ToastMessagePrefab"})", "broken.json"));
+    // The file as a broken edit left it: loading it again replaces the template.
+    ASSERT_TRUE(Prefabs::LoadText(R"({"name": "ToastMessagePrefab"})",
+                                  (AssetsDirectory() / "prefabs" / "toast_message.json").string()));
     ToastMessage::ShowMessage("lost");
     Run(0.1f);
     EXPECT_TRUE(Copies().empty());

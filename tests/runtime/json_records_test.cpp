@@ -1,4 +1,5 @@
 #include "platform/json.h"
+#include "platform/log.h"
 #include "platform/transform.h"
 
 #include <gtest/gtest.h>
@@ -153,20 +154,38 @@ TEST(JsonOverwriteTest, AFailedReadLeavesEverythingAsItWas) {
         {R"({"timer":9,"side":"Up"})", R"(expected one of "Left", "Right")"},
         {R"({"timer":9,"pos":{"x":"a"}})", R"(field "pos": "x": expected a number)"},
         {R"({"timer":9,"timer":1e300})", "out of range"},
+        {R"({"timer":9,"pos":{"x":1,"y":1e300}})", R"(field "pos": "y": number out of range)"},
+        {R"({"timer":9,"tint":{"a":-1e39}})", R"(field "tint": "a": number out of range)"},
+        {R"({"timer":9,"ratio":1e400})", "invalid JSON: number overflow"},
         {R"({"timer":9,)", "invalid JSON"},
         {"not json", "invalid JSON"},
         {"[1,2]", "expected a JSON object"},
         {"", "invalid JSON"},
     };
-    for (const Case& c : kCases) {
+    // Deep enough to exhaust the stack of any recursive walk.
+    const std::string deep =
+        R"({"timer":9,"order":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const Case kDeep{deep.c_str(),
+                     "invalid JSON: nested deeper than 64 levels at line 1, column 83"};
+    std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+    cases.push_back(kDeep);
+    for (const Case& c : cases) {
         Doc d = Filled();
         const std::string before = ToJson(d);
         JsonResult r = FromJsonOverwrite(c.text, d);
-        EXPECT_FALSE(r) << c.text;
-        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.text << " -> " << r.error;
-        EXPECT_EQ(ToJson(d), before) << c.text;
-        EXPECT_EQ(d.list.size(), 1u) << c.text;
+        const std::string shown = Log::Excerpt(c.text);
+        EXPECT_FALSE(r) << shown;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << shown << " -> " << r.error;
+        EXPECT_EQ(ToJson(d), before) << shown;
+        EXPECT_EQ(d.list.size(), 1u) << shown;
     }
+}
+
+TEST(LogExcerptTest, EchoesAStoredValueShortAndPrintable) {
+    EXPECT_EQ(Log::Excerpt(R"({"array":[0,1]})"), R"({"array":[0,1]})");
+    EXPECT_EQ(Log::Excerpt("a\nb\x1b[2J\\\xff", 64), R"(a\nb\x1b[2J\\\xff)");
+    const std::string huge(50 * 1024 * 1024, '7');
+    EXPECT_EQ(Log::Excerpt(huge, 8), "77777777... (52428800 bytes)");
 }
 
 } // namespace

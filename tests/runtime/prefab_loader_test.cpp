@@ -98,9 +98,10 @@ TEST(PrefabLoaderTest, PlacedTemplatesAreCopiesWithTheirOwnPoseAndReachableByPat
     auto tagged = [&](const char* tag) {
         return std::string(rig).replace(rig.find("TAG"), 3, tag);
     };
-    // An older "Rig" is loaded already: the level must copy the directory's own.
-    ASSERT_TRUE(Prefabs::LoadText(tagged("Prop"), "old.json"));
+    // An older "Rig" of the same file is loaded already: the level must copy
+    // the directory's own.
     test::TempDir dir;
+    ASSERT_TRUE(Prefabs::LoadText(tagged("Prop"), (dir / "rig.json").string()));
     std::ofstream(dir / "rig.json") << tagged("Enemy");
     // Sorts before the template it places.
     std::ofstream(dir / "level.json") << R"({"name": "Level",
@@ -212,6 +213,101 @@ TEST(PrefabLoaderTest, AFaultyFileRegistersNothingAndNamesFileObjectAndField) {
     test::TempDir dir;
     PrefabResult missing = Prefabs::LoadFile(dir / "missing.json");
     EXPECT_EQ(missing.error, (dir / "missing.json").string() + ": cannot read the file");
+}
+
+/// `depth` objects named `prefix` 0, 1 .., each the only child of the one before.
+std::string NestedChildren(int depth, const std::string& prefix = "c") {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name": ")" + prefix + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return text;
+}
+
+TEST(PrefabLoaderTest, NestingIsBoundedInTheTextTheTreeAndTheDirectoryWalk) {
+    Engine engine;
+    const std::string brackets =
+        R"({"name": "X", "children": [)" + std::string(20000, '[') + std::string(20000, ']') + "]}";
+    PrefabResult deep = Prefabs::LoadText(brackets, "deep.json");
+    EXPECT_EQ(deep.error,
+              "deep.json: invalid JSON: nested deeper than 64 levels at line 1, column 90");
+    PrefabResult children = Prefabs::LoadText(NestedChildren(9300), "children.json");
+    EXPECT_NE(children.error.find("children.json: invalid JSON: nested deeper than 64 levels"),
+              std::string::npos)
+        << children.error;
+
+    // Each file within bounds, but placed in one another they would stack
+    // deeper than any one file may be.
+    ASSERT_TRUE(Prefabs::LoadText(NestedChildren(20), "tall.json"));
+    std::string placing = NestedChildren(14);
+    placing.replace(placing.find("[]"), 2, R"([{"prefab": "c0", "name": "Tall"}])");
+    PrefabResult stacked = Prefabs::LoadText(placing, "stacked.json");
+    EXPECT_NE(stacked.error.find(R"(: placing "c0" here: objects would nest 34 deep; at most 32)"),
+              std::string::npos)
+        << stacked.error;
+    placing = NestedChildren(12, "s");
+    placing.replace(placing.find("[]"), 2, R"([{"prefab": "c0", "name": "Tall"}])");
+    EXPECT_TRUE(Prefabs::LoadText(placing, "fits.json")) << "12 + 20 levels fit";
+
+    // The directory loader reads every file's needs before loading any.
+    test::TempDir dir;
+    std::ofstream(dir / "deep.json") << brackets;
+    const std::vector<std::string> errors = Prefabs::LoadDirectory(dir.Path());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nested deeper than 64 levels"), std::string::npos) << errors[0];
+}
+
+TEST(PrefabLoaderTest, ANameTakenByAnotherFileIsRefusedNamingBoth) {
+    Engine engine;
+    ASSERT_TRUE(Prefabs::LoadText(R"({"name": "Level 1", "tag": "Enemy"})", "level_01.json"));
+    Ref<GameObject> first = Prefabs::Get("Level 1");
+    PrefabResult second = Prefabs::LoadText(R"({"name": "Level 1"})", "level_02.json");
+    EXPECT_EQ(second.error, R"(level_02.json: the name "Level 1" is already taken by )"
+                            R"(level_01.json; every template needs a name of its own)");
+    engine.Step(1.0f / 60);
+    EXPECT_TRUE(first) << "the first file's template stays, alive";
+    EXPECT_EQ(Prefabs::Get("Level 1"), first.Get());
+    EXPECT_EQ(Prefabs::Get("Level 1")->Tag(), "Enemy");
+
+    // Names the game's own code instantiates cannot be taken by content,
+    // loaded or not.
+    constexpr std::string_view kOwn[] = {"Player", "SoundManager"};
+    PrefabResult player = Prefabs::LoadText(R"({"name": "Player"})", "level_03.json", kOwn);
+    EXPECT_EQ(player.error, R"(level_03.json: the name "Player" belongs to one of the game's )"
+                            R"(own templates; give the root another name)");
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(Prefabs::Get("Player"), nullptr);
+}
+
+TEST(PrefabLoaderTest, NumbersMustBeFiniteAndCountsWithinTheirBounds) {
+    Engine engine;
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case kCases[] = {
+        {R"({"name": "X", "position": {"x": 1e300}})",
+         R"(X: field "position": "x": number out of range)"},
+        {R"({"name": "X", "scale": {"y": -1e39}})",
+         R"(X: field "scale": "y": number out of range)"},
+        {R"({"name": "X", "components": [{"type": "PrefabPuncher", "fields": {"mass": 1e39}}]})",
+         R"(field "mass": number out of range)"},
+        {R"({"name": "X", "components": [{"type": "TweenAnimation",
+            "fields": {"vibrato": 2147483647}}]})",
+         R"(component "TweenAnimation" field "vibrato": expected a number from 0 to 1000)"},
+        {R"({"name": "X", "components": [{"type": "ParticleSystem",
+            "fields": {"maxParticles": 100000000}}]})",
+         R"(field "maxParticles": expected a number from 0 to 10000)"},
+        {R"({"name": "X", "components": [{"type": "ParticleSystem",
+            "fields": {"rateOverTime": 1e30}}]})",
+         R"(field "rateOverTime": expected a number from 0 to 10000)"},
+    };
+    for (const Case& c : kCases) {
+        PrefabResult r = Prefabs::LoadText(c.text, "bad.json");
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.text << "\n -> " << r.error;
+        EXPECT_EQ(Prefabs::Get("X"), nullptr) << c.text;
+    }
 }
 
 // Guards the shipped data: a broken asset fails here, not at run time.

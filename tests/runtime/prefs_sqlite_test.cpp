@@ -6,6 +6,7 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <fstream>
@@ -20,6 +21,17 @@ std::unique_ptr<SqlitePrefStore> OpenIn(const std::filesystem::path& dir) {
     auto store = SqlitePrefStore::Open(dir, error);
     EXPECT_TRUE(store) << error;
     return store;
+}
+
+/// Runs `sql` on the store file through a connection of its own, as
+/// another program would.
+void Sql(const std::filesystem::path& db, const char* sql) {
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &c), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(c, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(c);
 }
 
 /// Collects the warning lines of one domain while alive.
@@ -117,6 +129,15 @@ TEST(PrefsSqliteTest, MovesADamagedFileAsideAndStartsFresh) {
         void (*damage)(const std::filesystem::path& db);
     };
     const Case kCases[] = {
+        {"a table of another shape",
+         [](const std::filesystem::path& db) {
+             Sql(db, "DROP TABLE prefs; CREATE TABLE prefs (name TEXT, level INTEGER)");
+         }},
+        {"a view where the table should be",
+         [](const std::filesystem::path& db) {
+             Sql(db, "DROP TABLE prefs; CREATE VIEW prefs AS SELECT 'a' AS key, 'int' AS type, "
+                     "1 AS value");
+         }},
         {"not a database",
          [](const std::filesystem::path& db) { std::ofstream(db) << std::string(3000, 'x'); }},
         {"a damaged page",
@@ -153,6 +174,112 @@ TEST(PrefsSqliteTest, MovesADamagedFileAsideAndStartsFresh) {
         EXPECT_EQ(store->GetInt("CurrentLevelNo"), 2) << c.name;
         EXPECT_EQ(warnings.lines.size(), 1u) << c.name;
     }
+}
+
+// A save that fails is said once, not per save, the changes are kept, every
+// later save tries again, and the first that works says so.
+TEST(PrefsSqliteTest, AFailingSaveIsSaidOnceRetriedAndSaidAgainWhenItWorks) {
+    struct Case {
+        const char* name;
+        bool beforeOpen; ///< break the store before the game opens it
+        void (*breakIt)(const std::filesystem::path& db);
+        void (*mend)(const std::filesystem::path& db);
+    };
+    const Case kCases[] = {
+        {"a view where the table should be", false,
+         [](const std::filesystem::path& db) {
+             Sql(db, "DROP TABLE prefs; CREATE VIEW prefs AS SELECT 'a' AS key, 'int' AS type, "
+                     "1 AS value");
+         },
+         [](const std::filesystem::path& db) {
+             Sql(db, "DROP VIEW prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+                     "type TEXT NOT NULL, value) WITHOUT ROWID");
+         }},
+        {"a directory where the shared-memory file goes", true,
+         [](const std::filesystem::path& db) {
+             std::filesystem::create_directory(db.string() + "-shm");
+         },
+         [](const std::filesystem::path& db) { std::filesystem::remove(db.string() + "-shm"); }},
+    };
+    for (const Case& c : kCases) {
+        test::TempDir dir;
+        const std::filesystem::path db = dir / SqlitePrefStore::kFileName;
+        {
+            auto store = OpenIn(dir.Path());
+            store->SetInt("CurrentLevelNo", 1);
+        }
+        if (c.beforeOpen) c.breakIt(db);
+        auto store = OpenIn(dir.Path());
+        ASSERT_TRUE(store) << c.name;
+        std::vector<std::pair<bool, std::string>> said;
+        store->SetStatusListener(
+            [&](bool saving, const std::string& why) { said.emplace_back(saving, why); });
+        if (!c.beforeOpen) c.breakIt(db);
+
+        for (int level = 2; level <= 4; ++level) {
+            store->SetInt("CurrentLevelNo", level);
+            EXPECT_FALSE(store->Save()) << c.name;
+        }
+        ASSERT_EQ(said.size(), 1u) << c.name;
+        EXPECT_FALSE(said[0].first) << c.name;
+        EXPECT_FALSE(said[0].second.empty()) << c.name;
+        EXPECT_TRUE(store->SaveFailing()) << c.name;
+        EXPECT_EQ(store->GetInt("CurrentLevelNo"), 4) << "kept in memory: " << c.name;
+
+        c.mend(db);
+        store->SetInt("DeadEnemyCounter", 9);
+        EXPECT_TRUE(store->Save()) << c.name;
+        ASSERT_EQ(said.size(), 2u) << c.name;
+        EXPECT_TRUE(said[1].first) << c.name;
+        EXPECT_FALSE(store->SaveFailing()) << c.name;
+        store.reset();
+        store = OpenIn(dir.Path());
+        EXPECT_EQ(store->GetInt("CurrentLevelNo"), 4) << c.name;
+        EXPECT_EQ(store->GetInt("DeadEnemyCounter"), 9) << c.name;
+    }
+}
+
+// A run on a read-only store leaves its side files read-only too; once the
+// store is writable again they must not keep it from saving. (Root writes
+// read-only files anyway, so there this only shows no harm is done.)
+TEST(PrefsSqliteTest, ReadOnlySideFilesLeftBehindDoNotBlockAWritableStore) {
+    test::TempDir dir;
+    const std::filesystem::path db = dir / SqlitePrefStore::kFileName;
+    OpenIn(dir.Path())->SetInt("CurrentLevelNo", 1);
+    std::ofstream(db.string() + "-shm") << std::string(32768, '\0');
+    std::filesystem::permissions(db.string() + "-shm", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read);
+    auto store = OpenIn(dir.Path());
+    store->SetInt("CurrentLevelNo", 2);
+    EXPECT_TRUE(store->Save());
+    store.reset();
+    EXPECT_EQ(OpenIn(dir.Path())->GetInt("CurrentLevelNo"), 2);
+}
+
+// `prefs list` beside a running game: it reads and never writes, not even
+// the directory or a fresh file when there is none.
+TEST(PrefsSqliteTest, AReadOnlyLookWritesNothing) {
+    test::TempDir dir;
+    std::string error;
+    auto none = SqlitePrefStore::Open(dir / "absent", error, SqlitePrefStore::Access::ReadOnly);
+    ASSERT_TRUE(none) << error;
+    EXPECT_TRUE(none->List().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent"));
+
+    auto game = OpenIn(dir.Path());
+    game->SetInt("CurrentLevelNo", 30);
+    ASSERT_TRUE(game->Save());
+    auto look = SqlitePrefStore::Open(dir.Path(), error, SqlitePrefStore::Access::ReadOnly);
+    ASSERT_TRUE(look) << error;
+    EXPECT_EQ(look->GetInt("CurrentLevelNo"), 30);
+
+    // A damaged store is reported, not moved aside.
+    look.reset();
+    game.reset();
+    std::ofstream(dir / SqlitePrefStore::kFileName) << std::string(3000, 'x');
+    EXPECT_FALSE(SqlitePrefStore::Open(dir.Path(), error, SqlitePrefStore::Access::ReadOnly));
+    EXPECT_NE(error.find("is not a readable preference store"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::exists(dir / SqlitePrefStore::kFileName));
 }
 
 TEST(PrefsSqliteTest, ADirectoryThatCannotBeCreatedIsAnError) {

@@ -163,6 +163,23 @@ TEST_F(TweenTest, ShakesStayWithinStrengthAndReturnToRest) {
     EXPECT_NEAR(Quaternion::Angle(box.LocalRotation(), Quaternion{}), 0, 0.1f);
 }
 
+// Values no hand would write, as a damaged or hostile file may: each used to
+// cost a step per pass or a path point per shake, hanging the frame.
+TEST_F(TweenTest, ExtremeDurationsLoopsAndVibratoCostOneStep) {
+    box.SetLocalPosition({0, 0, 0});
+    Tween endless = Tweens::LocalMoveX(box, 1, 1e-30f).SetLoops(-1, LoopType::Yoyo);
+    Tween counted = Tweens::LocalMoveY(box, 1, 1e-30f).SetLoops(2147483647);
+    Tween shake = Tweens::ShakeScale(box, 1e30f, 1, 2147483647, 90, true);
+    engine.Step(kDt);
+    engine.Step(kDt);
+    EXPECT_TRUE(endless.IsActive());
+    EXPECT_FALSE(counted.IsActive()) << "its passes all fit in a frame";
+    EXPECT_TRUE(std::isfinite(box.LocalPosition().x));
+    EXPECT_EQ(box.LocalPosition().y, 1);
+    EXPECT_TRUE(shake.IsActive());
+    EXPECT_TRUE(std::isfinite(box.LocalScale().x));
+}
+
 TEST_F(TweenTest, GenericTweensAndRelativeEnds) {
     Color colour{1, 0, 0, 0};
     Vector2 anchored{0, 0};

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The command line as a person or a script meets it: usage errors, whose
+# data directory a run plays on, one game per data directory, and a run
+# whose progress could not be saved. $1 is the knockabout binary.
+set -uo pipefail
+bin="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# Never the real player's store, whatever the machine.
+export HOME="$work/home" XDG_DATA_HOME="$work/xdg" TMPDIR="$work/tmp"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$TMPDIR"
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Refused values: exit 2 and one line that states the range.
+usage() {
+  local expect="$1"
+  shift
+  local err rc=0
+  err="$("$bin" "$@" 2>&1 >/dev/null)" || rc=$?
+  [ "$rc" -eq 2 ] || fail "$* exited $rc, not 2"
+  [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "$* said more than one line: $err"
+  [[ "$err" == *"$expect"* ]] || fail "$*: \"$err\" lacks \"$expect\""
+}
+usage 'above 0 up to 86400, got "nan"' play --headless --seconds nan
+usage 'above 0 up to 86400, got "1e18"' play --headless --seconds 1e18
+usage 'got "inf"' play --headless --seconds inf
+usage 'got "0"' play --headless --seconds 0
+usage 'from 0 up to 600, got "1e9"' play --screenshot "$work/x.png" --at 1e9
+usage 'got "-1"' play --screenshot "$work/x.png" --at -1
+usage '--data-dir: must not be empty' play --headless --data-dir ""
+usage '--data-dir: must not be empty' prefs list --data-dir ""
+
+# A bot run with no --data-dir plays on a fresh directory it names first,
+# and leaves neither the player's store nor its own behind.
+out="$("$bin" play --headless --levels 1 2>/dev/null)" || fail "bot run on a fresh directory failed"
+first="$(printf '%s\n' "$out" | head -n 1)"
+[[ "$first" == "knockabout: this run plays on a fresh data directory, $TMPDIR/knockabout-"* ]] ||
+  fail "first line: $first"
+[ -z "$(ls -A "$XDG_DATA_HOME")" ] || fail "the bot wrote the player's data directory"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "the bot's temporary directory is left behind"
+[[ "$(printf '%s\n' "$out" | tail -n 1)" == "summary levels=1 completed=1 "* ]] ||
+  fail "the bot did not complete its level: $out"
+
+# One game per data directory: the second is told who holds it; looking
+# works beside it and writes nothing.
+data="$work/data"
+"$bin" prefs set --data-dir "$data" CurrentLevelNo int 29 || fail "prefs set"
+echo 4242 >"$data/knockabout.lock"
+# The sleeping process itself holds the lock, so killing it frees the directory.
+(exec 9>>"$data/knockabout.lock" && flock 9 && exec sleep 30) >/dev/null 2>&1 &
+holder=$!
+for _ in $(seq 50); do flock -n "$data/knockabout.lock" true || break; sleep 0.1; done
+err="$("$bin" play --headless --levels 1 --data-dir "$data" 2>&1 >/dev/null)" && fail "a second game ran"
+[[ "$err" == *"is in use by process 4242"* ]] || fail "second game: $err"
+err="$("$bin" prefs set --data-dir "$data" CurrentLevelNo int 10 2>&1)" && fail "prefs set ran beside a game"
+[[ "$err" == *"is in use by process 4242"* ]] || fail "prefs set beside a game: $err"
+listed="$("$bin" prefs list --data-dir "$data")" || fail "prefs list beside a game"
+[ "$listed" = "CurrentLevelNo int 29" ] || fail "prefs list beside a game: $listed"
+kill "$holder"
+wait "$holder" 2>/dev/null
+
+# Progress that cannot be saved: said once, and the run fails.
+rm -f "$data/prefs.db-shm"
+mkdir "$data/prefs.db-shm"
+rc=0
+out="$("$bin" play --headless --levels 1 --data-dir "$data" 2>"$work/err")" || rc=$?
+[ "$rc" -ne 0 ] || fail "a run whose progress was not saved exited 0"
+[ "$(grep -c 'progress cannot be saved' "$work/err")" -eq 1 ] ||
+  fail "not said exactly once: $(cat "$work/err")"
+[[ "$(printf '%s\n' "$out" | tail -n 1)" == "summary levels=1 completed=1 "* ]] ||
+  fail "the level was not played: $out"
+rmdir "$data/prefs.db-shm"
+[ "$("$bin" prefs list --data-dir "$data" | grep CurrentLevelNo)" = "CurrentLevelNo int 29" ] ||
+  fail "the unsaved run changed the store"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "play command: all checks passed"
