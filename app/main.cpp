@@ -45,8 +45,23 @@ int main(int argc, char** argv) {
                      "How the bot answers the consent form: accept or decline")
         ->check(CLI::IsMember({"accept", "decline"}))
         ->capture_default_str();
-    playCmd->footer("Developer keys: 0-5 choose the punch type (0 boxer, 1 web-slinger, "
-                    "2 missiles, 3 wooden arm, 4 giant fist, 5 archer).");
+    playCmd
+        ->add_option("--bot-look", play.botLook,
+                     "Seconds the bot looks at a screen before answering it (for screenshots "
+                     "of the showcase or the age panel)")
+        ->check(CLI::NonNegativeNumber);
+    playCmd
+        ->add_option("--punch", play.punch,
+                     "The one punch type the bot plays every level with (0 boxer, "
+                     "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer)")
+        ->check(CLI::Range(0, 5));
+    playCmd->add_flag("--dev", play.dev,
+                      "Developer controls: keys 0-5 choose the punch type (0 boxer, "
+                      "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer), "
+                      "with a label naming it");
+    playCmd->add_flag("--vibration-cue", play.vibrationCue,
+                      "Show the phone-vibration cue in a screenshot too (a window always "
+                      "shows it)");
     ka::PrefsCommand prefs(app);
 
     try {

@@ -2,16 +2,14 @@
 
 #include "platform/engine.h"
 #include "player/toast_message.h"
-#include "runtime/animation/animator_system.h"
-#include "runtime/audio/audio_system.h"
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
-#include "runtime/input/input_system.h"
+#include "runtime/engine_setup.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
-#include "runtime/tween/tween_system.h"
 #include "runtime/window/window.h"
 #include "scenes/consent_wiring.h"
+#include "scenes/dev_punch_keys.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
@@ -26,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <random>
 #include <unistd.h>
 
@@ -47,14 +44,6 @@ private:
     double m_seconds;
 };
 
-/// The engine services every run has, in the order the frame needs them:
-/// animation poses before tweens move, and sound last.
-void InstallServices(bool headless) {
-    InstallAnimation();
-    InstallTweens();
-    InstallAudio(headless);
-}
-
 /// Headless runs play three levels unless told otherwise.
 constexpr int kDefaultHeadlessLevels = 3;
 /// A fixed seed keeps unattended runs repeatable.
@@ -73,8 +62,9 @@ std::string FirstScene(const PlayOptions& options) {
 }
 
 /// The first scene, and what every run puts beside it: the phone's stand-in
-/// (its vibrations shown on screen), the desktop's browser and store review,
-/// and, when asked, the bot with the report of what it does.
+/// (its vibrations shown on screen, except in a screenshot not asking for
+/// them), the desktop's browser and store review, and, when asked, the
+/// developer keys and the bot with the report of what it does.
 BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t seed) {
     Random::InitState(static_cast<uint64_t>(seed));
     RegisterSplashScene();
@@ -85,14 +75,20 @@ BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t 
     Services().Set<AndroidHost>(host);
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
     Services().Set<ReviewService>(std::make_shared<DesktopReview>());
-    InstallConsentPlatform(ResolveDataDirectory(options.dataDir), ConsentSimSettings{});
-    VibrationCue::Build();
+    // The consent record lives beside the store the run plays on.
+    const auto* store = dynamic_cast<const SqlitePrefStore*>(Service<PrefStore>());
+    InstallConsentPlatform(store ? store->FilePath().parent_path() : std::filesystem::path{},
+                           ConsentSimSettings{});
+    if (options.screenshot.empty() || options.vibrationCue) VibrationCue::Build();
+    if (options.dev) DevPunchKeys::Build();
     BotRun run;
     if (bot) {
         GameObject& go = GameObject::Create("Bot");
         DontDestroyOnLoad(go);
         PunchBot& player = go.AddComponent<PunchBot>();
         player.seed = seed;
+        if (options.botLook) player.lookTime = *options.botLook;
+        if (options.punch) player.punch = *options.punch;
         player.declineConsent = options.botConsent == "decline";
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
@@ -118,11 +114,11 @@ int Finish(const BotRun& run) {
 }
 
 int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs) {
-    Engine engine;
+    EngineSetup setup;
+    setup.audio = AudioOutput::Dummy;
+    Engine engine(std::move(setup));
     engine.Services().Set<PrefStore>(prefs);
     Application::SetTargetFrameRate(60);
-    engine.AddSystem(std::make_unique<InputSystem>());
-    InstallServices(true);
     int levels = options.levels;
     double seconds = options.seconds;
     // The test ground has no levels to finish: it runs for a while instead.
@@ -183,6 +179,13 @@ public:
         }
         m_prefs = SqlitePrefStore::Open(dir, error);
         if (!m_prefs) {
+            // A store that can be read but not written (a read-only
+            // directory): the game plays on what is stored, keeps the rest
+            // in memory, and its first save says that progress is not kept.
+            std::string readError;
+            m_prefs = SqlitePrefStore::Open(dir, readError, SqlitePrefStore::Access::ReadOnly);
+        }
+        if (!m_prefs) {
             std::fprintf(stderr, "knockabout: %s\n", error.c_str());
             exitCode = 1;
             return false;
@@ -206,8 +209,8 @@ public:
         });
     }
 
-    /// The store, for the engine's service registry.
-    std::shared_ptr<PrefStore> Prefs() const { return m_prefs; }
+    /// Shared with the engine, which may outlive a failed run's checks.
+    std::shared_ptr<PrefStore> Shared() const { return m_prefs; }
 
     /// The exit code of a run that otherwise ended with `code`: one whose
     /// progress could not be saved did not succeed.
@@ -254,11 +257,13 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
+    // Opened before the engine, so a data directory that cannot be used
+    // stops the run before anything starts; the engine then shares it.
     RunStore store;
     int failed = 0;
     if (options.headless) {
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Prefs()));
+        return store.Finish(RunHeadless(options, store.Shared()));
     }
 
     std::string why;
@@ -279,24 +284,26 @@ int RunPlay(const PlayOptions& options) {
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Prefs()));
+        return store.Finish(RunHeadless(options, store.Shared()));
     }
     if (!store.Open(options, options.bot || screenshot, failed)) return failed;
     store.SayInWindow();
 
-    // Declared after the window so it ends first: its systems release GL objects.
-    Engine engine(screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real);
-    engine.Services().Set<PrefStore>(store.Prefs());
-    Application::SetTargetFrameRate(60);
-    Screen::SetSize(window->PixelWidth(), window->PixelHeight());
-    engine.AddSystem(std::make_unique<InputSystem>(window.get()));
-    std::unique_ptr<RenderSystem> renderer = RenderSystem::Create(*window, &why);
-    if (!renderer) {
+    EngineSetup setup;
+    setup.clock = screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real;
+    setup.window = window.get();
+    setup.render = RenderSystem::Create(*window, &why);
+    if (!setup.render) {
         std::fprintf(stderr, "knockabout: cannot render: %s\n", why.c_str());
         return 1;
     }
-    RenderSystem& render = engine.AddSystem(std::move(renderer));
-    InstallServices(false);
+    setup.audio = AudioOutput::Device;
+    RenderSystem& render = *setup.render;
+    // Declared after the window so it ends first: its systems release GL objects.
+    Engine engine(std::move(setup));
+    engine.Services().Set<PrefStore>(store.Shared());
+    Application::SetTargetFrameRate(60);
+    Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
     const BotRun run = LoadFirstScene(options, options.bot || screenshot, options.levels,

@@ -36,6 +36,17 @@ struct PlayOptions {
     /// Let the bot play in the window (headless runs and screenshots always
     /// have it: the showcase screen at a run's start waits for a choice).
     bool bot = false;
+    /// Developer controls: number keys 0 to 5 choose the punch type, with a
+    /// label naming it.
+    bool dev = false;
+    /// Shows the desktop's vibration cue in screenshots too (a window always
+    /// shows it).
+    bool vibrationCue = false;
+    /// Seconds the bot looks at a screen (age panel, showcase, list) before
+    /// it answers; empty keeps the bot's own.
+    std::optional<float> botLook;
+    /// The one punch type (0 to 5) the bot plays with; empty plays as chosen.
+    std::optional<int> punch;
     /// How the bot answers the consent form: "accept" or "decline".
     std::string botConsent = "accept";
 };

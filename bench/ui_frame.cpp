@@ -50,7 +50,7 @@ void BuildOverlay() {
 void BM_BuildOverlayDrawList(benchmark::State& state) {
     Engine engine;
     BuildOverlay();
-    UiSystem& ui = UiSystem::Ensure();
+    UiSystem& ui = UiSystem::Get();
     UiDrawList list;
     ui.BuildDrawList(list); // glyphs and sprites rasterised once
     for (auto _ : state) {

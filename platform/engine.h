@@ -2,20 +2,43 @@
 // The engine as game code sees it: objects, components, scenes, time,
 // delayed calls and routines, and the frame loop that calls them.
 //
+// Services. Each outside service (preference store, Android bridge, browser,
+// review, remote configuration, connectivity, ad networks, consent,
+// analytics) is an interface in platform/; the engine holds one registry
+// that answers which implementation the game uses (Services(), Service<I>(),
+// platform/services.h). scenes/ and app/ fill it once the engine exists;
+// tests set their own, or use ScopedService. The registry, the scene
+// builders and the prefab templates are the engine's own state: nothing of
+// one engine reaches the next.
+//
+// Systems. The engine makes its systems when it is constructed, always the
+// same ones in one fixed order: input, physics, animator, tweens, UI,
+// render (only when the run draws), audio (runtime/engine_setup.h says
+// what a run connects them to). Within each moment of the frame they run in
+// that order, whatever content is loaded; systems added later with
+// AddSystem (tools, tests) come after them.
+//
+// Threads. Engine state belongs to the main thread: the thread that
+// constructed the engine. Entries to it check that in debug builds
+// (KA_ASSERT_MAIN_THREAD), so a worker or SDK thread that touches the clock,
+// scenes, objects, transforms or services stops the program at the call.
+// Those threads hand work to the main thread through the main-thread
+// dispatcher instead; IsMainThread() may be asked from any thread.
+//
 // One frame, in order:
 //   1. the clock advances (scaled delta = unscaled delta x time scale)
-//   2. systems poll input
+//   2. systems poll input (input, then UI)
 //   3. pending Start hooks; physics at a fixed step of scaled time, with
 //      trigger and collision callbacks
 //   4. pending Start hooks, then Update of every active, enabled component
 //      in the order the components woke; then systems' after-update work
-//      (animators, tweens)
+//      (animators, then tweens)
 //   5. due delayed calls (by due time, then by the order they were asked
-//      for) and routine resumptions
+//      for), due timed destroys, and routine resumptions
 //   6. LateUpdate, then systems' after-late-update work (the main-thread
 //      dispatcher drains here)
-//   7. render; end-of-frame routine resumptions; deferred destroys
-//      (OnDisable, then OnDestroy); scene loads.
+//   7. render; end-of-frame routine resumptions; systems' end of frame;
+//      deferred destroys (OnDisable, then OnDestroy); scene loads.
 // Within one object, hooks go component by component in the order they were
 // added; across a tree, parents before children.
 
@@ -57,17 +80,22 @@ public:
 };
 
 class EngineCore;
+struct EngineSetup;
 
-/// Owns the scenes, the clock, the delayed calls and routines, and the
-/// systems. One engine is current at a time: constructing one makes it
-/// current, destroying it clears that. Main thread only.
+/// Owns the scenes, the clock, the delayed calls and routines, the systems
+/// and the services. One engine is current at a time: constructing one makes
+/// it current (and its thread the main thread), destroying it clears that.
+/// Main thread only.
 class Engine {
 public:
     enum class ClockMode {
         Stepped, ///< time moves only by Step/Run deltas (tests, headless)
         Real,    ///< RunRealtime measures real time
     };
+    /// The fixed systems with nothing to draw into and no sound device (tests).
     explicit Engine(ClockMode mode = ClockMode::Stepped);
+    /// The fixed systems connected as `setup` says (runtime/engine_setup.h).
+    explicit Engine(EngineSetup&& setup);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -84,7 +112,8 @@ public:
     /// or until `maxSeconds` of real time when it is positive.
     uint64_t RunRealtime(float maxSeconds = 0);
 
-    /// Adds a system; systems run in the order they were added.
+    /// Adds a system after the fixed ones; added systems run in the order
+    /// they were added.
     template <class T> T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         AddSystemImpl(std::move(system));
@@ -109,6 +138,27 @@ private:
     void AddSystemImpl(std::unique_ptr<EngineSystem> system);
     std::unique_ptr<EngineCore> m_core;
 };
+
+/// Whether the calling thread is the engine's main thread: the one that
+/// constructed the current engine (every thread counts while none runs).
+/// Safe to call from any thread.
+bool IsMainThread();
+
+namespace detail {
+/// Says which engine entry was reached off the main thread, then aborts.
+[[noreturn]] void OffMainThread(const char* function, const char* file, int line);
+} // namespace detail
+
+/// At the entry of main-thread-only engine code: stops a debug build at once
+/// when reached from another thread (an SDK callback, a worker). Compiled
+/// out with NDEBUG.
+#ifdef NDEBUG
+#define KA_ASSERT_MAIN_THREAD() static_cast<void>(0)
+#else
+#define KA_ASSERT_MAIN_THREAD()                                                                    \
+    (::ka::IsMainThread() ? static_cast<void>(0)                                                   \
+                          : ::ka::detail::OffMainThread(__func__, __FILE__, __LINE__))
+#endif
 
 /// Destroys the object (with its children) or component at the end of the
 /// frame, or `delaySeconds` of scaled time later. OnDisable and OnDestroy run

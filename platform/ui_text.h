@@ -46,6 +46,11 @@ public:
     /// Outline thickness in canvas units; 0 draws none.
     float outlineWidth = 0;
     Color outlineColor = Color::Black();
+    /// Shrinks the font, down to `minFontSize`, until every line fits the
+    /// rectangle's width and the block its height; lines then break only
+    /// at "\n" (a number that outgrows its pill gets smaller, not wrapped).
+    bool bestFit = false;
+    int32_t minFontSize = 10;
 
     Text() { color = Color(0.2f, 0.2f, 0.2f, 1); }
     void VisitFields(FieldVisitor& v) override;

@@ -9,6 +9,7 @@ namespace ka {
 Component::~Component() = default;
 
 void Component::SetEnabled(bool on) {
+    KA_ASSERT_MAIN_THREAD();
     if (m_enabled == on) return;
     m_enabled = on;
     if (m_owner) SceneGraph::EnableChanged(*this);

@@ -1,34 +1,71 @@
 #include "platform/engine.h"
 
 #include "runtime/engine_core.h"
+#include "runtime/engine_setup.h"
+#include "runtime/render/render_system.h"
 #include "runtime/scene_graph.h"
 
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace ka {
 namespace {
 
 Engine* g_current = nullptr;
+// The thread that made the current engine; empty while none runs. Atomic,
+// since any thread may ask whether it is the main one.
+std::atomic<std::thread::id> g_mainThread{};
 
 } // namespace
 
+bool IsMainThread() {
+    const std::thread::id main = g_mainThread.load(std::memory_order_acquire);
+    return main == std::thread::id() || main == std::this_thread::get_id();
+}
+
+namespace detail {
+
+void OffMainThread(const char* function, const char* file, int line) {
+    std::fprintf(stderr,
+                 "knockabout: engine state touched off the main thread in %s (%s:%d); other "
+                 "threads reach the game only through the main-thread dispatcher\n",
+                 function, file, line);
+    std::fflush(stderr);
+    std::abort();
+}
+
+} // namespace detail
+
 EngineCore& EngineCore::Get() {
+    KA_ASSERT_MAIN_THREAD();
     assert(g_current && "no engine is running");
     return g_current->Core();
 }
 
-Engine::Engine(ClockMode mode) : m_core(std::make_unique<EngineCore>()) {
+Engine::Engine(ClockMode mode)
+    : Engine([mode] {
+          EngineSetup setup;
+          setup.clock = mode;
+          return setup;
+      }()) {}
+
+Engine::Engine(EngineSetup&& setup) : m_core(std::make_unique<EngineCore>()) {
     assert(!g_current && "one engine at a time");
     g_current = this;
-    m_core->clock.SetReal(mode == ClockMode::Real);
+    g_mainThread.store(std::this_thread::get_id(), std::memory_order_release);
+    m_core->clock.SetReal(setup.clock == ClockMode::Real);
     m_core->activeScene = std::make_unique<Scene>("Untitled", Scene::Kind::Regular);
     m_core->persistentScene = std::make_unique<Scene>("DontDestroyOnLoad", Scene::Kind::Persistent);
     m_core->templateScene = std::make_unique<Scene>("Templates", Scene::Kind::Template);
+    AssembleSystems(*m_core, setup);
 }
 
 Engine::~Engine() {
+    KA_ASSERT_MAIN_THREAD();
     // Scenes go first, while the systems their components talk to exist.
     SceneGraph::DestroyAll(*m_core->activeScene);
     SceneGraph::DestroyAll(*m_core->persistentScene);
@@ -37,19 +74,20 @@ Engine::~Engine() {
     m_core->activeScene.reset();
     m_core->persistentScene.reset();
     m_core->components.clear();
-    for (auto it = m_core->systems.rbegin(); it != m_core->systems.rend(); ++it)
-        it->reset();
-    m_core->systems.clear();
+    DismantleSystems(*m_core);
     m_core.reset();
     g_current = nullptr;
+    g_mainThread.store(std::thread::id(), std::memory_order_release);
 }
 
 Engine& Engine::Current() {
+    KA_ASSERT_MAIN_THREAD();
     assert(g_current && "no engine is running");
     return *g_current;
 }
 
 bool Engine::HasCurrent() {
+    KA_ASSERT_MAIN_THREAD();
     return g_current != nullptr;
 }
 
@@ -122,6 +160,7 @@ void ProcessSceneLoad(EngineCore& core) {
 } // namespace
 
 void Engine::Step(float dt) {
+    KA_ASSERT_MAIN_THREAD();
     EngineCore& core = *m_core;
     Clock& clock = core.clock;
     clock.BeginFrame(dt);

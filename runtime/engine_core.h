@@ -15,15 +15,16 @@
 
 namespace ka {
 
+class AnimatorSystem;
+class AudioSystem;
+class InputSystem;
+class PhysicsWorld;
+class RenderSystem;
+class TweenSystem;
+class UiSystem;
+
 /// The builder registered for a scene name; empty when there is none.
 SceneManager::Builder FindSceneBuilder(std::string_view name);
-
-/// A registered template and the file it came from, so that a second file
-/// claiming the name can be told which one holds it.
-struct PrefabTemplate {
-    Ref<GameObject> root;
-    std::string file;
-};
 
 class EngineCore {
 public:
@@ -35,12 +36,26 @@ public:
     DelayedCalls delayedCalls;
     RoutineRunner routines;
     std::vector<std::unique_ptr<EngineSystem>> systems;
+    // The fixed systems (runtime/engine_setup.h), also held in `systems` in
+    // this order; render is null when the run draws nothing.
+    InputSystem* input = nullptr;
+    PhysicsWorld* physics = nullptr;
+    AnimatorSystem* animator = nullptr;
+    TweenSystem* tweens = nullptr;
+    UiSystem* ui = nullptr;
+    RenderSystem* render = nullptr;
+    AudioSystem* audio = nullptr;
     std::mt19937_64 random{0x6b6e6f636bULL};
 
     // How each scene is built, by name, and the prefab templates by name
-    // (they live in the template scene).
+    // (they live in the template scene) with the file each came from, so
+    // that a second file claiming a name can be told which one holds it.
+    struct Prefab {
+        Ref<GameObject> root;
+        std::string file;
+    };
     std::map<std::string, SceneManager::Builder, std::less<>> sceneBuilders;
-    std::map<std::string, PrefabTemplate, std::less<>> prefabs;
+    std::map<std::string, Prefab, std::less<>> prefabs;
 
     // Scenes. The active scene is replaced by loads; the persistent and
     // template scenes live as long as the engine.

@@ -34,12 +34,14 @@ void GameObject::SetLayer(int layer) {
 }
 
 void GameObject::SetActive(bool on) {
+    KA_ASSERT_MAIN_THREAD();
     if (m_activeSelf == on) return;
     m_activeSelf = on;
     SceneGraph::RefreshActive(*this);
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> c) {
+    KA_ASSERT_MAIN_THREAD();
     Component& ref = *c;
     c->m_owner = this;
     m_components.push_back(std::move(c));

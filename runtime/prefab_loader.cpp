@@ -330,7 +330,9 @@ void CollectNeeds(const json& value, std::vector<std::string>& needs, int depth 
     }
 }
 
-std::map<std::string, PrefabTemplate, std::less<>>& Registry() {
+using Registered = EngineCore::Prefab;
+
+std::map<std::string, Registered, std::less<>>& Registry() {
     return EngineCore::Get().prefabs;
 }
 
@@ -358,7 +360,7 @@ PrefabResult Prefabs::LoadText(std::string_view text, std::string_view fileName,
     if (it != Registry().end() && it->second.root && it->second.file != fileName)
         return refuse("the name \"" + name + "\" is already taken by " + it->second.file +
                       "; every template needs a name of its own");
-    PrefabTemplate& slot = Registry()[name];
+    Registered& slot = Registry()[name];
     if (GameObject* old = slot.root.Get(); old && old != r.root) Destroy(*old);
     slot = {r.root, std::string(fileName)};
     return r;

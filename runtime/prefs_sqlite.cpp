@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -108,6 +111,22 @@ void MatchSideFiles(const std::filesystem::path& file) {
     }
 }
 
+/// `path` with the characters a URI gives meaning to percent-encoded.
+std::string EscapedForUri(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 /// One connection to the store file, set up for use.
 OpenStatus Connect(const std::filesystem::path& file, SqlitePrefStore::Access access, sqlite3*& out,
                    std::string& error) {
@@ -123,6 +142,15 @@ OpenStatus Connect(const std::filesystem::path& file, SqlitePrefStore::Access ac
         sqlite3_close_v2(db);
         return status;
     };
+    if (rc == SQLITE_OK && readOnly) rc = Exec(db, "PRAGMA schema_version");
+    if (rc != SQLITE_OK && readOnly) {
+        // A directory nobody can write holds no live writer and has no room
+        // for the shared-memory file a reader needs: read the file as it is.
+        sqlite3_close_v2(db);
+        db = nullptr;
+        const std::string uri = "file:" + EscapedForUri(file.string()) + "?immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
     if (rc != SQLITE_OK) return fail(OpenStatus::Failed, Message(db, rc));
     // The command line may write while the game holds the store open.
     sqlite3_busy_timeout(db, 2000);
@@ -263,10 +291,21 @@ bool SqlitePrefStore::Load(std::string& error) {
         if (!key || !type) continue;
         const std::string_view t = type;
         if (t == "int")
-            Put(key, static_cast<int32_t>(sqlite3_column_int64(st, 2)));
-        else if (t == "float")
-            Put(key, static_cast<float>(sqlite3_column_double(st, 2)));
-        else if (t == "string") {
+            // Wider values (another program's) stop at the int's ends
+            // rather than wrap.
+            Put(key, static_cast<int32_t>(std::clamp<sqlite3_int64>(
+                         sqlite3_column_int64(st, 2), std::numeric_limits<int32_t>::min(),
+                         std::numeric_limits<int32_t>::max())));
+        else if (t == "float") {
+            // Another program may have stored 1e300 or infinity; no setting
+            // of the game means that, and a mixer level of infinity is noise.
+            const auto f = static_cast<float>(sqlite3_column_double(st, 2));
+            if (std::isfinite(f))
+                Put(key, f);
+            else
+                Log::Warning("prefs", "skipping key \"" + Log::Excerpt(key) +
+                                          "\": its float is out of range");
+        } else if (t == "string") {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
             Put(key, std::string(text ? text : "",
                                  static_cast<std::size_t>(sqlite3_column_bytes(st, 2))));

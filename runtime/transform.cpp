@@ -1,5 +1,6 @@
 #include "platform/transform.h"
 
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "runtime/scene_graph.h"
 
@@ -8,16 +9,19 @@
 namespace ka {
 
 void Transform::SetLocalPosition(const Vector3& p) {
+    KA_ASSERT_MAIN_THREAD();
     m_localPosition = p;
     Touch();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
+    KA_ASSERT_MAIN_THREAD();
     m_localRotation = q.Normalized();
     Touch();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+    KA_ASSERT_MAIN_THREAD();
     m_localScale = s;
     Touch();
 }
@@ -69,6 +73,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 }
 
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    KA_ASSERT_MAIN_THREAD();
     if (parent == m_parent) return true;
     if (parent == this || (parent && parent->IsChildOf(*this))) return false;
     const Vector3 pos = Position();
@@ -86,7 +91,19 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
         m_localRotation = parent ? (parent->Rotation().Inverse() * rot).Normalized() : rot;
         const Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
         auto div = [](float v, float s) { return std::fabs(s) > 1e-12f ? v / s : v; };
-        m_localScale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        // Each of the object's axes is stretched by the parent's scale along
+        // the direction that axis takes in the parent's frame, not along the
+        // parent's axis of the same name: a flat blob laid on a long, thin
+        // floor must stay a flat blob.
+        const Vector3 axes[3] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};
+        float local[3] = {scale.x, scale.y, scale.z};
+        for (int i = 0; i < 3; ++i) {
+            const Vector3 d = m_localRotation * axes[i];
+            const Vector3 shrunk{div(d.x, ps.x), div(d.y, ps.y), div(d.z, ps.z)};
+            const float stretch = shrunk.Magnitude();
+            local[i] = stretch > 1e-12f ? local[i] * stretch : local[i];
+        }
+        m_localScale = {local[0], local[1], local[2]};
     }
     Touch();
     SceneGraph::RefreshActive(GetGameObject());

@@ -1,8 +1,11 @@
 #include "scenes/dev_punch_keys.h"
 
 #include "gameplay/punch_manager.h"
+#include "level/ui_manager.h"
 #include "platform/input.h"
+#include "platform/scene.h"
 #include "platform/ui_text.h"
+#include "scenes/widgets.h"
 
 #include <array>
 #include <string>
@@ -17,6 +20,9 @@ std::string_view DevPunchKeys::TypeName(int punchNo) {
 
 void DevPunchKeys::Update() {
     PunchManager* punches = PunchManager::instance.Get();
+    // The splash has a punch controller of its own but no level to label.
+    const bool playing = punches && UIManager::Instance.Get();
+    if (label) label->GetGameObject().SetActive(playing);
     if (!punches) return;
     // Session only: the stored punch is the selection screens' to change.
     for (char key = '0'; key <= '5'; ++key)
@@ -26,6 +32,19 @@ void DevPunchKeys::Update() {
         label->text =
             "keys 0-5 · " + std::to_string(m_shown) + " " + std::string(TypeName(m_shown));
     }
+}
+
+DevPunchKeys& DevPunchKeys::Build() {
+    Transform& canvas = NewCanvas("DevPunchKeysCanvas");
+    // Under the gameplay canvas: the settings panel's dimming covers it.
+    canvas.GetGameObject().GetComponent<Canvas>()->sortingOrder = -1;
+    DontDestroyOnLoad(canvas.GetGameObject());
+    Text& text = Label("PunchKeys", canvas, {0.5f, 0}, {0, 26}, {500, 34}, "", 20);
+    text.color = Color(1, 1, 1, 0.75f);
+    text.GetGameObject().SetActive(false);
+    DevPunchKeys& keys = canvas.GetGameObject().AddComponent<DevPunchKeys>();
+    keys.label = &text;
+    return keys;
 }
 
 KA_REGISTER_COMPONENT(DevPunchKeys)

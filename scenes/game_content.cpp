@@ -1,6 +1,8 @@
 #include "scenes/game_content.h"
 
 #include "ads/orchestration/remote_values.h"
+#include "gameplay/punch_manager.h"
+#include "level/sound_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefab.h"
@@ -28,6 +30,29 @@ constexpr std::string_view kOwnTemplates[] = {"Player", "SoundManager", "SplashE
 
 } // namespace
 
+/// The player and the sounds as the scenes use them: a file of the prefab
+/// folder that took one of these names first would otherwise be copied in
+/// their place and found lacking.
+bool PlayerTemplatesFit() {
+    const GameObject* player = Prefabs::Get("Player");
+    const GameObject* sounds = Prefabs::Get("SoundManager");
+    if (!player || !sounds) return false;
+    if (!player->GetComponent<PunchManager>()) {
+        Log::Error("assets", "the template \"Player\" has no PunchManager; nothing can be played");
+        return false;
+    }
+    if (!sounds->GetComponent<SoundManager>()) {
+        Log::Error("assets",
+                   "the template \"SoundManager\" has no SoundManager; nothing can be played");
+        return false;
+    }
+    return true;
+}
+
+std::span<const std::string_view> OwnTemplateNames() {
+    return kOwnTemplates;
+}
+
 bool LoadGameTemplates() {
     // Templates live with the engine that loaded them: a new engine reads
     // them again.
@@ -44,12 +69,12 @@ bool LoadGameTemplates() {
         // One slot per file, empty when it failed: template numbers stay
         // those of the files, so a damaged file does not shift the others.
         for (const auto& file : files) {
-            const PrefabResult level = Prefabs::LoadFile(file, kOwnTemplates);
+            const PrefabResult level = Prefabs::LoadFile(file, OwnTemplateNames());
             Levels().emplace_back(level.root);
             if (!level) Log::Error("assets", level.error);
         }
     }
-    return Prefabs::Get("Player") && Prefabs::Get("SoundManager");
+    return PlayerTemplatesFit();
 }
 
 const std::vector<Ref<GameObject>>& LevelTemplates() {

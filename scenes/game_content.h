@@ -4,9 +4,15 @@
 
 #include "platform/game_object.h"
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace ka {
+
+/// The templates the game's own code instantiates by name; a level taking
+/// one of these names would stand in for the player or the sounds.
+std::span<const std::string_view> OwnTemplateNames();
 
 /// Loads every prefab and level template the first time it is asked in an
 /// engine; false when the player's templates are missing.

@@ -2,6 +2,7 @@
 
 #include "gameplay/arm_script.h"
 #include "gameplay/punch_manager.h"
+#include "gameplay/shake_camera.h"
 #include "level/game_manager.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
@@ -13,7 +14,6 @@
 #include "platform/mesh_renderer.h"
 #include "platform/prefab.h"
 #include "platform/rigidbody.h"
-#include "scenes/dev_punch_keys.h"
 #include "scenes/game_content.h"
 #include "scenes/gameplay_ui.h"
 #include "scenes/stage.h"
@@ -64,7 +64,13 @@ void Build(Scene&) {
     // Player data first: the punch controller reads the stored punch type.
     EnsureRunWideObjects();
 
-    BuildCameraAndLight();
+    Camera& camera = BuildCameraAndLight();
+    // Blasts shake the picture: a short, small shake, not the component's
+    // own one-second default.
+    ShakeCamera& shake = camera.GetGameObject().AddComponent<ShakeCamera>();
+    shake.MainCam = &camera.GetTransform();
+    shake.shakeDuration = 0.2f;
+    shake.shakeIntensity = 0.15f;
     GameObject& env = Room();
 
     SoundManager& sounds = *Instantiate(*Prefabs::Get("SoundManager")).GetComponent<SoundManager>();
@@ -91,9 +97,8 @@ void Build(Scene&) {
     uiManager._GameManager = &gameManager;
     uiManager._PunchManager = &punches;
     uiManager.GamePlayCam = &Camera::Main()->GetGameObject();
-    const GamePlayUi widgets = BuildGamePlayUi(uiManager, sounds, gameManager, punches);
+    BuildGamePlayUi(uiManager, sounds, gameManager, punches);
     punches._UIManager = &uiManager;
-    ui.AddComponent<DevPunchKeys>().label = widgets.devKeysLabel;
 }
 
 } // namespace

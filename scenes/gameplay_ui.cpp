@@ -1,15 +1,20 @@
 #include "scenes/gameplay_ui.h"
 
 #include "gameplay/animator_event_script.h"
+#include "gameplay/enemy.h"
 #include "level/game_manager.h"
+#include "level/level_data.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
 #include "platform/animation.h"
+#include "platform/camera.h"
 #include "platform/tween_animation.h"
 #include "player/rate_us_controller.h"
+#include "scenes/level_complete_pop.h"
 #include "scenes/punch_selection_screens.h"
 #include "scenes/widgets.h"
 
+#include <algorithm>
 #include <string>
 
 namespace ka {
@@ -84,17 +89,21 @@ TweenAnimation& Throb(GameObject& object, float scale, float seconds) {
 void Hud(Transform& screen, UIManager& ui, SoundManager& sounds) {
     UIImage& level = Pill("Level", screen, {0.5f, 1}, {0, -62}, {200, 76}, kShade);
     level.raycastTarget = false;
-    ui.LevelText =
-        &Label("LevelText", level.GetTransform(), {0.5f, 0.5f}, {0, 0}, {230, 76}, "关卡 1", 44);
+    // Inside the pill's rounded ends; long numbers shrink to stay there.
+    Text& levelText =
+        Label("LevelText", level.GetTransform(), {0.5f, 0.5f}, {0, 0}, {172, 70}, "关卡 1", 44);
+    levelText.bestFit = true;
+    ui.LevelText = &levelText;
 
     UIImage& counter = Pill("KnockOuts", screen, {0, 1}, {86, -62}, {140, 64}, kShade);
     counter.raycastTarget = false;
     Shape("Fist", counter.GetTransform(), {0, 0.5f}, {34, 0}, {44, 44}, SpriteShape::Fist,
           Color::White())
         .raycastTarget = false;
-    Text& count = Label("DeadEnemyCounterText", counter.GetTransform(), {0, 0.5f}, {100, 0},
-                        {76, 56}, "0", 34);
+    Text& count = Label("DeadEnemyCounterText", counter.GetTransform(), {0, 0.5f}, {97, 0},
+                        {70, 56}, "0", 34);
     count.alignment = TextAnchor::MiddleLeft;
+    count.bestFit = true;
     count.color = Color::Hex(0xffd23f);
     ui.DeadEnemyCounterText = &count;
 
@@ -125,13 +134,57 @@ void Hud(Transform& screen, UIManager& ui, SoundManager& sounds) {
     ui.Turorial = &tutorial.GetGameObject();
 }
 
-/// The hand of tutorial levels: a tapping fist over the middle of the level.
+/// Keeps the tutorial hand on the first enemy of the level still standing:
+/// its fist touches the enemy's side at chest height, wherever the level
+/// puts the enemy.
+class PointAtEnemy final : public Behaviour {
+    KA_COMPONENT(PointAtEnemy)
+public:
+    /// From the enemy's chest on the screen to the hand's pivot, in canvas units.
+    Vector2 offset{48, -52};
+
+    void VisitFields(FieldVisitor& v) override { Field(v, "offset", offset); }
+    void LateUpdate() override {
+        const GameManager* game = GameManager::Instance.Get();
+        const LevelData* level = game ? game->CurrentLevelData.Get() : nullptr;
+        Camera* camera = Camera::Main();
+        auto* rect = GetGameObject().GetComponent<RectTransform>();
+        const Transform* parent = GetTransform().Parent();
+        auto* area = parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+        if (!level || !camera || !rect || !area) return;
+        // Nobody left to point at (the last one is down, or the next of a
+        // one-at-a-time level is still to come): the hand waits unseen.
+        bool standing = false;
+        for (const Ref<Enemy>& enemy : level->Enemies)
+            standing |= enemy && !enemy->Dead && enemy->GetGameObject().ActiveInHierarchy();
+        Transform& t = GetTransform();
+        for (std::size_t i = 0; i < t.ChildCount(); ++i)
+            t.GetChild(i)->GetGameObject().SetActive(standing);
+        for (const Ref<Enemy>& enemy : level->Enemies) {
+            if (!enemy || enemy->Dead || !enemy->GetGameObject().ActiveInHierarchy()) continue;
+            const Transform* spine = enemy->GetTransform().Find("Hips/Spine");
+            const Vector3 chest =
+                spine ? spine->Position() : enemy->GetTransform().Position() + Vector3{0, 1.2f, 0};
+            const Vector3 p = camera->WorldToScreenPoint(chest);
+            if (p.z <= 0) return;
+            const Rect r = area->ScreenRect();
+            const float unit = r.width / std::max(area->Size().x, 1.0f);
+            rect->anchoredPosition =
+                Vector2{(p.x - r.Center().x) / unit, (p.y - r.Center().y) / unit} + offset;
+            return;
+        }
+    }
+};
+KA_REGISTER_COMPONENT(PointAtEnemy)
+
+/// The hand of tutorial levels: a tapping fist beside the enemy to hit.
 GameObject& HandHint(Transform& screen) {
     GameObject& hand = GameObject::Create("HandTutorialForAlmariLevel", screen);
     auto& rt = hand.AddComponent<RectTransform>();
     rt.SetAnchors({0.5f, 0.5f});
     rt.anchoredPosition = {110, 40};
     rt.sizeDelta = {120, 150};
+    hand.AddComponent<PointAtEnemy>();
     Shape("Fist", hand.GetTransform(), {0.5f, 1}, {0, -45}, {90, 90}, SpriteShape::Fist,
           Color::White())
         .raycastTarget = false;
@@ -199,7 +252,9 @@ void SettingsPanel(Transform& canvas, SoundManager& sounds, UIManager& ui) {
 Animator& Countdown(Transform& canvas) {
     // Dimmed and taking every touch: nothing can be aimed while time stands.
     UIImage& dim = Cover("StartTimeScaleCounter", canvas, Color(0, 0, 0, 0.25f));
-    Text& digits = Label("Digits", dim.GetTransform(), {0.5f, 0.5f}, {0, 40}, {300, 240}, "3", 180);
+    // High over the level, under the HUD: the enemies stand in the middle of
+    // the picture and stay in sight while the player waits.
+    Text& digits = Label("Digits", dim.GetTransform(), {0.5f, 1}, {0, -215}, {300, 200}, "3", 150);
     digits.outlineWidth = 5;
     Animator& clock = dim.GetGameObject().AddComponent<Animator>();
     clock.updateMode = AnimatorUpdateMode::UnscaledTime;
@@ -261,27 +316,24 @@ void RateUsPanel(Transform& canvas) {
 
 } // namespace
 
-GamePlayUi BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& game,
-                           PunchManager& punches) {
+void BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& game,
+                     PunchManager& punches) {
     Transform& canvas = NewCanvas("GamePlayCanvas");
     ui.GamePlayCanvas = &canvas.GetGameObject();
     GameObject& screen = Group("GamePlayScreen", canvas);
     ui.GamePlayScreen = &screen;
     Hud(screen.GetTransform(), ui, sounds);
     game.HandTutorialForAlmariLevel = &HandHint(screen.GetTransform());
-    GamePlayUi out;
-    out.devKeysLabel =
-        &Label("PunchKeys", screen.GetTransform(), {0.5f, 0}, {0, 26}, {500, 34}, "", 20);
-    out.devKeysLabel->color = Color(1, 1, 1, 0.75f);
 
     SettingsPanel(canvas, sounds, ui);
     BuildListScreen(canvas, ui, punches);
     ui.StartTimeScaleCounterAnim = &Countdown(canvas);
     BuildShowcaseScreen(ui, punches);
+    // Over the level and the HUD, under the rate-us panel that may follow.
+    LevelCompletePop::Build(canvas);
     RateUsPanel(canvas);
     ui.RequiredLevNo = kRequiredLevNo;
     sounds._UIManager = &ui;
-    return out;
 }
 
 } // namespace ka

@@ -11,19 +11,11 @@ namespace ka {
 class GameManager;
 class PunchManager;
 class SoundManager;
-class Text;
 class UIManager;
-
-/// What the scene wires beyond the UI flow's own fields.
-struct GamePlayUi {
-    /// Developer controls show the punch type in force here.
-    Text* devKeysLabel = nullptr;
-};
 
 /// Builds the interface and sets it on `ui`, `sounds` and `game`; `ui`
 /// already knows the game manager, the punch controller and the gameplay
 /// camera.
-GamePlayUi BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& game,
-                           PunchManager& punches);
+void BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& game, PunchManager& punches);
 
 } // namespace ka

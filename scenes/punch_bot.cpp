@@ -7,6 +7,7 @@
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
 #include "player/data_manager.h"
 #include "player/punch_selection.h"
@@ -42,6 +43,7 @@ void PunchBot::VisitFields(FieldVisitor& v) {
     Field(v, "lookTime", lookTime);
     Field(v, "pause", pause);
     Field(v, "betweenPunches", betweenPunches);
+    Field(v, "punch", punch);
 }
 
 void PunchBot::Start() {
@@ -116,12 +118,20 @@ std::optional<Vector2> PunchBot::AimAt(Enemy& enemy) {
     // Highest first: a head shows over a low wall.
     std::stable_sort(limbs.begin(), limbs.end(),
                      [](const Vector3& a, const Vector3& b) { return a.y > b.y; });
+    // A person taps a part they can see: one behind a wall or a crate would
+    // send a shot into the wall. Hidden parts only when nothing shows.
+    std::optional<Vector2> hidden;
     for (std::size_t k = 0; k < limbs.size(); ++k) {
         const Vector3& limb = limbs[(static_cast<std::size_t>(m_aims) + k) % limbs.size()];
         const Vector3 p = camera->WorldToScreenPoint(limb);
-        if (OnScreen(p)) return Vector2{p.x, p.y};
+        if (!OnScreen(p)) continue;
+        RaycastHit hit;
+        if (Physics::Raycast(camera->ScreenPointToRay(p), hit) && hit.collider &&
+            hit.collider->GetGameObject().GetComponentInParent<Enemy>() == &enemy)
+            return Vector2{p.x, p.y};
+        if (!hidden) hidden = Vector2{p.x, p.y};
     }
-    return std::nullopt;
+    return hidden;
 }
 
 void PunchBot::Punch() {
@@ -152,6 +162,9 @@ void PunchBot::Punch() {
 
 void PunchBot::Update() {
     const float now = Time::UnscaledTime();
+    PunchManager* punches = PunchManager::instance.Get();
+    if (punch >= 0 && punches && punches->CurrentPunchNo != punch)
+        punches->SetCurrentPunch(punch); // for the session; the stored one stays
     // Watched every frame, so that a screen that closes and opens again
     // between two taps is looked at afresh.
     Component* screen = nullptr;
@@ -185,8 +198,9 @@ void PunchBot::Update() {
     }
     // A new punch type has come in reach: fetch it before punching on.
     const UIManager* ui = UIManager::Instance.Get();
-    if (ui && ui->NewPunchUnlockIndicator && ui->NewPunchUnlockIndicator->ActiveInHierarchy() &&
-        ui->PunchSelectionBtn && ui->PunchSelectionBtn->IsInteractable()) {
+    if (punch < 0 && ui && ui->NewPunchUnlockIndicator &&
+        ui->NewPunchUnlockIndicator->ActiveInHierarchy() && ui->PunchSelectionBtn &&
+        ui->PunchSelectionBtn->IsInteractable()) {
         TapWidget(&ui->PunchSelectionBtn->GetGameObject());
         return;
     }

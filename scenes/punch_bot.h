@@ -31,6 +31,10 @@ public:
     float pause = 0.15f;
     /// Unscaled seconds at least from one punch to the next.
     float betweenPunches = 0.7f;
+    /// A punch number (0 to 5) the bot plays every level with, whatever
+    /// the screens chose, and then fetches no new types; -1 plays as
+    /// chosen. For measuring one type on every level.
+    int32_t punch = -1;
     /// Declines the consent form instead of accepting it.
     bool declineConsent = false;
 

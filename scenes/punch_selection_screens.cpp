@@ -22,7 +22,9 @@ const Color kGold = Color::Hex(0xffd23f);
 // camera's view and clear of the level ahead.
 constexpr Vector3 kStage{4.6f, 0, -6.4f};
 constexpr Vector3 kShowcaseCamera{6.3f, 3.3f, 2.1f};
-constexpr Vector3 kShowcaseLookAt{3.9f, 0.6f, -6.1f};
+// Looks at the foot of the podium: the figure stands in the middle of the
+// picture, above the punch buttons, with the arm coming in from the right.
+constexpr Vector3 kShowcaseLookAt{4.5f, 0.2f, -6.4f};
 
 /// While the showcase is open, the punch controller throws the punch in
 /// force at the show enemy every so often: the player sees what a punch
@@ -47,6 +49,13 @@ public:
         CancelInvoke("Throw");
         // A throw still on its way would land after the level is back.
         if (punches) punches->CancelInvoke("DoPunch");
+    }
+    void LateUpdate() override {
+        // The aim marker is a floor ring: at the show enemy's chest it reads
+        // as a hoop round the waist. The demonstration shows no aim.
+        PunchManager* p = punches.Get();
+        if (p && p->crosshair && p->crosshair->GetGameObject().ActiveSelf())
+            p->crosshair->GetGameObject().SetActive(false);
     }
     void Throw() {
         PunchManager* p = punches.Get();

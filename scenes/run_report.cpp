@@ -45,8 +45,9 @@ void RunReport::LateUpdate() {
         m_startedAt = Time::TimeSinceStart();
         m_complete = false;
         ++m_started;
-        Emit("level-start level=" + std::to_string(m_label) + " template=" +
-             std::to_string(TemplateNumber(*game)) + " enemies=" + std::to_string(m_left));
+        m_template = TemplateNumber(*game);
+        Emit("level-start level=" + std::to_string(m_label) +
+             " template=" + std::to_string(m_template) + " enemies=" + std::to_string(m_left));
     }
     if (!level || m_complete) return;
     // Several may fall in one frame; each is a moment of its own.
@@ -58,6 +59,8 @@ void RunReport::LateUpdate() {
     if (data->currentLevelNo >= m_label) {
         m_complete = true;
         ++m_completed;
+        m_results.push_back(
+            {m_label, m_template, static_cast<float>(Time::TimeSinceStart()) - m_startedAt});
         Emit("level-complete level=" + std::to_string(m_label));
         if (levels > 0 && m_completed >= levels) Application::Quit();
     } else if (Time::TimeSinceStart() - m_startedAt > levelTimeLimit) {

@@ -8,10 +8,19 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ka {
 
 class LevelData;
+
+/// One completed level: its label number, its template and how long it took
+/// from its start to its completion, in seconds of game time.
+struct LevelResult {
+    int32_t level = 0;
+    int32_t templateNumber = -1;
+    float seconds = 0;
+};
 
 class RunReport final : public Behaviour {
     KA_COMPONENT(RunReport)
@@ -31,6 +40,7 @@ public:
     int32_t KnockOuts() const { return m_knockOuts; }
     /// A level ran out of time; the run ended there.
     bool TimedOut() const { return m_timedOut; }
+    const std::vector<LevelResult>& Results() const { return m_results; }
     /// The last line: "summary levels=N completed=C knockouts=K", where N is
     /// the levels asked for (or, with none asked, the levels started).
     std::string Summary() const;
@@ -40,6 +50,8 @@ private:
 
     Ref<LevelData> m_level;
     int32_t m_label = 0; // the level number the label shows
+    int32_t m_template = -1;
+    std::vector<LevelResult> m_results;
     int32_t m_left = 0;
     float m_startedAt = 0;
     bool m_complete = false;

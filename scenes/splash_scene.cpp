@@ -13,6 +13,7 @@
 #include "player/splash.h"
 #include "player/ui_animator.h"
 #include "scenes/game_content.h"
+#include "scenes/hide_while_shown.h"
 #include "scenes/stage.h"
 #include "scenes/widgets.h"
 
@@ -75,9 +76,11 @@ GameObject& Logo(Transform& canvas) {
     return plate.GetGameObject();
 }
 
+/// The loading bar under its label, in one group the age panel can hide.
 UIImage& LoadingBar(Transform& canvas) {
-    Label("Loading", canvas, {0.5f, 0}, {0, 168}, {300, 44}, "加载中…", 30);
-    UIImage& track = Pill("LoadingTrack", canvas, {0.5f, 0}, {0, 118}, {400, 30}, kCard);
+    Transform& group = Group("Loading", canvas).GetTransform();
+    Label("Text", group, {0.5f, 0}, {0, 168}, {300, 44}, "加载中…", 30);
+    UIImage& track = Pill("LoadingTrack", group, {0.5f, 0}, {0, 118}, {400, 30}, kCard);
     track.raycastTarget = false;
     UIImage& fill =
         Pill("LoadingBar", track.GetTransform(), {0.5f, 0.5f}, {0, 0}, {388, 20}, kGold);
@@ -101,6 +104,11 @@ constexpr std::array<AgeGroupLook, 4> kAgeGroups{{{"<13", Color::Hex(0x7bc950)},
 /// the tick clear and the button off, so the player has to tick first.
 void AgePanel(Transform& canvas, Splash& splash) {
     UIImage& dim = Cover("AgePanel", canvas, Color(0, 0, 0, 0.55f));
+    // The card is taller than the gap between the logo and the loading bar.
+    auto& clear = dim.GetGameObject().AddComponent<HideWhileShown>();
+    if (splash.Logo) clear.hidden.emplace_back(splash.Logo.Get());
+    if (Transform* loading = canvas.Find("Loading"))
+        clear.hidden.emplace_back(&loading->GetGameObject());
     UIImage& card = Shape("Card", dim.GetTransform(), {0.5f, 0.5f}, {0, 0}, {470, 640},
                           SpriteShape::RoundedRectangle, kCard);
     card.cornerRadius = 34;

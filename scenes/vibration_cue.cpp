@@ -37,7 +37,7 @@ void VibrationCue::Update() {
         m_until = -1;
         return;
     }
-    phone->anchoredPosition = m_rest + Vector2(6 * std::sin(now * 70), 0);
+    phone->anchoredPosition = m_rest + Vector2(2 * std::sin(now * 70), 0);
 }
 
 void VibrationCue::Show(const VibratorCall& call) {
@@ -55,7 +55,9 @@ void VibrationCue::Build() {
     Transform& canvas = NewCanvas("VibrationCueCanvas");
     canvas.GetGameObject().GetComponent<Canvas>()->sortingOrder = 100;
     DontDestroyOnLoad(canvas.GetGameObject());
-    UIImage& icon = Widget<UIImage>("Phone", canvas, {1, 0.5f}, {-36, 0}, {44, 64});
+    // Small, in the top right corner beside the settings button: it tells a
+    // developer that the phone would buzz without covering the play.
+    UIImage& icon = Widget<UIImage>("Phone", canvas, {1, 1}, {-14, -20}, {18, 28});
     icon.sprite = SpriteShape::Phone;
     icon.raycastTarget = false;
     VibrationCue& cue = canvas.GetGameObject().AddComponent<VibrationCue>();

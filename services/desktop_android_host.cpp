@@ -83,6 +83,7 @@ JavaValue DesktopAndroidHost::CallVibrator(std::string_view method,
 }
 
 void DesktopAndroidHost::Record(VibratorCall call) {
+    if (m_vibratorCalls.size() >= kMaxRecorded) m_vibratorCalls.erase(m_vibratorCalls.begin());
     m_vibratorCalls.push_back(std::move(call));
     if (m_listener) m_listener(m_vibratorCalls.back());
 }

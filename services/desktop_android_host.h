@@ -32,7 +32,9 @@ public:
     JavaValue Call(JavaObjectHandle& object, std::string_view method,
                    std::span<const JavaValue> args) override;
 
+    /// The last calls, oldest first; bounded, so a long run does not grow.
     const std::vector<VibratorCall>& VibratorCalls() const { return m_vibratorCalls; }
+    static constexpr std::size_t kMaxRecorded = 256;
     /// Called for every vibrator call (the window shows a shake cue).
     void SetVibratorListener(std::function<void(const VibratorCall&)> listener) {
         m_listener = std::move(listener);

@@ -70,7 +70,7 @@ std::vector<AnimatorLayer> BuiltinController(std::string_view name) {
     if (name == "Archer") {
         AnimatorLayer archer;
         archer.name = "Base";
-        archer.states = {AnimatorState{"Idle", "Idle", 0, 1, true, "", {}},
+        archer.states = {AnimatorState{"Idle", "Hold", 0, 1, true, "", {}},
                          AnimatorState{"Throw", "Throw", 0, 1, false, "Idle", {}}};
         archer.transitions = {{"Throw", "", "Throw"}};
         return {archer};

@@ -1,13 +1,13 @@
 #include "runtime/animation/animator_system.h"
 
+#include "runtime/engine_core.h"
+
 #include <algorithm>
 
 namespace ka {
 
 AnimatorSystem& AnimatorSystem::Get() {
-    Engine& engine = Engine::Current();
-    if (auto* s = engine.GetSystem<AnimatorSystem>()) return *s;
-    return engine.AddSystem(std::make_unique<AnimatorSystem>());
+    return *EngineCore::Get().animator;
 }
 
 void AnimatorSystem::Register(Animator& animator) {

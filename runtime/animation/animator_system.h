@@ -12,7 +12,7 @@ namespace ka {
 /// Animators advance in the order they were first enabled. Main thread only.
 class AnimatorSystem final : public EngineSystem {
 public:
-    /// The current engine's animator system, added on first use.
+    /// The current engine's animator system.
     static AnimatorSystem& Get();
 
     void Register(Animator& animator);
@@ -21,11 +21,5 @@ public:
 private:
     std::vector<Ref<Animator>> m_animators;
 };
-
-/// Start-up wiring: adds the animator system now rather than on first use.
-/// Call it before InstallTweens, so tweens act on the frame's posed bones.
-inline AnimatorSystem& InstallAnimation() {
-    return AnimatorSystem::Get();
-}
 
 } // namespace ka

@@ -26,17 +26,22 @@ void HitReaction(float t, PoseSink& s) {
     s.Bone("Head", {}, {-15 * k, 0, 0});
 }
 
-// Wind up, release, follow through.
+// A bow held in front of the camera, loosing a shot: a short kick back and
+// up as the string goes, eased back to the aim. It stays close to where it
+// was held (a whole-arm swing would sweep the bow through the scenery).
 void Throw(float t, PoseSink& s) {
-    float arm;
-    if (t < 0.2f)
-        arm = -90 * (t / 0.2f);
-    else if (t < 0.3f)
-        arm = -90 + 130 * ((t - 0.2f) / 0.1f);
-    else
-        arm = 40 * (1 - std::min((t - 0.3f) / 0.2f, 1.0f));
-    s.Bone("RightArm", {}, {arm, 0, 0});
-    s.Bone("Spine", {}, {0, arm * 0.15f, 0});
+    constexpr float kKick = 0.06f, kBack = 0.3f;
+    const float k = t < kKick ? t / kKick : 1 - std::min((t - kKick) / kBack, 1.0f);
+    const float eased = k * k * (3 - 2 * k);
+    s.Bone("RightArm", {0, 0.02f * eased, -0.14f * eased}, {-4 * eased, 0, 0});
+    s.Bone("Spine", {}, {});
+}
+
+// The bow at rest: held still at its aim, so it does not wander between
+// shots.
+void Hold(float, PoseSink& s) {
+    s.Bone("RightArm", {}, {});
+    s.Bone("Spine", {}, {});
 }
 
 // A cold shiver: quick small rolls of spine and head.
@@ -45,10 +50,11 @@ void Shiver(float t, PoseSink& s) {
     s.Bone("Head", {}, {0, 0, 4 * Wave(t, 0.125f, 1)});
 }
 
-constexpr std::array<ProceduralClip, 4> kClips{{
+constexpr std::array<ProceduralClip, 5> kClips{{
     {"Idle", 2.0f, kSpineHead, Idle},
     {"HitReaction", 0.6f, kSpineHead, HitReaction},
-    {"Throw", 0.5f, kThrowBones, Throw},
+    {"Throw", 0.4f, kThrowBones, Throw},
+    {"Hold", 1.0f, kThrowBones, Hold},
     {"Shiver", 0.25f, kSpineHead, Shiver},
 }};
 

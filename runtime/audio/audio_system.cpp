@@ -5,6 +5,7 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "runtime/engine_core.h"
 
 #include <SDL.h>
 
@@ -23,9 +24,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem& AudioSystem::Get() {
-    Engine& engine = Engine::Current();
-    if (auto* s = engine.GetSystem<AudioSystem>()) return *s;
-    return engine.AddSystem(std::make_unique<AudioSystem>());
+    return *EngineCore::Get().audio;
 }
 
 void AudioSystem::SetListenerVolume(float volume) {
@@ -226,16 +225,14 @@ bool SoundOutputVisible() {
 
 } // namespace
 
-AudioSystem& InstallAudio(bool headless) {
-    AudioSystem& audio = AudioSystem::Get();
+bool AudioSystem::OpenOutput(bool headless) {
     // Synthesised now, so the first punch does not stall a frame building its sound.
     for (std::string_view name : AudioClips::Names())
         AudioClips::Get(name);
     const bool dummyOnly = headless || !SoundOutputVisible();
     if (!headless && dummyOnly)
         Log::Info("audio", "no sound output on this machine; playing silently");
-    audio.OpenDevice(dummyOnly);
-    return audio;
+    return OpenDevice(dummyOnly);
 }
 
 // ---- platform/audio.h: listener ------------------------------------------------

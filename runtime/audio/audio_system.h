@@ -36,12 +36,14 @@ public:
     /// stepped clock running far ahead of the device's real time gets there.
     static constexpr std::size_t kMaxVoices = 64;
     /// Keeps the record bounded on long runs; the oldest entries go first.
-    static constexpr std::size_t kMaxRecorded = 10000;
+    /// A few levels' worth: at 10,000 the record alone grew a long run by
+    /// about 3 KB a level for 500 levels.
+    static constexpr std::size_t kMaxRecorded = 256;
 
     AudioSystem();
     ~AudioSystem() override;
 
-    /// The current engine's audio system, added (without a device) on first use.
+    /// The current engine's audio system.
     static AudioSystem& Get();
 
     /// The mixer asset behind AudioMixer::Game().
@@ -69,12 +71,17 @@ public:
     /// the callback in real time. False when neither opens.
     bool OpenDevice(bool dummyOnly = false);
     void CloseDevice();
+    /// Opens the output a playing session uses: the machine's sound, or the
+    /// dummy driver when `headless` or when the machine has no sound output
+    /// (said once in the log). Synthesises every clip first.
+    bool OpenOutput(bool headless);
     bool HasDevice() const { return m_device != 0; }
     const std::string& DriverName() const { return m_driver; }
 
     /// Mixes `frames` interleaved stereo frames into `out` and advances the
     /// voices. The device callback calls it; tests may call it directly.
     void Render(float* out, int frames);
+    using EngineSystem::Render; // the frame's render step, which sound does not use
     uint64_t RenderedFrames() const { return m_renderedFrames.load(std::memory_order_relaxed); }
 
     /// Pushes the mixer's gains to the voices; without a device, also lets
@@ -108,9 +115,5 @@ private:
     bool m_directInit = false;
     std::string m_driver;
 };
-
-/// One-call setup for a playing session: the audio system with an open
-/// device (the dummy driver when `headless`).
-AudioSystem& InstallAudio(bool headless = false);
 
 } // namespace ka

@@ -1,13 +1,14 @@
 #include "runtime/input/input_system.h"
 
 #include "platform/log.h"
+#include "runtime/engine_core.h"
 #include "runtime/window/window.h"
 
 namespace ka {
 
 InputSystem* InputSystem::Find() {
     if (!Engine::HasCurrent()) return nullptr;
-    return Engine::Current().GetSystem<InputSystem>();
+    return EngineCore::Get().input;
 }
 
 void InputSystem::HandleEvent(const SDL_Event& event) {

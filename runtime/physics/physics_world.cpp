@@ -1,5 +1,7 @@
 #include "runtime/physics/physics_world.h"
 
+#include "runtime/engine_core.h"
+
 #include "runtime/physics/collider_shape.h"
 #include "runtime/scene_graph.h"
 
@@ -120,13 +122,11 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld* PhysicsWorld::Find() {
     if (!Engine::HasCurrent()) return nullptr;
-    return Engine::Current().GetSystem<PhysicsWorld>();
+    return EngineCore::Get().physics;
 }
 
 PhysicsWorld& PhysicsWorld::Require() {
-    Engine& engine = Engine::Current();
-    if (auto* w = engine.GetSystem<PhysicsWorld>()) return *w;
-    return engine.AddSystem(std::make_unique<PhysicsWorld>());
+    return *EngineCore::Get().physics;
 }
 
 // ---- registration -----------------------------------------------------------

@@ -91,9 +91,9 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// The current engine's world, added to the engine on first use.
+    /// The current engine's world.
     static PhysicsWorld& Require();
-    /// The current engine's world if it has one.
+    /// The current engine's world; nullptr without an engine (or while it ends).
     static PhysicsWorld* Find();
 
     /// Sync poses in, one Bullet step of `dt` scaled seconds, poses out, then

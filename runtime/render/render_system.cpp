@@ -218,7 +218,12 @@ void RenderSystem::Render() {
     }
 
     if (!m_capturePath.empty()) {
-        m_captureWritten = WritePng(m_capturePath, ReadFrame());
+        // The window shows the colours without the framebuffer's alpha (the
+        // UI's see-through pills leave it below 1); the picture matches it.
+        Image frame = ReadFrame();
+        for (std::size_t i = 3; i < frame.rgba.size(); i += 4)
+            frame.rgba[i] = 255;
+        m_captureWritten = WritePng(m_capturePath, frame);
         if (m_captureWritten) Log::Info("render", "screenshot written to " + m_capturePath);
         m_capturePath.clear();
     }

@@ -1,13 +1,13 @@
 #include "runtime/tween/tween_system.h"
 
+#include "runtime/engine_core.h"
+
 #include <algorithm>
 
 namespace ka {
 
 TweenSystem& TweenSystem::Get() {
-    Engine& engine = Engine::Current();
-    if (auto* s = engine.GetSystem<TweenSystem>()) return *s;
-    return engine.AddSystem(std::make_unique<TweenSystem>());
+    return *EngineCore::Get().tweens;
 }
 
 int TweenSystem::ActiveCount() const {

@@ -13,7 +13,7 @@ namespace ka {
 /// moving on the next frame. Main thread only.
 class TweenSystem final : public EngineSystem {
 public:
-    /// The current engine's tween system, added on first use.
+    /// The current engine's tween system.
     static TweenSystem& Get();
 
     void Add(std::shared_ptr<TweenState> tween) { m_tweens.push_back(std::move(tween)); }
@@ -28,11 +28,5 @@ public:
 private:
     std::vector<std::shared_ptr<TweenState>> m_tweens;
 };
-
-/// Start-up wiring: adds the tween system now rather than on first use, so
-/// its place among the systems (after the animators) is fixed.
-inline TweenSystem& InstallTweens() {
-    return TweenSystem::Get();
-}
 
 } // namespace ka

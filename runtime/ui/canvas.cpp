@@ -17,7 +17,7 @@ void Canvas::VisitFields(FieldVisitor& v) {
 }
 
 void Canvas::Awake() {
-    UiSystem::Ensure();
+    UiSystem::Get();
 }
 
 float Canvas::ScaleFactor() const {

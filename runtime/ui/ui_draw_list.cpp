@@ -160,14 +160,47 @@ std::vector<UiResources::GlyphQuad> UiResources::LayoutText(const Text& text,
     // Glyphs are fetched once up front; a full atlas is cleared and the
     // glyphs fetched again.
     std::vector<const UiGlyph*> glyphs(chars.size(), nullptr);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        bool full = false;
-        for (std::size_t i = 0; i < chars.size() && !full; ++i)
-            if (chars[i] != U'\n') full = !(glyphs[i] = font->Glyph(chars[i], px, m_atlas));
-        if (!full) break;
-        m_atlas.Clear();
-        std::fill(glyphs.begin(), glyphs.end(), nullptr);
-        if (attempt == 1) return quads;
+    auto fetch = [&]() {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            bool full = false;
+            for (std::size_t i = 0; i < chars.size() && !full; ++i)
+                if (chars[i] != U'\n') full = !(glyphs[i] = font->Glyph(chars[i], px, m_atlas));
+            if (!full) return true;
+            m_atlas.Clear();
+            std::fill(glyphs.begin(), glyphs.end(), nullptr);
+        }
+        return false;
+    };
+    if (!fetch()) return quads;
+    if (text.bestFit) {
+        const int minPx = std::clamp(
+            static_cast<int>(std::lround(static_cast<float>(text.minFontSize) * ppu)), 1, px);
+        // Advances grow about linearly with the size: one scaled guess, then
+        // a pixel at a time for the rounding.
+        for (int step = 0; step < 8 && px > minPx; ++step) {
+            float widest = 0, width = 0;
+            int lineCount = 1;
+            for (std::size_t i = 0; i < chars.size(); ++i) {
+                if (chars[i] == U'\n') {
+                    widest = std::max(widest, width);
+                    width = 0;
+                    ++lineCount;
+                    continue;
+                }
+                width += glyphs[i] ? glyphs[i]->advance : 0;
+                if (i + 1 < chars.size() && chars[i + 1] != U'\n')
+                    width += font->Kerning(chars[i], chars[i + 1], px);
+            }
+            widest = std::max(widest, width);
+            const float tall =
+                font->Ascent(px) - font->Descent(px) +
+                font->LineHeight(px) * text.lineSpacing * static_cast<float>(lineCount - 1);
+            const float fit = std::min(r.width / std::max(widest, 1.0f), r.height / tall);
+            if (fit >= 1) break;
+            const int smaller = static_cast<int>(std::floor(static_cast<float>(px) * fit));
+            px = std::max(minPx, step == 0 ? smaller : std::min(smaller, px - 1));
+            if (!fetch()) return quads;
+        }
     }
 
     // Break into lines: at "\n", and with wrap before a word (or CJK
@@ -201,7 +234,7 @@ std::vector<UiResources::GlyphQuad> UiResources::LayoutText(const Text& text,
             lastBreak = i; // CJK text may break before any character
             widthAtBreak = width;
         }
-        if (text.wrap && width + a > r.width && i > begin) {
+        if (text.wrap && !text.bestFit && width + a > r.width && i > begin) {
             if (lastBreak != std::string::npos && lastBreak > begin) {
                 lines.push_back({begin, lastBreak, widthAtBreak});
                 begin = lastBreak;

@@ -40,6 +40,8 @@ void Text::VisitFields(FieldVisitor& v) {
     Field(v, "bold", bold);
     Field(v, "outlineWidth", outlineWidth);
     Field(v, "outlineColor", outlineColor);
+    Field(v, "bestFit", bestFit);
+    Field(v, "minFontSize", minFontSize);
 }
 
 KA_REGISTER_COMPONENT(UIImage)

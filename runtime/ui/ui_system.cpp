@@ -7,6 +7,7 @@
 #include "platform/ui_graphic.h"
 #include "platform/ui_selectable.h"
 #include "platform/ui_slider.h"
+#include "runtime/engine_core.h"
 #include "runtime/input/input_system.h"
 #include "runtime/render/render_system.h"
 #include "runtime/ui/ui_gl_pass.h"
@@ -21,17 +22,15 @@ UiSystem::UiSystem() = default;
 UiSystem::~UiSystem() {
     // The pass draws through this system; the renderer may already be gone.
     if (m_overlayId != 0 && Engine::HasCurrent())
-        if (RenderSystem* r = Engine::Current().GetSystem<RenderSystem>())
-            r->RemoveOverlayPass(m_overlayId);
+        if (RenderSystem* r = EngineCore::Get().render) r->RemoveOverlayPass(m_overlayId);
 }
 
-UiSystem& UiSystem::Ensure() {
-    if (UiSystem* s = Find()) return *s;
-    return Engine::Current().AddSystem(std::make_unique<UiSystem>());
+UiSystem& UiSystem::Get() {
+    return *EngineCore::Get().ui;
 }
 
 UiSystem* UiSystem::Find() {
-    return Engine::HasCurrent() ? Engine::Current().GetSystem<UiSystem>() : nullptr;
+    return Engine::HasCurrent() ? EngineCore::Get().ui : nullptr;
 }
 
 namespace {
@@ -170,18 +169,6 @@ bool UiSystem::IsPointerOver(int fingerId) const {
 
 void UiSystem::PollInput() {
     ConnectRenderer();
-    if (!m_orderChecked) {
-        m_orderChecked = true;
-        // Systems poll in the order they were added: after this one, the
-        // input system would hand it the previous frame's touches.
-        bool seenSelf = false;
-        for (const auto& s : Engine::Current().Systems()) {
-            if (s.get() == this) seenSelf = true;
-            if (seenSelf && dynamic_cast<InputSystem*>(s.get()))
-                Log::Warning("ui", "the UI system was added before the input system: it reads "
-                                   "touches a frame late");
-        }
-    }
     BeginPointerFrame();
     for (const Touch& t : Input::Touches())
         HandlePointer(t.fingerId, t.position, ToPointerPhase(t.phase));
@@ -206,7 +193,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
 
 void UiSystem::ConnectRenderer() {
     if (m_overlayId != 0) return;
-    RenderSystem* render = Engine::Current().GetSystem<RenderSystem>();
+    RenderSystem* render = EngineCore::Get().render;
     if (!render) return;
     // The GL objects live with the pass, so they go when the renderer does.
     auto pass = std::make_shared<UiGlPass>();

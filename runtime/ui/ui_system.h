@@ -16,15 +16,15 @@ class Selectable;
 /// What a finger does this frame, as the UI sees it.
 enum class PointerPhase { Down, Move, Up, Cancel };
 
-/// Started by the first canvas (or by the app). Add it after the input
-/// system so that it reads each frame's touches. Main thread only.
+/// One of the engine's fixed systems, after input, so that it reads the
+/// touches input settled this frame. Main thread only.
 class UiSystem final : public EngineSystem {
 public:
     UiSystem();
     ~UiSystem() override;
 
-    /// The current engine's UI system, added when missing.
-    static UiSystem& Ensure();
+    /// The current engine's UI system.
+    static UiSystem& Get();
     /// The current engine's UI system; nullptr when it has none.
     static UiSystem* Find();
 
@@ -65,7 +65,6 @@ private:
     UiResources m_resources;
     UiDrawList m_drawList;
     int m_overlayId = 0;
-    bool m_orderChecked = false;
 };
 
 } // namespace ka

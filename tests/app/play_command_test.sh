@@ -5,7 +5,7 @@
 set -uo pipefail
 bin="$1"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'chattr -R -i "$work" 2>/dev/null; rm -rf "$work"' EXIT
 # Never the real player's store, whatever the machine.
 export HOME="$work/home" XDG_DATA_HOME="$work/xdg" TMPDIR="$work/tmp"
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$TMPDIR"
@@ -76,6 +76,21 @@ out="$("$bin" play --headless --levels 1 --data-dir "$data" 2>"$work/err")" || r
 rmdir "$data/prefs.db-shm"
 [ "$("$bin" prefs list --data-dir "$data" | grep CurrentLevelNo)" = "CurrentLevelNo int 29" ] ||
   fail "the unsaved run changed the store"
+
+# A read-only data directory (immutable, so that root is held to it too):
+# the game plays on what is stored, says once that progress cannot be
+# saved, and fails.
+ro="$work/readonly"
+"$bin" prefs set --data-dir "$ro" CurrentLevelNo int 5 || fail "prefs set"
+if chattr +i "$ro" 2>/dev/null; then
+  rc=0
+  out="$("$bin" play --headless --levels 1 --data-dir "$ro" 2>"$work/err")" || rc=$?
+  [ "$rc" -ne 0 ] || fail "a run on a read-only directory exited 0"
+  [ "$(grep -c 'progress cannot be saved' "$work/err")" -eq 1 ] ||
+    fail "read-only directory, not said exactly once: $(cat "$work/err")"
+  [[ "$out" == *"level-start level=6 "* ]] || fail "not played from the stored level: $out"
+  chattr -i "$ro"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "play command: all checks passed"

@@ -39,13 +39,7 @@ protected:
         light.ambientColor = Color(0.5f, 0.5f, 0.5f);
     }
 
-    Image Shot() {
-        const std::string file = dir + "/shot.png";
-        render->CaptureNextFrame(file);
-        engine->Step(1.0f / 60);
-        EXPECT_TRUE(render->LastCaptureWritten());
-        return ReadImage(file);
-    }
+    Image Shot() { return Capture("shot.png"); }
     const uint8_t* At(const Image& img, const Vector3& world) const {
         const Vector3 s = camera->WorldToScreenPoint(world);
         return img.PixelFromBottom(static_cast<int>(s.x), static_cast<int>(s.y));

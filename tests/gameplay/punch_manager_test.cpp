@@ -39,7 +39,6 @@ protected:
     }
 
     void SetUp() override {
-        engine.AddSystem(std::make_unique<InputSystem>());
         GameObject& cam = GameObject::Create("Main Camera");
         cam.SetTag("MainCamera");
         cam.GetTransform().SetPosition({0, 2, -10});

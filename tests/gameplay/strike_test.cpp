@@ -33,7 +33,6 @@ protected:
     DataManager* data = nullptr;
 
     void SetUp() override {
-        InstallAudio(true);
         Services().Set<AndroidHost>(phone);
         GameObject& d = GameObject::Create("DataManager");
         d.AddComponent<FetchUserLevels>();

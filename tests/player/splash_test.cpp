@@ -86,8 +86,6 @@ protected:
 
     void SetUp() override {
         Services().Set<PrefStore>(watch);
-        InstallAnimation();
-        InstallTweens();
         ASSERT_EQ(Prefabs::LoadDirectory(AssetsDirectory() / "prefabs"),
                   std::vector<std::string>{});
         SceneManager::Register("GamePlay", [this](Scene&) { loadedAt = Time::UnscaledTime(); });

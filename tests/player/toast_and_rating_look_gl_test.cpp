@@ -27,13 +27,7 @@ class LookTest : public test::OffscreenRender {
 protected:
     LookTest() : OffscreenRender("ka_toast_rating_look") {}
 
-    Image Shot(const char* name) {
-        const std::string file = dir + "/" + name + ".png";
-        render->CaptureNextFrame(file);
-        engine->Step(1.0f / 60);
-        EXPECT_TRUE(render->LastCaptureWritten());
-        return ReadImage(file);
-    }
+    Image Shot(const char* name) { return Capture(std::string(name) + ".png"); }
     void Run(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60)
             engine->Step(1.0f / 60);
@@ -58,7 +52,6 @@ TEST_F(LookTest, AToastShowsItsBoxAHundredUnitsAboveTheBottomCentreUntilItsTimeI
     cam.SetTag("MainCamera");
     Camera& camera = cam.AddComponent<Camera>();
     camera.backgroundColor = Color(1, 1, 1);
-    InstallTweens();
     ToastMessage::ShowMessage("No Ad Availble!");
     Run(0.5f);
     const Image shown = Shot("toast");
@@ -78,9 +71,6 @@ TEST_F(LookTest, AToastShowsItsBoxAHundredUnitsAboveTheBottomCentreUntilItsTimeI
 
 TEST_F(LookTest, TheRatingPanelCoversTheLevelWithFiveStars) {
     test::FreshPrefs prefs;
-    engine->AddSystem(std::make_unique<InputSystem>());
-    InstallAnimation();
-    InstallTweens();
     RegisterGamePlayScene();
     SceneManager::LoadScene(kGamePlaySceneName);
     Run(0.5f);

@@ -25,7 +25,6 @@ protected:
     UIAnimator* anim = nullptr;
 
     void SetUp() override {
-        InstallTweens();
         GameObject& canvas = GameObject::Create("Canvas");
         canvas.AddComponent<RectTransform>();
         canvas.AddComponent<Canvas>();

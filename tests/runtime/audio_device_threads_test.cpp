@@ -1,6 +1,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "runtime/audio/audio_system.h"
+#include "runtime/engine_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,10 @@ TEST(AudioDeviceTest, CallbackThreadMixesWhileTheMainThreadPlays) {
                 unsetenv("SDL_AUDIODRIVER");
         }
     } driverOverride;
-    Engine engine;
-    AudioSystem& audio = InstallAudio();
+    EngineSetup setup;
+    setup.audio = AudioOutput::Device;
+    Engine engine(std::move(setup));
+    AudioSystem& audio = AudioSystem::Get();
     ASSERT_TRUE(audio.HasDevice());
     EXPECT_EQ(audio.DriverName(), "dummy");
 

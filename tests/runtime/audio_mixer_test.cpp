@@ -2,6 +2,7 @@
 #include "platform/engine.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/audio/wav_writer.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -139,13 +140,11 @@ TEST_F(AudioTest, ClipLibrarySynthesisesEveryNamedClip) {
 
 TEST(AudioWavTest, WritesAPlayableFile) {
     AudioClipPtr clip = AudioClips::Get("success");
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("ka_wav_test_" +
-                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".wav");
+    test::TempDir dir;
+    const auto path = dir / "success.wav";
     ASSERT_TRUE(WriteWav(*clip, path.string()));
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::filesystem::remove(path);
     ASSERT_EQ(bytes.size(), 44 + clip->Samples().size() * 2);
     EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
     EXPECT_EQ(std::string(bytes.data() + 8, 8), "WAVEfmt ");

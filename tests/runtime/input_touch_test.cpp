@@ -28,7 +28,7 @@ class InputTouchTest : public ::testing::Test {
 protected:
     std::vector<std::vector<Touch>> frames;
     Engine engine;
-    InputSystem& input = engine.AddSystem(std::make_unique<InputSystem>());
+    InputSystem& input = *InputSystem::Find();
 
     InputTouchTest() {
         GameObject::Create("journal").AddComponent<TouchJournal>().frames = &frames;

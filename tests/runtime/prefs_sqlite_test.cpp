@@ -282,6 +282,24 @@ TEST(PrefsSqliteTest, AReadOnlyLookWritesNothing) {
     EXPECT_TRUE(std::filesystem::exists(dir / SqlitePrefStore::kFileName));
 }
 
+// Values another program wrote that no int or float key of the game can
+// hold: ints stop at their ends, floats out of range are left out.
+TEST(PrefsSqliteTest, StoredNumbersOutOfRangeReadAsBoundedOrAbsent) {
+    test::TempDir dir;
+    OpenIn(dir.Path())->SetInt("Seed", 1);
+    Sql(dir / SqlitePrefStore::kFileName,
+        "INSERT INTO prefs VALUES ('CurrentLevelNo', 'int', 1099511627776), "
+        "('DeadEnemyCounter', 'int', -1099511627776), ('Sound', 'float', 1e300), "
+        "('Music', 'float', -20.0)");
+    WarningCatcher warnings;
+    auto store = OpenIn(dir.Path());
+    EXPECT_EQ(store->GetInt("CurrentLevelNo"), 2147483647);
+    EXPECT_EQ(store->GetInt("DeadEnemyCounter"), -2147483647 - 1);
+    EXPECT_FALSE(store->HasKey("Sound"));
+    EXPECT_EQ(store->GetFloat("Music"), -20.0f);
+    EXPECT_EQ(warnings.lines.size(), 1u);
+}
+
 TEST(PrefsSqliteTest, ADirectoryThatCannotBeCreatedIsAnError) {
     test::TempDir dir;
     std::ofstream(dir / "file") << "a file where a directory should go";

@@ -3,16 +3,20 @@
 #include "platform/light.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particles.h"
+#include "runtime/audio/audio_system.h"
 #include "runtime/render/png_file.h"
 #include "runtime/render/render_system.h"
+#include "runtime/ui/ui_system.h"
 #include "runtime/window/window.h"
 
 #include "support/offscreen_render.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace ka {
 namespace {
@@ -97,13 +101,7 @@ TEST_F(RenderSceneTest, ScreenshotShowsColoursDepthTextureOffsetParticlesAndOver
         gl.Disable(GL_SCISSOR_TEST);
     });
 
-    const std::string shot = dir + "/shot.png";
-    render->CaptureNextFrame(shot);
-    engine->Step(1.0f / 60);
-    ASSERT_TRUE(render->LastCaptureWritten());
-    const Image img = ReadImage(shot);
-    ASSERT_EQ(img.width, window->PixelWidth());
-    ASSERT_EQ(img.height, window->PixelHeight());
+    const Image img = Capture("shot.png");
     EXPECT_EQ(overlayCalls, 1);
 
     ExpectColour(img.PixelFromBottom(img.width - 3, img.height - 3), 0, 0, 255, "background");
@@ -128,12 +126,49 @@ TEST_F(RenderSceneTest, SeeThroughSurfaceShowsWhatStandsBehindItWhateverTheTreeO
     // camera; the red quad behind it must still show through.
     Shape(PrimitiveMesh::Quad, Color(1, 1, 1, 0.5f), {0, 0, 4}, {2, 2, 1});
     Shape(PrimitiveMesh::Quad, Color(1, 0, 0), {0, 0, 6}, {3, 3, 1});
-    const std::string shot = dir + "/glass.png";
-    render->CaptureNextFrame(shot);
-    engine->Step(1.0f / 60);
-    ASSERT_TRUE(render->LastCaptureWritten());
-    const Image img = ReadImage(shot);
+    const Image img = Capture("glass.png");
     ExpectColour(At(img, *camera, {0, 0, 4}), 255, 128, 128, "red through the pane");
+}
+
+} // namespace
+} // namespace ka
+
+namespace ka {
+namespace {
+
+// Another run removing the pictures, a full disk: the test that wanted the
+// frame fails on its own line, and reads nothing it did not get.
+TEST_F(RenderSceneTest, AFrameThatWasNotCapturedFailsTheTestWithoutCrashingIt) {
+    std::filesystem::remove_all(dir);
+    ::testing::TestPartResultArray failures;
+    Image img;
+    {
+        ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        img = Capture("gone.png");
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("was not captured"),
+              std::string::npos);
+    ASSERT_EQ(img.width, window->PixelWidth());
+    ASSERT_EQ(img.height, window->PixelHeight());
+    ExpectColour(img.PixelFromBottom(img.width / 2, img.height / 2), 0, 0, 0, "a black frame");
+}
+
+} // namespace
+} // namespace ka
+
+namespace ka {
+namespace {
+
+TEST_F(RenderSceneTest, TheRendererDrawsAfterTheUiAndBeforeTheSound) {
+    std::vector<EngineSystem*> order;
+    for (const auto& s : engine->Systems())
+        order.push_back(s.get());
+    ASSERT_EQ(order.size(), 7u);
+    EXPECT_TRUE(dynamic_cast<UiSystem*>(order[4]));
+    EXPECT_EQ(order[5], render);
+    EXPECT_TRUE(dynamic_cast<AudioSystem*>(order[6]));
 }
 
 } // namespace

@@ -30,6 +30,28 @@ TEST(TransformTest, WorldPoseThroughARotatedScaledParent) {
     ExpectNear(child.LocalPosition(), {2, 1, 0});
 }
 
+TEST(TransformTest, KeepingTheWorldPoseUnderAStretchedParentKeepsTheShape) {
+    Engine engine;
+    // A flat blob laid on the floor (turned 90 degrees about X), then put
+    // under a long, thin, unrotated roof: it must stay the size it was.
+    Transform& roof = GameObject::Create("Roof").GetTransform();
+    roof.SetLocalScale({7, 0.3f, 16});
+    Transform& blob = GameObject::Create("Blob").GetTransform();
+    blob.SetPosition({1, 0.2f, 4});
+    blob.SetRotation(Quaternion::AngleAxis(90, Vector3::Right()));
+    blob.SetLocalScale({0.55f, 0.55f, 0.12f});
+    auto extents = [&] {
+        const Vector3 o = blob.TransformPoint({0, 0, 0});
+        return Vector3{Vector3::Distance(blob.TransformPoint(Vector3::Right()), o),
+                       Vector3::Distance(blob.TransformPoint(Vector3::Up()), o),
+                       Vector3::Distance(blob.TransformPoint(Vector3::Forward()), o)};
+    };
+    ExpectNear(extents(), {0.55f, 0.55f, 0.12f});
+    blob.SetParent(&roof, true);
+    ExpectNear(blob.Position(), {1, 0.2f, 4});
+    ExpectNear(extents(), {0.55f, 0.55f, 0.12f});
+}
+
 TEST(TransformTest, LookAtAndEulerDegrees) {
     Engine engine;
     Transform& t = GameObject::Create("t").GetTransform();

@@ -47,13 +47,7 @@ protected:
         return go.AddComponent<T>();
     }
 
-    Image Shoot(const std::string& name) {
-        const std::string shot = dir + "/" + name;
-        render->CaptureNextFrame(shot);
-        engine->Step(1.0f / 60);
-        EXPECT_TRUE(render->LastCaptureWritten());
-        return ReadImage(shot);
-    }
+    Image Shoot(const std::string& name) { return Capture(name); }
 };
 
 bool IsWhite(const uint8_t* p) {
@@ -127,6 +121,11 @@ TEST_F(UiCanvasGlTest, ScreenshotShowsTheLevelLabelAndTheGameplayOverlay) {
     EXPECT_NEAR(filled[0], 0x2e, 3);
     EXPECT_NEAR(filled[1], 0xc4, 3);
     EXPECT_NEAR(empty[2], 64, 3) << "background past the fill";
+
+    // Opaque as the window shows it, under the see-through top bar too.
+    const Rect t = top.GetRectTransform()->ScreenRect();
+    EXPECT_EQ(img.PixelFromBottom(static_cast<int>(t.x + 20), static_cast<int>(t.Center().y))[3],
+              255);
 }
 
 } // namespace

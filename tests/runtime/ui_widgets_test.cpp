@@ -48,7 +48,6 @@ protected:
 
     void SetUp() override {
         Screen::SetSize(540, 960);
-        engine.AddSystem(std::make_unique<InputSystem>());
         canvasObject = &GameObject::Create("Canvas");
         canvasObject->AddComponent<RectTransform>();
         canvasObject->AddComponent<Canvas>();
@@ -338,6 +337,41 @@ TEST_F(UiTest, LevelLabelLaysOutCjkGlyphsInsideItsRectangle) {
     auto wrapped = res.LayoutText(label);
     ASSERT_EQ(wrapped.size(), 4u);
     EXPECT_GT(wrapped[0].rect.y, wrapped[1].rect.YMax() - 1) << "second character on a new line";
+}
+
+TEST_F(UiTest, BestFitLabelsShrinkToStayOnOneLineInsideTheirRectangle) {
+    GameObject& go = Widget("LevelText", {0.5f, 1}, {0, -60}, {176, 76});
+    auto& label = go.AddComponent<Text>();
+    label.fontSize = 44;
+    label.bestFit = true;
+    UiResources& res = Ui().Resources();
+    ASSERT_NE(res.Font(), nullptr);
+    const Rect r = go.GetComponent<RectTransform>()->ScreenRect();
+    auto height = [](const std::vector<UiResources::GlyphQuad>& quads) {
+        float h = 0;
+        for (const auto& q : quads)
+            h = std::max(h, q.rect.height);
+        return h;
+    };
+    label.text = "关卡 1";
+    const float fullSize = height(res.LayoutText(label));
+    for (const char* text : {"关卡 100000", "关卡 1234567", "关卡 2147483647"}) {
+        label.text = text;
+        const auto quads = res.LayoutText(label);
+        ASSERT_FALSE(quads.empty()) << text;
+        float bottom = 1e9f, top = -1e9f;
+        for (const auto& q : quads) {
+            EXPECT_TRUE(r.Contains({q.rect.x, q.rect.y}) &&
+                        r.Contains({q.rect.XMax(), q.rect.YMax()}))
+                << text << ": a glyph outside the rectangle";
+            bottom = std::min(bottom, q.rect.y);
+            top = std::max(top, q.rect.YMax());
+        }
+        EXPECT_LT(top - bottom, fullSize * 1.5f) << text << ": one line";
+        EXPECT_LT(height(quads), fullSize) << text << ": smaller";
+    }
+    label.text = "关卡 12";
+    EXPECT_FLOAT_EQ(height(res.LayoutText(label)), fullSize) << "what fits keeps its size";
 }
 
 TEST_F(UiTest, FilledImageIsCutAtItsFillAmount) {

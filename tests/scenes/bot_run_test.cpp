@@ -28,9 +28,6 @@ struct Played {
 Played Play(int levels, int64_t seed, bool bot = true, float levelTimeLimit = 90) {
     Engine engine;
     test::FreshPrefs prefs;
-    engine.AddSystem(std::make_unique<InputSystem>());
-    InstallAnimation();
-    InstallTweens();
     Random::InitState(static_cast<uint64_t>(seed));
     RegisterGamePlayScene();
     GameObject& watcher = GameObject::Create("Bot");

@@ -3,6 +3,8 @@
 #include "gameplay/enemy.h"
 #include "gameplay/prop_script.h"
 #include "gameplay/punch_manager.h"
+#include "level/game_manager.h"
+#include "level/level_data.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
 #include "platform/camera.h"
@@ -16,6 +18,7 @@
 #include "runtime/assets_directory.h"
 #include "runtime/input/input_system.h"
 #include "runtime/tween/tween_system.h"
+#include "scenes/level_complete_pop.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +53,6 @@ protected:
         PlayerPrefs::SetInt("Punch0", 1);
         PlayerPrefs::SetInt("Punch" + std::to_string(storedPunch), 1);
         PlayerPrefs::SetInt("CurrentPunch", storedPunch);
-        engine.AddSystem(std::make_unique<InputSystem>());
-        InstallAnimation();
-        InstallTweens();
         RegisterGamePlayScene();
         SceneManager::LoadScene(kGamePlaySceneName);
         Run(0.2f); // the level starts and punching comes on
@@ -123,6 +123,107 @@ TEST_F(GamePlay, TheRunOpensOnTheShowcaseAndATapOnAPunchLeavesItWithoutPunching)
     EXPECT_TRUE(ui->GamePlayCanvas->ActiveSelf());
     EXPECT_EQ(Camera::Main()->GetGameObject().Name(), "Main Camera");
     EXPECT_EQ(ui->LevelText->text, "关卡 1");
+    EXPECT_EQ(GameObject::Find("PunchKeys"), nullptr) << "developer keys come only with --dev";
+}
+
+TEST_F(GamePlay, TheTutorialHandTouchesTheEnemyWhereverTheLevelPutsIt) {
+    Open(0);
+    Choose(0);
+    GameObject& hand = *GameManager::Instance->HandTutorialForAlmariLevel;
+    ASSERT_TRUE(hand.ActiveInHierarchy()) << "the first level is a tutorial";
+    Enemy& enemy = *GameManager::Instance->CurrentLevelData->Enemies[0];
+    for (const float dx : {0.0f, -1.5f}) {
+        enemy.GetTransform().SetPosition(enemy.GetTransform().Position() + Vector3{dx, 0, 0});
+        Run(0.1f);
+        const Vector3 chest =
+            Camera::Main()->WorldToScreenPoint(enemy.GetTransform().Find("Hips/Spine")->Position());
+        const Rect fist = hand.GetTransform()
+                              .Find("Fist")
+                              ->GetGameObject()
+                              .GetComponent<RectTransform>()
+                              ->ScreenRect();
+        EXPECT_LT(std::abs(fist.x - chest.x), fist.width * 0.5f) << dx;
+        EXPECT_LT(std::abs(fist.Center().y - chest.y), fist.height * 0.5f) << dx;
+    }
+}
+
+TEST_F(GamePlay, TheLastKnockOutPopsACompleteBannerThatIsGoneByTheReload) {
+    Open(0);
+    Choose(0);
+    Enemy& enemy = *GameManager::Instance->CurrentLevelData->Enemies[0];
+    const Vector3 p =
+        Camera::Main()->WorldToScreenPoint(enemy.GetTransform().Find("Hips/Spine")->Position());
+    ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
+    for (float t = 0; t < 2 && !enemy.Dead; t += kFrame)
+        engine.Step(kFrame);
+    ASSERT_TRUE(enemy.Dead);
+    GameObject* holder = GameObject::Find("LevelCompletePop");
+    ASSERT_NE(holder, nullptr);
+    const auto& pop = *holder->GetComponent<LevelCompletePop>();
+    Run(0.45f);
+    EXPECT_FALSE(pop.Showing()) << "not before the level-complete step";
+    Run(0.15f);
+    ASSERT_TRUE(pop.Showing());
+    EXPECT_EQ(pop.banner->GetTransform().Find("Text")->GetGameObject().GetComponent<Text>()->text,
+              "完成!");
+    int flying = 0;
+    for (const Ref<RectTransform>& piece : pop.confetti)
+        flying += piece && piece->anchoredPosition.Magnitude() > 20;
+    EXPECT_GT(flying, 20) << "the confetti bursts out";
+    EXPECT_EQ(DataManager::Instance->currentLevelNo, 1) << "the complete step ran";
+    Run(0.6f);
+    EXPECT_FALSE(pop.Showing()) << "gone before the reload";
+    EXPECT_EQ(GameObject::Find("LevelCompletePop"), holder) << "the scene is not reloaded yet";
+}
+
+TEST_F(GamePlay, ABlastBarrelShakesTheCameraAndItComesBackToRest) {
+    Open(0, 5); // the crowd around a blast barrel
+    Choose(0);
+    GameObject* barrel = GameObject::Find("Blast Barrel");
+    ASSERT_NE(barrel, nullptr);
+    Transform& camera = Camera::Main()->GetTransform();
+    const Vector3 rest = camera.LocalPosition();
+    const Vector3 p =
+        Camera::Main()->WorldToScreenPoint(barrel->GetTransform().Position() + Vector3{0, 0.6f, 0});
+    ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
+    float furthest = 0;
+    for (float t = 0; t < 1.5f; t += kFrame) {
+        engine.Step(kFrame);
+        furthest = std::max(furthest, Vector3::Distance(camera.LocalPosition(), rest));
+    }
+    EXPECT_GT(furthest, 0.01f) << "the blast shook the camera";
+    EXPECT_LT(furthest, 0.2f) << "a small shake";
+    EXPECT_EQ(camera.LocalPosition(), rest);
+}
+
+TEST_F(GamePlay, TheBowIsHeldStillAtRestAndKicksOnlyALittleOnAShot) {
+    Open(5);
+    Choose(5);
+    Run(1.0f); // the showcase's own shots have landed
+    Transform& archer = *punches->Archery->GetTransform().Find("Spine")->Parent();
+    const Transform& grip = *archer.Find("Spine/RightArm/Bow/Bow Grip");
+    // Where the bow sits in the archer's own frame: turning to aim moves the
+    // whole archer, not the bow in its hands.
+    auto held = [&] { return archer.InverseTransformPoint(grip.Position()); };
+    const Vector3 rest = held();
+    float wander = 0;
+    for (int i = 0; i < 90; ++i) {
+        engine.Step(kFrame);
+        wander = std::max(wander, Vector3::Distance(held(), rest));
+    }
+    EXPECT_LT(wander, 0.005f) << "still between shots";
+    Enemy* target = GameManager::Instance->CurrentLevelData->Enemies[0].Get();
+    const Vector3 p =
+        Camera::Main()->WorldToScreenPoint(target->GetTransform().Find("Hips/Spine")->Position());
+    ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
+    float kick = 0;
+    for (int i = 0; i < 60; ++i) {
+        engine.Step(kFrame);
+        kick = std::max(kick, Vector3::Distance(held(), rest));
+    }
+    EXPECT_GT(kick, 0.02f) << "the shot shows";
+    EXPECT_LT(kick, 0.3f) << "no swing through the scenery";
+    EXPECT_LT(Vector3::Distance(held(), rest), 0.005f) << "and back to where it was held";
 }
 
 TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
@@ -149,6 +250,12 @@ TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
         *countdown.GetTransform().Find("Digits")->GetGameObject().GetComponent<Text>();
     EXPECT_TRUE(countdown.ActiveSelf());
     EXPECT_EQ(digits.text, "3");
+    const Rect digitsAt = digits.GetRectTransform()->ScreenRect();
+    for (const Ref<Enemy>& enemy : GameManager::Instance->CurrentLevelData->Enemies) {
+        const Vector3 head = Camera::Main()->WorldToScreenPoint(
+            enemy->GetTransform().Find("Hips/Spine")->Position() + Vector3{0, 0.8f, 0});
+        EXPECT_GT(digitsAt.y, head.y) << "the countdown stands clear above the enemy";
+    }
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
     Run(1.0f);
     EXPECT_EQ(digits.text, "2");

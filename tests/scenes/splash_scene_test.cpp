@@ -40,9 +40,6 @@ protected:
     test::FreshPrefs prefs;
 
     void Open(bool realGamePlay = false) {
-        engine.AddSystem(std::make_unique<InputSystem>());
-        InstallAnimation();
-        InstallTweens();
         RegisterSplashScene();
         if (realGamePlay)
             RegisterGamePlayScene();
@@ -73,8 +70,6 @@ TEST(SplashSceneShow, ThePunchesOfEveryPunchTypeKnockOverAllThreeEnemies) {
         test::FreshPrefs own;
         PlayerPrefs::SetInt("VeryFirstTime", 1);
         PlayerPrefs::SetInt("CurrentPunch", punch);
-        InstallAnimation();
-        InstallTweens();
         RegisterSplashScene();
         SceneManager::Register(kGamePlaySceneName, [](Scene&) {});
         SceneManager::LoadScene(kSplashSceneName);
@@ -96,6 +91,9 @@ TEST_F(SplashScene, TheAgePanelsWidgetsReachTheSplashThroughTouches) {
     Splash& splash = *TheSplash();
     ASSERT_TRUE(splash.AgePanel->ActiveInHierarchy());
     EXPECT_FALSE(splash.ContiBtn->interactable) << "the panel opens with the button off";
+    // The card would cut through the logo and the loading bar: they hide.
+    EXPECT_FALSE(splash.Logo->ActiveSelf());
+    EXPECT_FALSE(splash.loadingBar->GetGameObject().ActiveInHierarchy());
 
     TapWidget(*ButtonCalling("PrivacyPolicyPress"));
     Run(0.2f);

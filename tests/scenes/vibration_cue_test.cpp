@@ -1,5 +1,7 @@
 #include "scenes/vibration_cue.h"
 
+#include "platform/application.h"
+#include "platform/rect_transform.h"
 #include "services/desktop_android_host.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,12 @@ TEST(VibrationCueTest, ShowsForTheVibrationsLengthAndHidesOnCancel) {
     VibrationCue::Show({VibratorCall::Kind::Duration, 200, {}, -1});
     engine.Step(kFrame);
     EXPECT_TRUE(phone->ActiveSelf());
+    // Small and in the top right corner, clear of the play area.
+    const Rect at = phone->GetComponent<RectTransform>()->ScreenRect();
+    const auto w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    EXPECT_LT(at.width * at.height, 0.002f * w * h);
+    EXPECT_GT(at.x, w - 40);
+    EXPECT_GT(at.y, h - 50);
     engine.Run(0.25f, kFrame);
     EXPECT_FALSE(phone->ActiveSelf()) << "gone once the vibration would have ended";
 

@@ -3,7 +3,6 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/ui.h"
-#include "runtime/input/input_system.h"
 #include "services/consent_dialog.h"
 #include "support/temp_dir.h"
 
@@ -29,7 +28,6 @@ protected:
 
     void SetUp() override {
         Screen::SetSize(540, 960);
-        engine.AddSystem(std::make_unique<InputSystem>());
     }
     std::shared_ptr<ConsentStore> Store() {
         return std::make_shared<ConsentStore>(dir / "consent.json");
