@@ -1,6 +1,7 @@
 // The `knockabout` command line.
 
 #include "app/cli_checks.h"
+#include "app/events_command.h"
 #include "app/play_command.h"
 #include "app/prefs_command.h"
 
@@ -62,7 +63,17 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--vibration-cue", play.vibrationCue,
                       "Show the phone-vibration cue in a screenshot too (a window always "
                       "shows it)");
+    playCmd->add_option("--settings", play.settingsFile,
+                        "Deployment settings file: ad layer, service keys, simulated services "
+                        "(default assets/settings.json)");
+    playCmd->add_flag("--test-ads", play.testAds,
+                      "Test ads: the networks' test units, debug logs on");
+    playCmd->add_flag("--debug-logs", play.debugLogs, "The ad layer's diagnostic log lines");
+    playCmd->add_option("--config", play.config,
+                        "Remote ad configuration: an http(s):// address or a file (default: the "
+                        "built-in document)");
     ka::PrefsCommand prefs(app);
+    ka::EventsCommand events(app);
 
     try {
         app.parse(argc, argv);
@@ -80,5 +91,6 @@ int main(int argc, char** argv) {
 
     if (*playCmd) return ka::RunPlay(play);
     if (prefs.Chosen()) return prefs.Run();
+    if (events.Chosen()) return events.Run();
     return 0;
 }

@@ -1,14 +1,19 @@
 #include "app/play_command.h"
 
+#include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "player/toast_message.h"
+#include "runtime/assets_directory.h"
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
 #include "runtime/engine_setup.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
+#include "scenes/ad_layer.h"
+#include "scenes/analytics_wiring.h"
 #include "scenes/consent_wiring.h"
+#include "scenes/deployment_settings.h"
 #include "scenes/dev_punch_keys.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
@@ -44,6 +49,23 @@ private:
     double m_seconds;
 };
 
+/// The settings file with the run's own switches on top; nullopt (and a
+/// message) when the file cannot be used.
+std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
+    std::string error;
+    const std::filesystem::path file = options.settingsFile.empty()
+                                           ? DeploymentSettings::DefaultFile()
+                                           : std::filesystem::path(options.settingsFile);
+    std::optional<DeploymentSettings> settings = DeploymentSettings::Load(file, error);
+    if (!settings) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    if (options.testAds) settings->Set("RemoteValues", "TestAds", "true");
+    if (options.debugLogs) settings->Set("RemoteValues", "ShowDebugLogs", "true");
+    return settings;
+}
+
 /// Headless runs play three levels unless told otherwise.
 constexpr int kDefaultHeadlessLevels = 3;
 /// A fixed seed keeps unattended runs repeatable.
@@ -53,6 +75,14 @@ constexpr int64_t kDefaultSeed = 1;
 struct BotRun {
     PunchBot* bot = nullptr;
     RunReport* report = nullptr;
+};
+
+/// What a run's outside services are built from: the data directory it
+/// plays on and the deployment settings.
+struct RunServices {
+    DeploymentSettings deployment;
+    AnalyticsSettings analytics;
+    std::filesystem::path dataDir;
 };
 
 /// The scene a run starts on: the splash, unless skipped.
@@ -65,20 +95,26 @@ std::string FirstScene(const PlayOptions& options) {
 /// (its vibrations shown on screen, except in a screenshot not asking for
 /// them), the desktop's browser and store review, and, when asked, the
 /// developer keys and the bot with the report of what it does.
-BotRun LoadFirstScene(const PlayOptions& options, bool bot, int levels, int64_t seed) {
+BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, bool bot, int levels,
+                      int64_t seed) {
+    const DeploymentSettings& settings = services.deployment;
+    const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
+    std::string error;
+    // A run without its journal still plays; the services are left out.
+    if (!InstallAnalyticsServices(services.dataDir, services.analytics, error))
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
-    auto host = std::make_shared<DesktopAndroidHost>();
+    Services().Set<DeploymentSettings>(std::make_shared<DeploymentSettings>(settings));
+    InstallDesktopAdServices(settings, options.config, dataDir);
+    auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     Services().Set<AndroidHost>(host);
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
     Services().Set<ReviewService>(std::make_shared<DesktopReview>());
-    // The consent record lives beside the store the run plays on.
-    const auto* store = dynamic_cast<const SqlitePrefStore*>(Service<PrefStore>());
-    InstallConsentPlatform(store ? store->FilePath().parent_path() : std::filesystem::path{},
-                           ConsentSimSettings{});
+    InstallConsentPlatform(dataDir, ConsentSimSettings{});
     if (options.screenshot.empty() || options.vibrationCue) VibrationCue::Build();
     if (options.dev) DevPunchKeys::Build();
     BotRun run;
@@ -113,7 +149,8 @@ int Finish(const BotRun& run) {
     return allDone ? 0 : 1;
 }
 
-int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs) {
+int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs,
+                const RunServices& services) {
     EngineSetup setup;
     setup.audio = AudioOutput::Dummy;
     Engine engine(std::move(setup));
@@ -124,7 +161,8 @@ int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& pr
     // The test ground has no levels to finish: it runs for a while instead.
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
-    const BotRun run = LoadFirstScene(options, true, levels, options.seed.value_or(kDefaultSeed));
+    const BotRun run =
+        LoadFirstScene(options, services, true, levels, options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -170,6 +208,7 @@ public:
         } else {
             dir = ResolveDataDirectory(options.dataDir);
         }
+        m_dir = dir;
         std::string error;
         m_lock = DataDirectoryLock::Acquire(dir, error);
         if (!m_lock) {
@@ -193,6 +232,9 @@ public:
         SayOnStderr();
         return true;
     }
+
+    /// The directory the run plays on (the journal's too).
+    const std::filesystem::path& Directory() const { return m_dir; }
 
     /// Failing saves are said once on stderr, and working again once.
     void SayOnStderr() {
@@ -237,6 +279,7 @@ private:
     }
 
     std::filesystem::path m_temporary;
+    std::filesystem::path m_dir;
     std::unique_ptr<DataDirectoryLock> m_lock;
     std::shared_ptr<SqlitePrefStore> m_prefs;
     bool m_said = false;
@@ -257,13 +300,22 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
-    // Opened before the engine, so a data directory that cannot be used
-    // stops the run before anything starts; the engine then shares it.
+    const std::optional<DeploymentSettings> deployment = LoadSettings(options);
+    if (!deployment) return 2;
+    RunServices services{*deployment, {}, {}};
+    const std::filesystem::path settingsFile = options.settingsFile.empty()
+                                                   ? DeploymentSettings::DefaultFile()
+                                                   : std::filesystem::path(options.settingsFile);
+    if (std::string error; !LoadAnalyticsSettings(settingsFile, services.analytics, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 1;
+    }
     RunStore store;
     int failed = 0;
     if (options.headless) {
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Shared()));
+        services.dataDir = store.Directory();
+        return store.Finish(RunHeadless(options, store.Shared(), services));
     }
 
     std::string why;
@@ -284,9 +336,11 @@ int RunPlay(const PlayOptions& options) {
                      "instead\n",
                      why.c_str(), options.levels > 0 ? "the levels" : "three levels");
         if (!store.Open(options, true, failed)) return failed;
-        return store.Finish(RunHeadless(options, store.Shared()));
+        services.dataDir = store.Directory();
+        return store.Finish(RunHeadless(options, store.Shared(), services));
     }
     if (!store.Open(options, options.bot || screenshot, failed)) return failed;
+    services.dataDir = store.Directory();
     store.SayInWindow();
 
     EngineSetup setup;
@@ -306,7 +360,7 @@ int RunPlay(const PlayOptions& options) {
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
-    const BotRun run = LoadFirstScene(options, options.bot || screenshot, options.levels,
+    const BotRun run = LoadFirstScene(options, services, options.bot || screenshot, options.levels,
                                       screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 
     if (screenshot) {

@@ -26,8 +26,9 @@ struct PlayOptions {
     /// When set, renders the frame at game time `at` into this PNG and exits.
     std::string screenshot;
     double at = 0;
-    /// Where the preference store lives; empty picks the default directory,
-    /// or, for runs the bot plays and screenshots, a fresh temporary one.
+    /// Where the preference store and the event journal live; empty picks
+    /// the default directory, or, for runs the bot plays and screenshots, a
+    /// fresh temporary one.
     std::string dataDir;
     /// The scene to start in.
     std::string scene = "Splash";
@@ -47,6 +48,14 @@ struct PlayOptions {
     std::optional<float> botLook;
     /// The one punch type (0 to 5) the bot plays with; empty plays as chosen.
     std::optional<int> punch;
+    /// The deployment settings file; empty takes assets/settings.json.
+    std::string settingsFile;
+    /// Override the settings' test mode and debug logs for this run.
+    bool testAds = false;
+    bool debugLogs = false;
+    /// Where the remote ad configuration comes from: an http:// or
+    /// https:// address, or a file; empty uses the built-in document.
+    std::string config;
     /// How the bot answers the consent form: "accept" or "decline".
     std::string botConsent = "accept";
 };

@@ -63,10 +63,6 @@ void BM_BotSoak(benchmark::State& state) {
     for (auto _ : state) {
         ka::Engine engine;
         engine.Services().Set<ka::PrefStore>(std::make_shared<ka::MemoryPrefStore>());
-        engine.AddSystem(std::make_unique<ka::InputSystem>());
-        ka::InstallAnimation();
-        ka::InstallTweens();
-        ka::InstallAudio(true);
         ka::Random::InitState(1);
         ka::RegisterSplashScene();
         ka::RegisterGamePlayScene();

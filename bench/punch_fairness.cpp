@@ -42,9 +42,6 @@ float PlayOnce(int t, int punch, int64_t seed) {
     ka::PlayerPrefs::SetInt("CurrentLevelNo", t);
     ka::PlayerPrefs::SetInt("Punch" + std::to_string(punch), 1);
     ka::PlayerPrefs::SetInt("CurrentPunch", punch);
-    engine.AddSystem(std::make_unique<ka::InputSystem>());
-    ka::InstallAnimation();
-    ka::InstallTweens();
     ka::Random::InitState(static_cast<uint64_t>(seed));
     ka::RegisterGamePlayScene();
     ka::GameObject& watcher = ka::GameObject::Create("Bot");

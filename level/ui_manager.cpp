@@ -1,6 +1,7 @@
 #include "level/ui_manager.h"
 
 #include "ads/orchestration/remote_values.h"
+#include "analytics/level_time_calculation.h"
 #include "gameplay/punch_manager.h"
 #include "level/game_manager.h"
 #include "level/level_data.h"
@@ -105,6 +106,8 @@ void UIManager::Intialization() {
         remote->LogLevelStart("Missions", level + 1);
         remote->User_Current_Level = level + 1;
     }
+    // The play time of a level runs from its start report to its completion.
+    if (LevelTimeCalculation::Instance) LevelTimeCalculation::Instance->StartLevelTimer();
 }
 
 void UIManager::UpdateEnemyCounter() {
@@ -124,6 +127,8 @@ void UIManager::ShowCompleteScreen() {
     if (SoundManager::instance) SoundManager::instance->PlayLastDeadSound();
     RemoteValues* remote = RemoteValues::Instance.Get();
     if (remote) remote->LogLevelCompleteSuccessful("Missions", level + 1);
+    if (LevelTimeCalculation::Instance)
+        LevelTimeCalculation::Instance->CompleteLevelTimer("Missions", level + 1);
     SetInteractable(SettingBTn, false);
     SetInteractable(PunchSelectionBtn, false);
     Invoke("PunchingOff", 0.6f);

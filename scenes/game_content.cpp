@@ -8,8 +8,10 @@
 #include "platform/prefab.h"
 #include "player/data_manager.h"
 #include "player/fetch_user_levels.h"
-#include "scenes/consent_wiring.h"
 #include "runtime/assets_directory.h"
+#include "scenes/ad_layer.h"
+#include "scenes/analytics_wiring.h"
+#include "scenes/consent_wiring.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -87,11 +89,8 @@ void EnsureRunWideObjects() {
         data.AddComponent<FetchUserLevels>();
         data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
     }
-    if (!RemoteValues::Instance) {
-        GameObject& remote = GameObject::Create("RemoteValues");
-        remote.AddComponent<RemoteValues>();
-        DontDestroyOnLoad(remote);
-    }
+    EnsureAdLayer();
+    EnsureAnalyticsObjects();
     EnsureConsentObjects();
 }
 

@@ -22,8 +22,8 @@ bool LoadGameTemplates();
 /// that failed to load keeps its number with an empty handle.
 const std::vector<Ref<GameObject>>& LevelTemplates();
 
-/// The player data and the orchestrator: made by the first scene of a run
-/// that asks, found by every later one.
+/// The player data and the advertising layer: made by the first scene of a
+/// run that asks, found by every later one.
 void EnsureRunWideObjects();
 
 } // namespace ka

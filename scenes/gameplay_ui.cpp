@@ -8,6 +8,7 @@
 #include "level/ui_manager.h"
 #include "platform/animation.h"
 #include "platform/camera.h"
+#include "platform/canvas.h"
 #include "platform/tween_animation.h"
 #include "player/rate_us_controller.h"
 #include "scenes/level_complete_pop.h"
@@ -21,6 +22,8 @@ namespace ka {
 namespace {
 
 const Color kShade = Color(0.17f, 0.18f, 0.26f, 0.55f);
+/// Over the level's interface and its selection screens.
+constexpr int32_t kRateUsSortingOrder = 10;
 const Color kInk = Color::Hex(0x2b2d42);
 
 /// The digits of the freeze-frame countdown. Its animator runs on unscaled
@@ -289,8 +292,14 @@ Animator& Countdown(Transform& canvas) {
 }
 
 /// The star rating the orchestrator may offer after a level: the panel is
-/// the controller's first child, over the rest of the interface.
-void RateUsPanel(Transform& canvas) {
+/// the controller's first child, over the rest of the interface. It is made
+/// once and outlives the level, so that the store review a rating starts
+/// finishes (and is remembered) across the reload that follows.
+void RateUsPanel() {
+    if (RateUsController::Instance) return;
+    Transform& canvas = NewCanvas("RateUsCanvas");
+    canvas.GetGameObject().GetComponent<Canvas>()->sortingOrder = kRateUsSortingOrder;
+    DontDestroyOnLoad(canvas.GetGameObject());
     GameObject& holder = Group("RateUsController", canvas);
     RateUsController& rate = holder.AddComponent<RateUsController>();
     rate.MinStarForStore = 4;
@@ -331,7 +340,7 @@ void BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& game,
     BuildShowcaseScreen(ui, punches);
     // Over the level and the HUD, under the rate-us panel that may follow.
     LevelCompletePop::Build(canvas);
-    RateUsPanel(canvas);
+    RateUsPanel();
     ui.RequiredLevNo = kRequiredLevNo;
     sounds._UIManager = &ui;
 }

@@ -12,6 +12,7 @@
 #include "player/data_manager.h"
 #include "player/punch_selection.h"
 #include "player/punch_selection_new.h"
+#include "player/rate_us_controller.h"
 #include "player/splash.h"
 #include "services/consent_dialog.h"
 
@@ -76,6 +77,15 @@ void PunchBot::AnswerAgePanel(Splash& splash) {
 void PunchBot::AnswerConsent(ConsentDialog& dialog) {
     const Ref<Button>& button = declineConsent ? dialog.DeclineButton : dialog.AcceptButton;
     if (button) TapWidget(&button->GetGameObject());
+}
+
+void PunchBot::AnswerRating(RateUsController& rate) {
+    // A player who likes the game: the star at the threshold for the store.
+    for (Button* button : rate.GetGameObject().GetComponentsInChildren<Button>())
+        for (const UiCall& call : button->onClick)
+            if (call.method == "RateUsStarNumberWise" && call.intArgument == rate.MinStarForStore &&
+                TapWidget(&button->GetGameObject()))
+                return;
 }
 
 void PunchBot::ChooseOnShowcase(PunchSelectionNew& showcase) {
@@ -174,6 +184,10 @@ void PunchBot::Update() {
     if (!screen)
         for (Splash* splash : FindObjectsOfType<Splash>())
             if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
+    if (RateUsController* rate = RateUsController::Instance.Get();
+        !screen && rate && rate->GetTransform().ChildCount() > 0 &&
+        rate->GetTransform().GetChild(0)->GetGameObject().ActiveInHierarchy())
+        screen = rate;
     if (!screen) screen = OpenScreen<PunchSelectionNew>();
     if (!screen) screen = OpenScreen<PunchSelection>();
     if (screen != m_screen.Get()) {
@@ -189,6 +203,8 @@ void PunchBot::Update() {
             AnswerConsent(*dialog);
         else if (auto* splash = dynamic_cast<Splash*>(screen))
             AnswerAgePanel(*splash);
+        else if (auto* rate = dynamic_cast<RateUsController*>(screen))
+            AnswerRating(*rate);
         else if (auto* showcase = dynamic_cast<PunchSelectionNew*>(screen))
             ChooseOnShowcase(*showcase);
         else

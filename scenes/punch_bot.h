@@ -17,6 +17,7 @@ class ConsentDialog;
 class Enemy;
 class PunchSelection;
 class PunchSelectionNew;
+class RateUsController;
 class Splash;
 class UIManager;
 
@@ -48,6 +49,7 @@ private:
     /// Ticks the privacy-policy box, then continues.
     void AnswerAgePanel(Splash& splash);
     void AnswerConsent(ConsentDialog& dialog);
+    void AnswerRating(RateUsController& rate);
     void ChooseOnShowcase(PunchSelectionNew& showcase);
     void ChooseOnList(PunchSelection& list);
     void Punch();

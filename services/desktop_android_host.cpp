@@ -2,11 +2,49 @@
 
 #include "platform/log.h"
 
+#include <cctype>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
 namespace ka {
 namespace {
 
 constexpr std::string_view kActivityClass = "android.app.Activity";
 constexpr std::string_view kVibratorClass = "android.os.Vibrator";
+constexpr std::string_view kActivityManagerClass = "android.app.ActivityManager";
+constexpr std::string_view kMemoryInfoClass = "android.app.ActivityManager$MemoryInfo";
+constexpr std::string_view kMonetizationClass = "com.zarn.device.ZARNMonetization";
+
+/// What a MemoryInfo object holds on the desktop.
+struct MemoryInfoHandle final : JavaObjectHandle {
+    MemoryInfoHandle() : JavaObjectHandle(std::string(kMemoryInfoClass)) {}
+    int64_t totalMem = 0;
+    int64_t availMem = 0;
+};
+
+/// An advertising id's form: 32 random hexadecimal digits as 8-4-4-4-12.
+std::string NewAdvertisingId() {
+    std::random_device seed;
+    std::mt19937_64 rng((static_cast<uint64_t>(seed()) << 32) ^ seed());
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
+        id += kHex[rng() & 15];
+    }
+    return id;
+}
+
+bool LooksLikeAdvertisingId(const std::string& s) {
+    if (s.size() != 36) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    }
+    return true;
+}
 
 std::string Describe(std::string_view className, std::string_view method) {
     return std::string(className) + "." + std::string(method);
@@ -14,9 +52,11 @@ std::string Describe(std::string_view className, std::string_view method) {
 
 } // namespace
 
-DesktopAndroidHost::DesktopAndroidHost()
-    : m_activity(std::make_shared<JavaObjectHandle>(std::string(kActivityClass))),
-      m_vibrator(std::make_shared<JavaObjectHandle>(std::string(kVibratorClass))) {}
+DesktopAndroidHost::DesktopAndroidHost(std::filesystem::path dataDirectory)
+    : m_dataDirectory(std::move(dataDirectory)),
+      m_activity(std::make_shared<JavaObjectHandle>(std::string(kActivityClass))),
+      m_vibrator(std::make_shared<JavaObjectHandle>(std::string(kVibratorClass))),
+      m_activityManager(std::make_shared<JavaObjectHandle>(std::string(kActivityManagerClass))) {}
 
 JavaValue DesktopAndroidHost::GetStatic(std::string_view className, std::string_view field) {
     if (className == kAndroidPlayerClass && field == "currentActivity")
@@ -26,7 +66,8 @@ JavaValue DesktopAndroidHost::GetStatic(std::string_view className, std::string_
 }
 
 JavaValue DesktopAndroidHost::CallStatic(std::string_view className, std::string_view method,
-                                         std::span<const JavaValue>) {
+                                         std::span<const JavaValue> args) {
+    if (className == kMonetizationClass && method == "getAdvertisingId") return AdvertisingId(args);
     Log::Warning("android", "desktop host: no static method " + Describe(className, method));
     return {};
 }
@@ -35,6 +76,8 @@ JavaValue DesktopAndroidHost::Call(JavaObjectHandle& object, std::string_view me
                                    std::span<const JavaValue> args) {
     if (&object == m_activity.get()) return CallActivity(method, args);
     if (&object == m_vibrator.get()) return CallVibrator(method, args);
+    if (&object == m_activityManager.get() && method == "getMemoryInfo")
+        return FillMemoryInfo(args);
     Log::Warning("android", "desktop host: no method " + Describe(object.className, method));
     return {};
 }
@@ -42,8 +85,10 @@ JavaValue DesktopAndroidHost::Call(JavaObjectHandle& object, std::string_view me
 JavaValue DesktopAndroidHost::CallActivity(std::string_view method,
                                            std::span<const JavaValue> args) {
     if (method == "getSystemService" && args.size() == 1) {
-        if (const auto* name = std::get_if<std::string>(&args[0]); name && *name == "vibrator")
-            return AndroidJavaObject(m_vibrator);
+        if (const auto* name = std::get_if<std::string>(&args[0])) {
+            if (*name == "vibrator") return AndroidJavaObject(m_vibrator);
+            if (*name == "activity") return AndroidJavaObject(m_activityManager);
+        }
     }
     Log::Warning("android", "desktop host: activity cannot answer " + std::string(method));
     return {};
@@ -80,6 +125,66 @@ JavaValue DesktopAndroidHost::CallVibrator(std::string_view method,
     Log::Warning("android", "desktop host: vibrator has no " + std::string(method) +
                                 " taking these arguments");
     return {};
+}
+
+JavaValue DesktopAndroidHost::GetField(JavaObjectHandle& object, std::string_view field) {
+    if (auto* info = dynamic_cast<MemoryInfoHandle*>(&object)) {
+        if (field == "totalMem") return info->totalMem;
+        if (field == "availMem") return info->availMem;
+    }
+    Log::Warning("android", "desktop host: no field " + Describe(object.className, field));
+    return {};
+}
+
+JavaValue DesktopAndroidHost::NewObject(std::string_view className,
+                                        std::span<const JavaValue> args) {
+    if (className == kMemoryInfoClass && args.empty())
+        return AndroidJavaObject(std::make_shared<MemoryInfoHandle>());
+    Log::Warning("android", "desktop host: cannot make a " + std::string(className));
+    return {};
+}
+
+JavaValue DesktopAndroidHost::FillMemoryInfo(std::span<const JavaValue> args) {
+    const auto* object = args.size() == 1 ? std::get_if<AndroidJavaObject>(&args[0]) : nullptr;
+    auto* info = object ? dynamic_cast<MemoryInfoHandle*>(object->Handle()) : nullptr;
+    if (!info) {
+        Log::Warning("android", "desktop host: getMemoryInfo wants a MemoryInfo");
+        return {};
+    }
+    // Lines such as "MemTotal:       16314144 kB".
+    std::ifstream in(m_memInfoFile);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string name, unit;
+        int64_t value = 0;
+        if (!(fields >> name >> value)) continue;
+        fields >> unit;
+        const int64_t bytes = unit == "kB" ? value * 1024 : value;
+        if (name == "MemTotal:") info->totalMem = bytes;
+        if (name == "MemAvailable:") info->availMem = bytes;
+    }
+    return {};
+}
+
+JavaValue DesktopAndroidHost::AdvertisingId(std::span<const JavaValue> args) {
+    const auto* context = args.size() == 1 ? std::get_if<AndroidJavaObject>(&args[0]) : nullptr;
+    if (!context || context->IsNull()) return {}; // the library needs the activity
+    if (!m_advertisingId.empty()) return m_advertisingId;
+    if (m_dataDirectory.empty()) return m_advertisingId = NewAdvertisingId();
+    const auto file = m_dataDirectory / kAdvertisingIdFile;
+    {
+        std::ifstream in(file);
+        std::string kept;
+        if (in >> kept && LooksLikeAdvertisingId(kept)) return m_advertisingId = kept;
+    }
+    m_advertisingId = NewAdvertisingId();
+    std::error_code ec;
+    std::filesystem::create_directories(m_dataDirectory, ec);
+    std::ofstream out(file, std::ios::trunc);
+    out << m_advertisingId << '\n';
+    if (!out) Log::Warning("android", "cannot keep the advertising id in " + file.string());
+    return m_advertisingId;
 }
 
 void DesktopAndroidHost::Record(VibratorCall call) {

@@ -3,10 +3,7 @@
 #include "ads/networks/adjust_handler.h"
 #include "ads/networks/consent_answer.h"
 #include "ads/orchestration/thread_dispatcher.h"
-#if __has_include("analytics/firebase_handler.h")
 #include "analytics/firebase_handler.h"
-#define KA_HAS_FIREBASE_HANDLER 1
-#endif
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/ump.h"
@@ -113,10 +110,8 @@ void GDPRWork::FormClosed(std::optional<FormError> error) {
     // reported as a refusal.
     const ConsentAnswer answer = ConsentAnswer::Read();
     ispersonlizd = ConsentAnswer::Character(answer.Granted());
-#ifdef KA_HAS_FIREBASE_HANDLER
     if (FirebaseHandler::Instance)
         FirebaseHandler::Instance->SendFirebaseConsentDetail(ispersonlizd);
-#endif
     if (AdjustHandler::Instance)
         AdjustHandler::Instance->AdjustUpdateOption(
             "1", ConsentAnswer::Character(answer.adPersonalization),

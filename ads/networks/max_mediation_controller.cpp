@@ -7,18 +7,10 @@
 #include "ads/networks/max_revenue_report.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
+#include "analytics/level_time_calculation.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/ump.h"
-
-#if __has_include("analytics/level_time_calculation.h")
-#include "analytics/level_time_calculation.h"
-#define KA_HAS_LEVEL_TIMER 1
-#endif
-#if __has_include("ads/orchestration/interstitial_ad_handler.h")
-#include "ads/orchestration/interstitial_ad_handler.h"
-#define KA_HAS_INTERSTITIAL_PANEL 1
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -27,24 +19,16 @@ namespace ka {
 namespace {
 
 void PauseLevelTimer() {
-#ifdef KA_HAS_LEVEL_TIMER
     if (LevelTimeCalculation::Instance) LevelTimeCalculation::Instance->PauseLevelTimer();
-#endif
 }
 
 void ResumeLevelTimer() {
-#ifdef KA_HAS_LEVEL_TIMER
     if (LevelTimeCalculation::Instance) LevelTimeCalculation::Instance->ResumeLevelTimer();
-#endif
 }
 
-/// The loading panel of the interstitial placements, when there is one.
-void HideInterstitialPanel() {
-#ifdef KA_HAS_INTERSTITIAL_PANEL
-    if (InterstitialAdHandler::Instance && InterstitialAdHandler::Instance->InterBreakPanel)
-        InterstitialAdHandler::Instance->InterBreakPanel->SetActive(false);
-#endif
-}
+/// The loading panel of the interstitial placements comes with them; until
+/// then there is none to take down.
+void HideInterstitialPanel() {}
 
 void PlacementEvent(MaxAdFormat format, const std::string& placement) {
     ReportMaxPlacement(format, placement);

@@ -3,13 +3,9 @@
 #include "ads/networks/adjust_handler.h"
 #include "ads/networks/appmetrica_analytics.h"
 #include "ads/orchestration/remote_values.h"
+#include "analytics/app_matrica_events.h"
 #include "platform/firebase.h"
 #include "platform/services.h"
-
-#if __has_include("analytics/app_matrica_events.h")
-#include "analytics/app_matrica_events.h"
-#define KA_HAS_APP_MATRICA_EVENTS 1
-#endif
 
 #include <string>
 #include <vector>
@@ -55,7 +51,6 @@ AppmetricaAnalytics::AdFormat RevenueFormat(MaxAdFormat format) {
 } // namespace
 
 void ReportMaxPlacement(MaxAdFormat format, std::string_view placement) {
-#ifdef KA_HAS_APP_MATRICA_EVENTS
     using F = AppMatricaEvents::AdFormat;
     F name = F::AppOpen;
     switch (format) {
@@ -76,10 +71,6 @@ void ReportMaxPlacement(MaxAdFormat format, std::string_view placement) {
         break;
     }
     AppMatricaEvents::Log_AppMatrica_Ad_Event(name, placement);
-#else
-    (void)format;
-    (void)placement;
-#endif
 }
 
 void ReportMaxRevenue(MaxAdFormat format, const MaxAdInfo& info) {

@@ -146,9 +146,13 @@ void RemoteValues::Start() {
     ThreadDispatcher::Initialize();
     if (TestAds) ShowDebugLogs = true;
     Direct_Interstitial_Call = false;
-    IsCoreGameplayLoop = false;
-    Menu_To_Gameplay_Loop = false;
-    ShowIntersititalPanel = true;
+    // A service that answers at once has applied its document already:
+    // its values stand.
+    if (!m_applied) {
+        IsCoreGameplayLoop = false;
+        Menu_To_Gameplay_Loop = false;
+        ShowIntersititalPanel = true;
+    }
     const int32_t removeAds = PlayerPrefs::GetInt("RemoveAds", 0);
     if (removeAds == 0)
         AdsPurchased = false;
@@ -333,22 +337,6 @@ void RemoteValues::DirectControlled_Rewarded_Ad(std::function<void()> /*RewardCa
 
 void RemoteValues::PrivacyPolicy_AppOpen_Ad() {
     // Waits for the app-open placements.
-}
-
-void RemoteValues::LogLevelStart(std::string /*modeName*/, int /*levelNumber*/) {
-    // Waits for the analytics back-ends.
-}
-
-void RemoteValues::LogLevelCompleteSuccessful(std::string /*modeName*/, int /*levelNumber*/) {
-    // Waits for the analytics back-ends.
-}
-
-void RemoteValues::LogGameCompleteNext() {
-    // Waits for the analytics back-ends.
-}
-
-void RemoteValues::LogUserAgeEvent(std::string /*ageGroup*/) {
-    // Waits for the analytics back-ends.
 }
 
 void RemoteValues::RateUs(int Current_Level_Num) {

@@ -1,7 +1,10 @@
 #include "ads/orchestration/thread_dispatcher.h"
 
 #include "ads/orchestration/remote_values.h"
+#include "platform/appmetrica.h"
+#include "platform/gameanalytics.h"
 #include "platform/log.h"
+#include "platform/services.h"
 
 #include <atomic>
 #include <cxxabi.h>
@@ -53,9 +56,14 @@ void ReportFailure(const std::string& message, const std::string& thrown) {
         }
         return;
     }
-    // No orchestrator: the failure would go to the analytics services'
-    // error reports; until they exist, the log keeps it.
-    Log::Error("Dispatcher", "Dispatcher : Message = " + message + "\n" + trace);
+    // No orchestrator: the analytics services' error reports take it.
+    AppMetricaSdk* metrica = Service<AppMetricaSdk>();
+    GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>();
+    if (metrica) metrica->ReportError("Dispatcher", message, trace);
+    if (ga) ga->HandleLog("Dispatcher : Message = " + message, trace, GALogType::Exception);
+    // With neither service the log keeps it, so that it is never lost.
+    if (!metrica && !ga)
+        Log::Error("Dispatcher", "Dispatcher : Message = " + message + "\n" + trace);
 }
 
 void RunOne(std::function<void()>& callback) {

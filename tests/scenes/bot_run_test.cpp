@@ -81,5 +81,12 @@ TEST(BotRunTest, ALevelNobodyFinishesEndsTheRunShortAfterTheTimeLimit) {
     EXPECT_EQ(idle.summary, "summary levels=1 completed=0 knockouts=0");
 }
 
+TEST(BotRunTest, TheBotAnswersTheRatingPanelAndPlaysOn) {
+    // The built-in document offers the rating after level 5.
+    const Played run = Play(6, 3);
+    EXPECT_EQ(run.completed, 6) << run.summary;
+    EXPECT_FALSE(run.timedOut);
+}
+
 } // namespace
 } // namespace ka

@@ -3,10 +3,7 @@
 #include "ads/networks/gdpr_work.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
-#if __has_include("analytics/firebase_handler.h")
 #include "analytics/firebase_handler.h"
-#define KA_HAS_FIREBASE_HANDLER 1
-#endif
 #include "platform/adjust.h"
 #include "platform/firebase.h"
 #include "platform/prefs.h"
@@ -23,12 +20,6 @@
 
 namespace ka {
 namespace {
-
-#ifdef KA_HAS_FIREBASE_HANDLER
-constexpr bool kFirebase = true;
-#else
-constexpr bool kFirebase = false;
-#endif
 
 using test::RecordingAdjust;
 using test::RecordingFirebase;
@@ -136,9 +127,7 @@ protected:
         umpService.emplace(ump);
         max->store = store;
         GameObject& handlers = GameObject::Create("Handlers");
-#ifdef KA_HAS_FIREBASE_HANDLER
         handlers.AddComponent<FirebaseHandler>();
-#endif
         handlers.AddComponent<AdjustHandler>();
         work = &GameObject::Create("GDPRWork").AddComponent<GDPRWork>();
         Frames(1);
@@ -172,11 +161,9 @@ TEST_F(GdprFlowTest, EachCompletionReportsThePlayersOwnAnswer) {
         EXPECT_EQ(Option(told, "eea"), "1");
         EXPECT_EQ(Option(told, "ad_personalization"), accept ? "1" : "0");
         EXPECT_EQ(Option(told, "ad_user_data"), accept ? "1" : "0");
-        if (kFirebase) {
-            ASSERT_FALSE(firebase->consent.empty());
-            EXPECT_EQ(Personalisation(firebase->consent.back()),
-                      accept ? FirebaseConsentStatus::Granted : FirebaseConsentStatus::Denied);
-        }
+        ASSERT_FALSE(firebase->consent.empty());
+        EXPECT_EQ(Personalisation(firebase->consent.back()),
+                  accept ? FirebaseConsentStatus::Granted : FirebaseConsentStatus::Denied);
         EXPECT_EQ(work->ispersonlizd, accept ? '1' : '0');
         // Answered either way: obtained, no second form, and what waited runs.
         EXPECT_EQ(ump->FormsShown(), 1);
@@ -203,9 +190,7 @@ TEST_F(GdprFlowTest, TheFormComesBackWhileConsentStaysRequired) {
         Settle();
         EXPECT_EQ(static_cast<int>(adjust->sharing.size()), round);
         EXPECT_EQ(Option(adjust->sharing.back(), "ad_personalization"), round != 2 ? "1" : "0");
-        if (kFirebase) {
-            EXPECT_EQ(static_cast<int>(firebase->consent.size()), round);
-        }
+        EXPECT_EQ(static_cast<int>(firebase->consent.size()), round);
     }
     EXPECT_EQ(ump->FormsShown(), 4);
 }
@@ -257,9 +242,7 @@ TEST_F(GdprFlowTest, AChildIsTaggedUnderAgeAndGetsNoPersonalisedAdverts) {
     ASSERT_FALSE(adjust->sharing.empty());
     EXPECT_EQ(Option(adjust->sharing.back(), "ad_personalization"), "0");
     EXPECT_EQ(Option(adjust->sharing.back(), "ad_user_data"), "1");
-    if (kFirebase) {
-        EXPECT_EQ(Personalisation(firebase->consent.back()), FirebaseConsentStatus::Denied);
-    }
+    EXPECT_EQ(Personalisation(firebase->consent.back()), FirebaseConsentStatus::Denied);
 }
 
 TEST(AdjustHandlerTest, UpdateOptionSendsTheThreeGoogleOptions) {

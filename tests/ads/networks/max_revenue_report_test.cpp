@@ -13,12 +13,6 @@
 namespace ka {
 namespace {
 
-#if __has_include("analytics/app_matrica_events.h")
-constexpr bool kPlacementEvents = true;
-#else
-constexpr bool kPlacementEvents = false;
-#endif
-
 MaxAdInfo Info(std::string format) {
     MaxAdInfo info;
     info.adUnitIdentifier = "9e8d7c6b5a4f3021";
@@ -103,13 +97,13 @@ TEST_F(MaxRevenueReportTest, EachFormatHasItsTypeAndPlacement) {
         const char* placementEvent; // nullptr: none at the paid event
     };
     const Case cases[] = {
-        {MaxAdFormat::Banner, "BANNER", AppMetricaAdType::Banner, "{\"Max_Banner\":\"banner\"}"},
-        {MaxAdFormat::MRec, "MREC", AppMetricaAdType::Mrec, "{\"Max_MREC\":\"square\"}"},
+        {MaxAdFormat::Banner, "BANNER", AppMetricaAdType::Banner, "{\"Max_Banner\":\"Banner\"}"},
+        {MaxAdFormat::MRec, "MREC", AppMetricaAdType::Mrec, "{\"Max_MREC\":\"Square\"}"},
         {MaxAdFormat::Interstitial, "INTER", AppMetricaAdType::Interstitial, nullptr},
         {MaxAdFormat::Rewarded, "REWARDED", AppMetricaAdType::Rewarded, nullptr},
         // App-open, which AppMetrica does not know, is other; its placement
         // event goes out a second time here.
-        {MaxAdFormat::AppOpen, "APPOPEN", AppMetricaAdType::Other, "{\"AppOpen\":\"appopen\"}"},
+        {MaxAdFormat::AppOpen, "APPOPEN", AppMetricaAdType::Other, "{\"AppOpen\":\"AppOpen\"}"},
     };
     remote->Banner_PlacementName = "Banner";
     remote->SquareBanner_PlacementName = "Square";
@@ -123,7 +117,6 @@ TEST_F(MaxRevenueReportTest, EachFormatHasItsTypeAndPlacement) {
         ReportMaxRevenue(c.format, Info(c.label));
         ASSERT_EQ(appMetrica->revenue.size(), 1u);
         EXPECT_EQ(appMetrica->revenue[0].adType, c.type);
-        if (!kPlacementEvents) continue;
         if (c.placementEvent) {
             ASSERT_EQ(PlacementEvents(), 1u);
             EXPECT_EQ(appMetrica->events[0].parameters, c.placementEvent);

@@ -3,11 +3,14 @@
 // it, and queueing with no engine at all.
 
 #include "ads/orchestration/thread_dispatcher.h"
+#include "platform/log.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -98,6 +101,30 @@ TEST_F(ThreadDispatcherThreadsTest, ProducersPostingThroughManyDrainsLoseNothing
         t.join();
     engine.Step(1.0f / 60);
     EXPECT_EQ(ran, kProducers * (kEach + kEach / 100));
+}
+
+TEST_F(ThreadDispatcherThreadsTest, FailingCallbacksFromManyThreadsDisturbNoneOfTheOthers) {
+    constexpr int kProducers = 4, kEach = 50;
+    int reported = 0, ran = 0;
+    const int listener = Log::AddListener([&](LogLevel, std::string_view domain, std::string_view) {
+        if (domain == "Dispatcher") ++reported; // written by the drain, on this thread
+    });
+    Log::SetEnabled(false); // listeners still hear; the output stays readable
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p)
+        producers.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) {
+                ThreadDispatcher::Enqueue([] { throw std::runtime_error("load failed"); });
+                ThreadDispatcher::Enqueue([&] { ++ran; });
+            }
+        });
+    for (auto& t : producers)
+        t.join();
+    engine.Step(1.0f / 60);
+    Log::RemoveListener(listener);
+    Log::SetEnabled(true);
+    EXPECT_EQ(ran, kProducers * kEach);
+    EXPECT_EQ(reported, kProducers * kEach);
 }
 
 TEST(ThreadDispatcherNoEngineThreadsTest, QueueingWithNoEngineWaitsForTheNextDispatcher) {

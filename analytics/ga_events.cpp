@@ -1,0 +1,23 @@
+#include "analytics/ga_events.h"
+
+#include "platform/gameanalytics.h"
+#include "platform/services.h"
+
+namespace ka {
+
+void GAEvents::RegisterMethods(MethodTable<GAEvents>& t) {
+    t.Add("EventTest", &GAEvents::EventTest);
+}
+
+void GAEvents::Start() {
+    if (GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>()) ga->Initialize();
+}
+
+void GAEvents::EventTest() {
+    if (GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>())
+        ga->NewDesignEvent("GA Is Working Properly");
+}
+
+KA_REGISTER_COMPONENT(GAEvents)
+
+} // namespace ka

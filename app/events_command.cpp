@@ -1,0 +1,99 @@
+#include "app/events_command.h"
+
+#include "runtime/data_directory.h"
+#include "services/event_journal.h"
+#include "services/journal_text.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <ctime>
+
+namespace ka {
+namespace {
+
+/// "2026-12-25T00:18:21.123Z": the wall time of a row, in UTC.
+std::string WallTime(int64_t micros) {
+    const std::time_t seconds = static_cast<std::time_t>(micros / 1000000);
+    std::tm tm{};
+    gmtime_r(&seconds, &tm);
+    char buf[40];
+    const std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    std::snprintf(buf + n, sizeof buf - n, ".%03dZ", static_cast<int>(micros / 1000 % 1000));
+    return buf;
+}
+
+/// The parameter text on one line: control characters are shown escaped.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (static_cast<unsigned char>(ch) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(ch));
+            out += buf;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+EventsCommand::EventsCommand(CLI::App& app) {
+    m_events = app.add_subcommand(
+        "events", "Print the event journal: every call the analytics services received");
+    m_events->add_option("--service", m_service,
+                         "Only this service (gameanalytics, appmetrica, firebase, adjust, studio)");
+    m_events->add_option("--name", m_name, "Only events of this name");
+    m_events->add_option("--tail", m_tail, "Only the last N rows")->check(CLI::PositiveNumber);
+    m_events->add_option("--data-dir", m_dataDir,
+                         "Data directory (default $XDG_DATA_HOME/knockabout)");
+    m_events->add_flag("--json", m_json, "Print a JSON array of the rows");
+}
+
+bool EventsCommand::Chosen() const {
+    return m_events->parsed();
+}
+
+int EventsCommand::Run() const {
+    JournalQuery query;
+    if (!m_service.empty()) query.service = m_service;
+    if (!m_name.empty()) query.name = m_name;
+    if (m_tail > 0) query.tail = m_tail;
+    std::vector<JournalEntry> rows;
+    std::string error;
+    if (!EventJournal::Read(ResolveDataDirectory(m_dataDir), query, rows, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 1;
+    }
+    if (m_json) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const JournalEntry& e : rows)
+            out.push_back({{"sequence", e.sequence},
+                           {"run", e.run},
+                           {"wallTime", WallTime(e.wallTimeMicros)},
+                           {"gameTime", e.gameTime},
+                           {"service", e.service},
+                           {"operation", e.operation},
+                           {"name", e.name},
+                           {"parameters", e.parameters}});
+        // Texts are the services' own; invalid UTF-8 is shown, not refused.
+        std::printf(
+            "%s\n",
+            out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+        return 0;
+    }
+    for (const JournalEntry& e : rows) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f", e.gameTime);
+        std::printf("%lld %s run=%lld t=%s %s %s %s%s%s\n", static_cast<long long>(e.sequence),
+                    WallTime(e.wallTimeMicros).c_str(), static_cast<long long>(e.run), time,
+                    e.service.c_str(), e.operation.c_str(), JsonQuoted(e.name).c_str(),
+                    e.parameters.empty() ? "" : " ", OneLine(e.parameters).c_str());
+    }
+    return 0;
+}
+
+} // namespace ka

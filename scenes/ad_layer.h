@@ -1,0 +1,64 @@
+#pragma once
+// The advertising layer's run-wide objects and the desktop's stand-ins for
+// its outside services. The first scene of a run makes them (the splash,
+// or the gameplay scene when the splash is skipped); they survive every
+// load after, since the gameplay scene reloads for each level.
+
+#include "platform/reflect.h"
+
+#include <filesystem>
+#include <string>
+
+namespace ka {
+
+class DeploymentSettings;
+
+/// The "RemoteConfig" section of the settings.
+struct RemoteConfigSettings {
+    float connectTimeoutSeconds = 3;
+    float readTimeoutSeconds = 3;
+    int32_t maxBytes = 1 << 20;
+    void VisitFields(FieldVisitor& v) {
+        Field(v, "connectTimeoutSeconds", connectTimeoutSeconds);
+        Field(v, "readTimeoutSeconds", readTimeoutSeconds);
+        Field(v, "maxBytes", maxBytes);
+    }
+};
+
+/// The "Connectivity" section of the settings.
+struct ConnectivitySettings {
+    std::string probeUrl = "http://connectivitycheck.gstatic.com/generate_204";
+    int32_t expectedStatus = 204;
+    std::string expectedBody;
+    float intervalSeconds = 30;
+    float timeoutSeconds = 2;
+    void VisitFields(FieldVisitor& v) {
+        Field(v, "probeUrl", probeUrl);
+        Field(v, "expectedStatus", expectedStatus);
+        Field(v, "expectedBody", expectedBody);
+        Field(v, "intervalSeconds", intervalSeconds);
+        Field(v, "timeoutSeconds", timeoutSeconds);
+    }
+};
+
+/// The document the app carries, from assets/ads/remote_values_default.json
+/// ("{}" when it cannot be read, with an error logged).
+std::string BuiltInRemoteDocument();
+
+/// Puts the desktop's remote configuration service (from `configSource`,
+/// a URL or a file, else the built-in document; cached in `dataDirectory`)
+/// and connectivity checker into the current engine's registry. Their
+/// results reach the main thread through the dispatcher.
+void InstallDesktopAdServices(const DeploymentSettings& settings, const std::string& configSource,
+                              const std::filesystem::path& dataDirectory);
+
+class ConnectivityChecker;
+/// After every finished check of `checker`, the internet gate evaluates.
+void HookCheckerToGate(ConnectivityChecker& checker);
+
+/// Makes the orchestrator, both network controllers, the RAM and internet
+/// gates with the no-internet panel, and (with debug logs) the RAM display,
+/// all surviving loads, unless the run has them already.
+void EnsureAdLayer();
+
+} // namespace ka

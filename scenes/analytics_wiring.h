@@ -1,0 +1,36 @@
+#pragma once
+// Start-up wiring of the analytics and attribution services: the journal in
+// the data directory, the journal-backed GameAnalytics, AppMetrica,
+// Firebase and Adjust in the current engine's registry, and the run-wide
+// analytics objects of the scenes.
+
+#include "platform/remote_config.h"
+#include "services/analytics_settings.h"
+#include "services/event_journal.h"
+#include "services/journal_firebase.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace ka {
+
+/// Opens the journal in `dataDir`, installs the four services on it in the
+/// current engine (AppMetrica activated with its key) and has the frame
+/// loop stamp rows with the game time. nullptr with `error` set when the
+/// journal cannot be opened.
+std::shared_ptr<EventJournal> InstallAnalyticsServices(const std::filesystem::path& dataDir,
+                                                       const AnalyticsSettings& settings,
+                                                       std::string& error);
+
+/// What the desktop Firebase serves from the configuration source: the
+/// entries of its "firebase" object ("variationB", "adTimer"); none when
+/// the object is absent, nullopt before the source has completed a fetch.
+std::optional<std::map<std::string, FirebaseRemoteConfigValue>>
+FirebaseValuesFrom(const AppConfig& configuration);
+
+/// The handlers every scene expects once per run: FirebaseHandler, GAEvents
+/// and LevelTimeCalculation, on objects that survive scene loads.
+void EnsureAnalyticsObjects();
+
+} // namespace ka

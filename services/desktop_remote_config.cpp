@@ -1,0 +1,225 @@
+#include "services/desktop_remote_config.h"
+
+#include "platform/log.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+namespace ka {
+namespace {
+
+bool IsUrl(const std::string& s) {
+    return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
+}
+
+void SetTimeout(float seconds, auto&& set) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) seconds = 3;
+    const auto whole = static_cast<time_t>(seconds);
+    set(whole, static_cast<time_t>((seconds - static_cast<float>(whole)) * 1e6f));
+}
+
+/// The body of a GET, or an error text.
+bool Download(const DesktopRemoteConfigOptions& o, std::string& body, std::string& error) {
+    // Split "scheme://host:port/path?query" into the client's base and path.
+    const std::size_t hostStart = o.source.find("://") + 3;
+    const std::size_t pathStart = o.source.find('/', hostStart);
+    const std::string base = o.source.substr(0, pathStart);
+    const std::string path = pathStart == std::string::npos ? "/" : o.source.substr(pathStart);
+    httplib::Client client(base);
+    if (!client.is_valid()) {
+        error = "cannot use the address " + o.source;
+        return false;
+    }
+    SetTimeout(o.connectTimeoutSeconds,
+               [&](time_t s, time_t us) { client.set_connection_timeout(s, us); });
+    SetTimeout(o.readTimeoutSeconds, [&](time_t s, time_t us) { client.set_read_timeout(s, us); });
+    SetTimeout(o.readTimeoutSeconds, [&](time_t s, time_t us) { client.set_write_timeout(s, us); });
+    client.set_follow_location(true);
+    bool tooLarge = false;
+    int status = 0;
+    httplib::Result result = client.Get(
+        path,
+        [&](const httplib::Response& response) {
+            status = response.status;
+            return true;
+        },
+        [&](const char* data, std::size_t length) {
+            if (body.size() + length > o.maxBytes) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+    if (tooLarge) {
+        error = "the answer is larger than " + std::to_string(o.maxBytes) + " bytes";
+        return false;
+    }
+    if (!result) {
+        error = "no answer (" + httplib::to_string(result.error()) + ")";
+        return false;
+    }
+    if (status != 200) {
+        error = "the server answered " + std::to_string(status);
+        return false;
+    }
+    return true;
+}
+
+bool ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& text,
+              std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        error = "cannot read " + file.string() + ": " + ec.message();
+        return false;
+    }
+    if (size > maxBytes) {
+        error = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (!in && !in.eof()) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    text = s.str();
+    return true;
+}
+
+/// Replaces the cache in one step, so a reader never sees half a file.
+void WriteCache(const std::filesystem::path& dir, const std::string& text) {
+    if (dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const auto file = dir / DesktopRemoteConfig::kCacheFileName;
+    const auto temp = dir / (std::string(DesktopRemoteConfig::kCacheFileName) + ".new");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            Log::Warning("remote-config", "cannot write the cache " + temp.string());
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) Log::Warning("remote-config", "cannot keep the cache: " + ec.message());
+}
+
+} // namespace
+
+DesktopRemoteConfig::DesktopRemoteConfig(DesktopRemoteConfigOptions options, Post post)
+    : m_options(std::move(options)), m_post(std::move(post)) {}
+
+ServiceTask DesktopRemoteConfig::InitializeServices() {
+    m_state = ServicesState::Initialized;
+    return ServiceTask::Done();
+}
+
+ServiceTask DesktopRemoteConfig::SignInAnonymously() {
+    m_signedIn = true;
+    return ServiceTask::Done();
+}
+
+int DesktopRemoteConfig::AddFetchCompleted(FetchCompleted handler) {
+    const int id = m_core->nextId++;
+    m_core->handlers.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void DesktopRemoteConfig::RemoveFetchCompleted(int id) {
+    std::erase_if(m_core->handlers, [id](const auto& h) { return h.first == id; });
+}
+
+bool DesktopRemoteConfig::ParseAppConfig(std::string_view text, AppConfig& out,
+                                         std::string& error) {
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) {
+        error = "the configuration is not valid JSON";
+        return false;
+    }
+    if (!parsed.is_object()) {
+        error = "the configuration is not a JSON object";
+        return false;
+    }
+    AppConfig config;
+    for (auto it = parsed.begin(); it != parsed.end(); ++it)
+        config.Set(it.key(), it->is_string() ? it->get<std::string>() : it->dump());
+    out = std::move(config);
+    return true;
+}
+
+DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch(const DesktopRemoteConfigOptions& o) {
+    Outcome out;
+    if (o.source.empty()) {
+        out.config.Set("RemoteJsonValues", o.builtInDocument);
+        out.response = {ConfigResponse::Origin::Default, "built-in"};
+        return out;
+    }
+    std::string text, why;
+    const bool got =
+        IsUrl(o.source) ? Download(o, text, why) : ReadFile(o.source, o.maxBytes, text, why);
+    if (got && ParseAppConfig(text, out.config, why)) {
+        WriteCache(o.cacheDirectory, text);
+        out.response = {ConfigResponse::Origin::Remote, o.source};
+        return out;
+    }
+    Log::Warning("remote-config", o.source + ": " + why);
+    std::string cached, cacheWhy;
+    const auto cacheFile = o.cacheDirectory / kCacheFileName;
+    if (!o.cacheDirectory.empty() && std::filesystem::exists(cacheFile) &&
+        ReadFile(cacheFile, o.maxBytes, cached, cacheWhy) &&
+        ParseAppConfig(cached, out.config, cacheWhy)) {
+        out.response = {ConfigResponse::Origin::Cached, cacheFile.string()};
+        return out;
+    }
+    out.error = o.source + ": " + why + ", and no cached configuration";
+    return out;
+}
+
+ServiceTask DesktopRemoteConfig::FetchConfigs(const UserAttributes&, const AppAttributes&) {
+    ServiceTask task;
+    std::weak_ptr<Core> core = m_core;
+    auto finish = [this, core, task](Outcome outcome) {
+        // On the main thread; the service may have gone meanwhile.
+        std::shared_ptr<Core> alive = core.lock();
+        if (!alive) {
+            ServiceTask(task).Complete("the remote configuration service has closed");
+            return;
+        }
+        Finish(task, std::move(outcome));
+    };
+    std::thread([options = m_options, post = m_post, finish]() mutable {
+        Outcome outcome = Fetch(options);
+        post([finish, outcome = std::move(outcome)]() mutable { finish(std::move(outcome)); });
+    }).detach();
+    return task;
+}
+
+void DesktopRemoteConfig::Finish(ServiceTask task, Outcome outcome) {
+    if (!outcome.error.empty()) {
+        task.Complete(outcome.error);
+        return;
+    }
+    static constexpr const char* kOrigins[] = {"fetched from", "cached from an earlier fetch",
+                                               "the app's own"};
+    Log::Info("remote-config", std::string("configuration ") +
+                                   kOrigins[static_cast<int>(outcome.response.origin)] + " " +
+                                   outcome.response.source);
+    m_core->config = std::move(outcome.config);
+    // Handlers may add or remove handlers: call a copy.
+    const auto handlers = m_core->handlers;
+    for (const auto& [id, handler] : handlers)
+        if (handler) handler(outcome.response);
+    task.Complete();
+}
+
+} // namespace ka

@@ -1,0 +1,81 @@
+#pragma once
+// The remote configuration service of the desktop. The app configuration
+// comes from a URL (HTTP, or HTTPS, with connect and read timeouts and a
+// size limit), from a file, or, with neither given, from the app's built-in
+// document. The last configuration fetched from a source is kept in the data
+// directory and stands in when the source cannot give one; a fetch fails
+// only when there is neither. Fetches run on a worker thread; their results
+// reach the main thread through the poster given at construction.
+
+#include "platform/remote_config.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ka {
+
+struct DesktopRemoteConfigOptions {
+    /// "http://..." or "https://..." for a server, anything else a file
+    /// path; empty for the built-in document.
+    std::string source;
+    /// The document the app carries (the text under "RemoteJsonValues").
+    std::string builtInDocument = "{}";
+    /// Where the cache file is kept; empty keeps none.
+    std::filesystem::path cacheDirectory;
+    float connectTimeoutSeconds = 3;
+    float readTimeoutSeconds = 3;
+    /// Larger answers (or files) are refused.
+    std::size_t maxBytes = 1 << 20;
+};
+
+class DesktopRemoteConfig final : public RemoteConfigService {
+public:
+    /// Hands a closure to the main thread (the main-thread dispatcher).
+    using Post = std::function<void(std::function<void()>)>;
+    static constexpr const char* kCacheFileName = "remote_config_cache.json";
+
+    /// A fetch still in flight when the service goes ends on its own, within
+    /// its timeouts, and its result is dropped.
+    DesktopRemoteConfig(DesktopRemoteConfigOptions options, Post post);
+
+    ServicesState State() const override { return m_state; }
+    ServiceTask InitializeServices() override;
+    bool IsSignedIn() const override { return m_signedIn; }
+    ServiceTask SignInAnonymously() override;
+    int AddFetchCompleted(FetchCompleted handler) override;
+    void RemoveFetchCompleted(int id) override;
+    ServiceTask FetchConfigs(const UserAttributes& user, const AppAttributes& app) override;
+    const AppConfig& AppConfiguration() const override { return m_core->config; }
+
+    /// Parses an app configuration object; false (with `error`) for
+    /// anything but a JSON object.
+    static bool ParseAppConfig(std::string_view text, AppConfig& out, std::string& error);
+
+    /// What one fetch got, worked out on the worker thread.
+    struct Outcome {
+        std::string error; ///< empty on success
+        AppConfig config;
+        ConfigResponse response;
+    };
+    /// The whole fetch, synchronously (the worker's body).
+    static Outcome Fetch(const DesktopRemoteConfigOptions& options);
+
+private:
+    struct Core {
+        AppConfig config;
+        std::vector<std::pair<int, FetchCompleted>> handlers;
+        int nextId = 1;
+    };
+    void Finish(ServiceTask task, Outcome outcome);
+
+    DesktopRemoteConfigOptions m_options;
+    Post m_post;
+    std::shared_ptr<Core> m_core = std::make_shared<Core>();
+    ServicesState m_state = ServicesState::Uninitialized;
+    bool m_signedIn = false;
+};
+
+} // namespace ka

@@ -1,0 +1,110 @@
+#pragma once
+// The event journal: every call the desktop analytics and attribution
+// services receive (and every decision the studio layer records) as one row
+// of an SQLite file in the data directory, exactly as encoded. `knockabout
+// events` reads it back.
+//
+// Appending never touches the disk on the caller's thread: a writer thread
+// takes the rows in the order they were appended and writes them in
+// batches, one transaction each. Closing (or destroying) the journal writes
+// what is left. Rows hold no secrets: the services that append them leave
+// keys out.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct sqlite3;
+
+namespace ka {
+
+/// One row of the journal.
+struct JournalEntry {
+    /// Position in the file, from 1; rows of later runs come after.
+    int64_t sequence = 0;
+    /// The run of the program that wrote it, from 1.
+    int64_t run = 0;
+    /// Microseconds since the Unix epoch when it was appended.
+    int64_t wallTimeMicros = 0;
+    /// Scaled game seconds when it was appended.
+    double gameTime = 0;
+    /// "gameanalytics", "appmetrica", "firebase", "adjust" or "studio".
+    std::string service;
+    std::string operation;
+    std::string name;
+    /// The parameter text as sent (JSON for most operations; empty for none).
+    std::string parameters;
+};
+
+/// Which rows to read.
+struct JournalQuery {
+    /// Only this service, when set.
+    std::optional<std::string> service;
+    /// Only this event name, when set.
+    std::optional<std::string> name;
+    /// Only the last N of the rows that match, when set.
+    std::optional<int64_t> tail;
+};
+
+/// A journal open for appending. Append and SetGameTime from any thread.
+class EventJournal {
+public:
+    /// The journal file inside the data directory.
+    static constexpr const char* kFileName = "events.db";
+
+    /// Opens (creating when needed) the journal in `dataDir` and starts its
+    /// writer; nullptr with `error` set when it cannot.
+    static std::unique_ptr<EventJournal> Open(const std::filesystem::path& dataDir,
+                                              std::string& error);
+    /// Reads the rows of the journal in `dataDir` that match `query`, oldest
+    /// first. A directory without a journal has no rows. False with `error`
+    /// set when the file cannot be read.
+    static bool Read(const std::filesystem::path& dataDir, const JournalQuery& query,
+                     std::vector<JournalEntry>& out, std::string& error);
+
+    ~EventJournal();
+    EventJournal(const EventJournal&) = delete;
+    EventJournal& operator=(const EventJournal&) = delete;
+
+    /// Queues one row, stamped now with the wall time and the game time.
+    void Append(std::string service, std::string operation, std::string name,
+                std::string parameters = {});
+    /// The game time the next rows carry, in scaled seconds; the frame loop
+    /// publishes it once a frame.
+    void SetGameTime(double seconds) { m_gameTime.store(seconds, std::memory_order_relaxed); }
+    /// Waits until every row appended so far is written. False when a write
+    /// failed (the error went to the log once).
+    bool Flush();
+
+    int64_t Run() const { return m_run; }
+    const std::filesystem::path& FilePath() const { return m_path; }
+
+private:
+    EventJournal(sqlite3* db, std::filesystem::path path, int64_t run);
+    void WriterLoop();
+    bool WriteBatch(const std::vector<JournalEntry>& batch);
+
+    sqlite3* m_db;
+    std::filesystem::path m_path;
+    int64_t m_run;
+    std::atomic<double> m_gameTime{0};
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_written;
+    std::vector<JournalEntry> m_queue;
+    uint64_t m_appended = 0; // rows queued so far
+    uint64_t m_done = 0;     // rows the writer has finished with
+    bool m_stopping = false;
+    bool m_failed = false;
+    std::thread m_writer;
+};
+
+} // namespace ka

@@ -1,0 +1,38 @@
+#include "services/journal_adjust.h"
+
+#include "services/event_journal.h"
+#include "services/journal_text.h"
+
+namespace ka {
+
+JournalAdjust::JournalAdjust(std::shared_ptr<EventJournal> journal)
+    : m_journal(std::move(journal)) {}
+
+void JournalAdjust::TrackAdRevenue(const AdjustAdRevenue& r) {
+    m_journal->Append("adjust", "track_ad_revenue", r.source,
+                      JsonObjectText()
+                          .AddDouble("revenue", r.revenue)
+                          .Add("currency", r.currency)
+                          .Add("adRevenueNetwork", r.adRevenueNetwork)
+                          .Add("adRevenueUnit", r.adRevenueUnit)
+                          .Add("adRevenuePlacement", r.adRevenuePlacement)
+                          .Text());
+}
+
+void JournalAdjust::TrackThirdPartySharing(const AdjustThirdPartySharing& s) {
+    JsonObjectText p;
+    if (s.isEnabled) p.AddBool("isEnabled", *s.isEnabled);
+    std::string options = "[";
+    for (const AdjustGranularOption& o : s.granularOptions) {
+        if (options.size() > 1) options += ',';
+        options += JsonObjectText()
+                       .Add("partnerName", o.partnerName)
+                       .Add("key", o.key)
+                       .Add("value", o.value)
+                       .Text();
+    }
+    p.AddRaw("granularOptions", options + "]");
+    m_journal->Append("adjust", "track_third_party_sharing", "", p.Text());
+}
+
+} // namespace ka

@@ -1,0 +1,311 @@
+#include "services/journal_firebase.h"
+
+#include "services/event_journal.h"
+#include "services/journal_text.h"
+
+#include <charconv>
+
+namespace ka {
+namespace {
+
+constexpr const char* kDefaultAppName = "[DEFAULT]";
+
+std::string
+ValuesText(const std::map<std::string, FirebaseRemoteConfigValue, std::less<>>& values) {
+    JsonObjectText out;
+    for (const auto& [key, value] : values) {
+        if (const bool* b = std::get_if<bool>(&value))
+            out.AddBool(key, *b);
+        else if (const int64_t* i = std::get_if<int64_t>(&value))
+            out.Add(key, *i);
+        else if (const double* d = std::get_if<double>(&value))
+            out.AddDouble(key, *d);
+        else
+            out.Add(key, std::get<std::string>(value));
+    }
+    return out.Text();
+}
+
+bool AsBoolean(const FirebaseRemoteConfigValue& value) {
+    if (const bool* b = std::get_if<bool>(&value)) return *b;
+    if (const int64_t* i = std::get_if<int64_t>(&value)) return *i != 0;
+    if (const double* d = std::get_if<double>(&value)) return *d != 0;
+    const std::string& s = std::get<std::string>(value);
+    return s == "true" || s == "1";
+}
+
+double AsDouble(const FirebaseRemoteConfigValue& value) {
+    if (const bool* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
+    if (const int64_t* i = std::get_if<int64_t>(&value)) return static_cast<double>(*i);
+    if (const double* d = std::get_if<double>(&value)) return *d;
+    const std::string& s = std::get<std::string>(value);
+    double out = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() ? out : 0;
+}
+
+} // namespace
+
+const char* ToString(FirebaseDependencyStatus status) {
+    switch (status) {
+    case FirebaseDependencyStatus::Available:
+        return "Available";
+    case FirebaseDependencyStatus::UnavailableDisabled:
+        return "UnavailableDisabled";
+    case FirebaseDependencyStatus::UnavailableInvalid:
+        return "UnavailableInvalid";
+    case FirebaseDependencyStatus::UnavailableMissing:
+        return "UnavailableMissing";
+    case FirebaseDependencyStatus::UnavailablePermission:
+        return "UnavailablePermission";
+    case FirebaseDependencyStatus::UnavailableUpdaterequired:
+        return "UnavailableUpdaterequired";
+    case FirebaseDependencyStatus::UnavailableUpdating:
+        return "UnavailableUpdating";
+    case FirebaseDependencyStatus::UnavailableOther:
+        return "UnavailableOther";
+    }
+    return "?";
+}
+
+const char* ToString(FirebaseLastFetchStatus status) {
+    switch (status) {
+    case FirebaseLastFetchStatus::Success:
+        return "Success";
+    case FirebaseLastFetchStatus::Failure:
+        return "Failure";
+    case FirebaseLastFetchStatus::Pending:
+        return "Pending";
+    }
+    return "?";
+}
+
+const char* ToString(FirebaseConsentType type) {
+    switch (type) {
+    case FirebaseConsentType::AnalyticsStorage:
+        return "AnalyticsStorage";
+    case FirebaseConsentType::AdStorage:
+        return "AdStorage";
+    case FirebaseConsentType::AdUserData:
+        return "AdUserData";
+    case FirebaseConsentType::AdPersonalization:
+        return "AdPersonalization";
+    }
+    return "?";
+}
+
+const char* ToString(FirebaseConsentStatus status) {
+    return status == FirebaseConsentStatus::Granted ? "Granted" : "Denied";
+}
+
+JournalFirebase::JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings,
+                                 FirebaseRemoteValuesSource remoteValues)
+    : m_journal(std::move(journal)), m_settings(std::move(settings)),
+      m_remoteValues(std::move(remoteValues)) {}
+
+JournalFirebase::~JournalFirebase() {
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_queueWake.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void JournalFirebase::Post(std::function<void()> completion) {
+    {
+        std::lock_guard lock(m_queueMutex);
+        if (m_stopping) return;
+        m_queue.push_back(std::move(completion));
+        if (!m_settings.manual && !m_worker.joinable())
+            m_worker = std::thread([this] { WorkerLoop(); });
+    }
+    m_queueWake.notify_one();
+}
+
+void JournalFirebase::WorkerLoop() {
+    std::unique_lock lock(m_queueMutex);
+    for (;;) {
+        m_queueWake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+        if (m_stopping) return;
+        std::function<void()> next = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_running = true;
+        lock.unlock();
+        next();
+        lock.lock();
+        m_running = false;
+        if (m_queue.empty()) m_queueIdle.notify_all();
+    }
+}
+
+int JournalFirebase::RunPending() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(m_queueMutex);
+        batch.swap(m_queue);
+    }
+    for (auto& completion : batch)
+        completion();
+    return static_cast<int>(batch.size());
+}
+
+void JournalFirebase::WaitIdle() {
+    std::unique_lock lock(m_queueMutex);
+    m_queueIdle.wait(lock, [&] { return m_stopping || (m_queue.empty() && !m_running); });
+}
+
+void JournalFirebase::CheckAndFixDependenciesAsync(DependencyCallback done) {
+    const FirebaseDependencyStatus status = m_settings.dependencyStatus;
+    m_journal->Append("firebase", "check_dependencies", ToString(status),
+                      JsonObjectText()
+                          .Add("projectId", m_settings.projectId.empty() ? "missing" : "set")
+                          .Add("appId", m_settings.appId.empty() ? "missing" : "set")
+                          .Add("apiKey", m_settings.apiKey.empty() ? "missing" : "set")
+                          .Text());
+    Post([this, status, done = std::move(done)] {
+        {
+            std::lock_guard lock(m_mutex);
+            m_available = status == FirebaseDependencyStatus::Available;
+        }
+        if (done) done(status);
+    });
+}
+
+FirebaseApp JournalFirebase::DefaultInstance() {
+    std::lock_guard lock(m_mutex);
+    m_journal->Append("firebase", "default_instance", m_available ? kDefaultAppName : "");
+    return m_available ? FirebaseApp{kDefaultAppName} : FirebaseApp{};
+}
+
+void JournalFirebase::SetAnalyticsCollectionEnabled(bool enabled) {
+    m_journal->Append("firebase", "set_analytics_collection_enabled", "",
+                      JsonObjectText().AddBool("enabled", enabled).Text());
+}
+
+void JournalFirebase::LogEvent(std::string_view name) {
+    m_journal->Append("firebase", "log_event", std::string(name));
+}
+
+void JournalFirebase::LogEvent(std::string_view name,
+                               std::span<const FirebaseParameter> parameters) {
+    JsonObjectText p;
+    for (const FirebaseParameter& param : parameters) {
+        if (const std::string* s = std::get_if<std::string>(&param.value))
+            p.Add(param.name, *s);
+        else if (const int64_t* i = std::get_if<int64_t>(&param.value))
+            p.Add(param.name, *i);
+        else
+            p.AddDouble(param.name, std::get<double>(param.value));
+    }
+    m_journal->Append("firebase", "log_event", std::string(name), p.Text());
+}
+
+void JournalFirebase::SetConsent(const FirebaseConsentMap& consent) {
+    JsonObjectText p;
+    for (const auto& [type, status] : consent)
+        p.Add(ToString(type), ToString(status));
+    m_journal->Append("firebase", "set_consent", "", p.Text());
+}
+
+void JournalFirebase::SetDefaultsAsync(
+    const std::map<std::string, FirebaseRemoteConfigValue>& defaults, Completion done) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_defaults.clear();
+        m_defaults.insert(defaults.begin(), defaults.end());
+        m_journal->Append("firebase", "remote_config_set_defaults", "", ValuesText(m_defaults));
+    }
+    Post([done = std::move(done)] {
+        if (done) done(true);
+    });
+}
+
+void JournalFirebase::FetchAsync(std::chrono::seconds cacheExpiration, Completion done) {
+    std::map<std::string, FirebaseRemoteConfigValue, std::less<>> served;
+    FirebaseFetchOutcome outcome = m_settings.fetchOutcome;
+    if (m_remoteValues) {
+        if (auto values = m_remoteValues())
+            served.insert(values->begin(), values->end());
+        else if (outcome == FirebaseFetchOutcome::Success)
+            outcome = FirebaseFetchOutcome::Failure;
+    }
+    m_journal->Append("firebase", "remote_config_fetch", "",
+                      JsonObjectText()
+                          .Add("cacheExpiration", static_cast<int64_t>(cacheExpiration.count()))
+                          .Text());
+    {
+        std::lock_guard lock(m_mutex);
+        m_lastFetch = FirebaseLastFetchStatus::Pending;
+    }
+    Post([this, outcome, served = std::move(served), done = std::move(done)]() mutable {
+        bool ok = false;
+        {
+            std::lock_guard lock(m_mutex);
+            switch (outcome) {
+            case FirebaseFetchOutcome::Success:
+                m_lastFetch = FirebaseLastFetchStatus::Success;
+                m_fetched = std::move(served);
+                ok = true;
+                break;
+            case FirebaseFetchOutcome::Failure:
+                m_lastFetch = FirebaseLastFetchStatus::Failure;
+                break;
+            case FirebaseFetchOutcome::Pending:
+                // The fetch was deferred: the record stays Pending.
+                break;
+            }
+            m_journal->Append("firebase", "remote_config_fetch_completed", ToString(m_lastFetch),
+                              ok ? ValuesText(*m_fetched) : std::string());
+        }
+        if (done) done(ok);
+    });
+}
+
+FirebaseLastFetchStatus JournalFirebase::LastFetchStatus() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastFetch;
+}
+
+void JournalFirebase::ActivateAsync(Completion done) {
+    m_journal->Append("firebase", "remote_config_activate", "");
+    Post([this, done = std::move(done)] {
+        bool activated = false;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_fetched) {
+                m_active = std::move(*m_fetched);
+                m_fetched.reset();
+                activated = true;
+            }
+        }
+        if (done) done(activated);
+    });
+}
+
+bool JournalFirebase::GetBoolean(std::string_view key) const {
+    std::lock_guard lock(m_mutex);
+    bool value = false;
+    if (auto it = m_active.find(key); it != m_active.end())
+        value = AsBoolean(it->second);
+    else if (auto d = m_defaults.find(key); d != m_defaults.end())
+        value = AsBoolean(d->second);
+    m_journal->Append("firebase", "remote_config_get_boolean", std::string(key),
+                      JsonObjectText().AddBool("value", value).Text());
+    return value;
+}
+
+double JournalFirebase::GetDouble(std::string_view key) const {
+    std::lock_guard lock(m_mutex);
+    double value = 0;
+    if (auto it = m_active.find(key); it != m_active.end())
+        value = AsDouble(it->second);
+    else if (auto d = m_defaults.find(key); d != m_defaults.end())
+        value = AsDouble(d->second);
+    m_journal->Append("firebase", "remote_config_get_double", std::string(key),
+                      JsonObjectText().AddDouble("value", value).Text());
+    return value;
+}
+
+} // namespace ka

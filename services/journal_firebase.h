@@ -1,0 +1,103 @@
+#pragma once
+// Firebase on a desktop: every call becomes a journal row under the service
+// "firebase"; the project settings are only said to be set or missing.
+//
+// The dependency check reports the status of its settings (Available unless
+// told otherwise). Remote Config serves the values the configuration source
+// hands it at fetch time, and the fetch can be set to succeed, fail, or end
+// with the client's record still Pending; a source that has nothing to
+// serve yet fails it. Completions run on the client's
+// worker thread, as the real client's continuations do; in manual mode they
+// wait until the test runs them with RunPending, on a thread it picks.
+
+#include "platform/firebase.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace ka {
+
+class EventJournal;
+
+enum class FirebaseFetchOutcome { Success, Failure, Pending };
+
+struct FirebaseSettings {
+    std::string projectId;
+    std::string appId;
+    std::string apiKey;
+    FirebaseDependencyStatus dependencyStatus = FirebaseDependencyStatus::Available;
+    FirebaseFetchOutcome fetchOutcome = FirebaseFetchOutcome::Success;
+    /// Completions wait for RunPending instead of the worker thread.
+    bool manual = false;
+};
+
+/// Remote Config values as the server holds them: key to boolean, number or
+/// text; nullopt while the server cannot be reached, which fails the fetch.
+/// Read on the thread that asks for the fetch.
+using FirebaseRemoteValuesSource =
+    std::function<std::optional<std::map<std::string, FirebaseRemoteConfigValue>>()>;
+
+class JournalFirebase final : public FirebaseSdk {
+public:
+    JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings,
+                    FirebaseRemoteValuesSource remoteValues = {});
+    /// Completions not yet run are dropped; the worker stops.
+    ~JournalFirebase() override;
+
+    void CheckAndFixDependenciesAsync(DependencyCallback done) override;
+    FirebaseApp DefaultInstance() override;
+    void SetAnalyticsCollectionEnabled(bool enabled) override;
+    void LogEvent(std::string_view name) override;
+    void LogEvent(std::string_view name, std::span<const FirebaseParameter> parameters) override;
+    void SetConsent(const FirebaseConsentMap& consent) override;
+    void SetDefaultsAsync(const std::map<std::string, FirebaseRemoteConfigValue>& defaults,
+                          Completion done) override;
+    void FetchAsync(std::chrono::seconds cacheExpiration, Completion done) override;
+    FirebaseLastFetchStatus LastFetchStatus() const override;
+    void ActivateAsync(Completion done) override;
+    bool GetBoolean(std::string_view key) const override;
+    double GetDouble(std::string_view key) const override;
+
+    /// Manual mode: runs every completion queued so far on this thread;
+    /// returns how many ran.
+    int RunPending();
+    /// Waits until the worker has run every completion queued so far.
+    void WaitIdle();
+
+private:
+    void Post(std::function<void()> completion);
+    void WorkerLoop();
+
+    std::shared_ptr<EventJournal> m_journal;
+    FirebaseSettings m_settings;
+    FirebaseRemoteValuesSource m_remoteValues;
+
+    mutable std::mutex m_mutex;
+    bool m_available = false;
+    FirebaseLastFetchStatus m_lastFetch = FirebaseLastFetchStatus::Pending;
+    std::map<std::string, FirebaseRemoteConfigValue, std::less<>> m_defaults;
+    std::optional<std::map<std::string, FirebaseRemoteConfigValue, std::less<>>> m_fetched;
+    std::map<std::string, FirebaseRemoteConfigValue, std::less<>> m_active;
+
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueWake;
+    std::condition_variable m_queueIdle;
+    std::deque<std::function<void()>> m_queue;
+    bool m_running = false;
+    bool m_stopping = false;
+    std::thread m_worker;
+};
+
+const char* ToString(FirebaseDependencyStatus status);
+const char* ToString(FirebaseLastFetchStatus status);
+const char* ToString(FirebaseConsentType type);
+const char* ToString(FirebaseConsentStatus status);
+
+} // namespace ka

@@ -1,0 +1,202 @@
+#include "services/journal_gameanalytics.h"
+
+#include "services/event_journal.h"
+#include "services/journal_text.h"
+
+namespace ka {
+
+const char* ToString(GAProgressionStatus status) {
+    switch (status) {
+    case GAProgressionStatus::Start:
+        return "Start";
+    case GAProgressionStatus::Complete:
+        return "Complete";
+    case GAProgressionStatus::Fail:
+        return "Fail";
+    }
+    return "?";
+}
+
+const char* ToString(GAResourceFlowType flow) {
+    return flow == GAResourceFlowType::Source ? "Source" : "Sink";
+}
+
+const char* ToString(GAAdAction action) {
+    switch (action) {
+    case GAAdAction::Clicked:
+        return "Clicked";
+    case GAAdAction::Show:
+        return "Show";
+    case GAAdAction::FailedShow:
+        return "FailedShow";
+    case GAAdAction::RewardReceived:
+        return "RewardReceived";
+    case GAAdAction::Request:
+        return "Request";
+    case GAAdAction::Loaded:
+        return "Loaded";
+    }
+    return "?";
+}
+
+const char* ToString(GAAdType type) {
+    switch (type) {
+    case GAAdType::Video:
+        return "Video";
+    case GAAdType::RewardedVideo:
+        return "RewardedVideo";
+    case GAAdType::Playable:
+        return "Playable";
+    case GAAdType::Interstitial:
+        return "Interstitial";
+    case GAAdType::OfferWall:
+        return "OfferWall";
+    case GAAdType::Banner:
+        return "Banner";
+    case GAAdType::AppOpen:
+        return "AppOpen";
+    }
+    return "?";
+}
+
+const char* ToString(GALogType type) {
+    switch (type) {
+    case GALogType::Error:
+        return "Error";
+    case GALogType::Assert:
+        return "Assert";
+    case GALogType::Warning:
+        return "Warning";
+    case GALogType::Log:
+        return "Log";
+    case GALogType::Exception:
+        return "Exception";
+    }
+    return "?";
+}
+
+const char* ToString(GAAdMobAdKind kind) {
+    switch (kind) {
+    case GAAdMobAdKind::Banner:
+        return "Banner";
+    case GAAdMobAdKind::Interstitial:
+        return "Interstitial";
+    case GAAdMobAdKind::Rewarded:
+        return "Rewarded";
+    case GAAdMobAdKind::AppOpen:
+        return "AppOpen";
+    }
+    return "?";
+}
+
+JournalGameAnalytics::JournalGameAnalytics(std::shared_ptr<EventJournal> journal,
+                                           GameAnalyticsSettings settings)
+    : m_journal(std::move(journal)), m_settings(std::move(settings)) {}
+
+bool JournalGameAnalytics::Initialized() const {
+    std::lock_guard lock(m_mutex);
+    return m_initialized;
+}
+
+void JournalGameAnalytics::Initialize() {
+    std::lock_guard lock(m_mutex);
+    if (m_initialized) return;
+    m_initialized = true;
+    m_journal->Append("gameanalytics", "initialize", "",
+                      JsonObjectText()
+                          .Add("gameKey", m_settings.gameKey.empty() ? "missing" : "set")
+                          .Add("secretKey", m_settings.secretKey.empty() ? "missing" : "set")
+                          .Text());
+    for (Held& h : m_held)
+        m_journal->Append("gameanalytics", std::move(h.operation), std::move(h.name),
+                          std::move(h.parameters));
+    m_held.clear();
+}
+
+void JournalGameAnalytics::Send(std::string operation, std::string_view name,
+                                std::string parameters) {
+    std::lock_guard lock(m_mutex);
+    if (m_initialized)
+        m_journal->Append("gameanalytics", std::move(operation), std::string(name),
+                          std::move(parameters));
+    else
+        m_held.push_back({std::move(operation), std::string(name), std::move(parameters)});
+}
+
+void JournalGameAnalytics::NewDesignEvent(std::string_view eventName) {
+    Send("design", eventName, {});
+}
+
+void JournalGameAnalytics::NewProgressionEvent(GAProgressionStatus status,
+                                               std::string_view progression01) {
+    Send("progression", progression01, JsonObjectText().Add("status", ToString(status)).Text());
+}
+
+void JournalGameAnalytics::NewProgressionEvent(GAProgressionStatus status,
+                                               std::string_view progression01,
+                                               std::string_view progression02) {
+    Send("progression", progression01,
+         JsonObjectText()
+             .Add("status", ToString(status))
+             .Add("progression02", progression02)
+             .Text());
+}
+
+void JournalGameAnalytics::NewProgressionEvent(GAProgressionStatus status,
+                                               std::string_view progression01, int score) {
+    Send("progression", progression01,
+         JsonObjectText().Add("status", ToString(status)).Add("score", score).Text());
+}
+
+void JournalGameAnalytics::NewResourceEvent(GAResourceFlowType flow, std::string_view currency,
+                                            float amount, std::string_view itemType,
+                                            std::string_view itemId) {
+    Send("resource", currency,
+         JsonObjectText()
+             .Add("flow", ToString(flow))
+             .AddFloat("amount", amount)
+             .Add("itemType", itemType)
+             .Add("itemId", itemId)
+             .Text());
+}
+
+void JournalGameAnalytics::NewBusinessEvent(std::string_view currency, int amount,
+                                            std::string_view itemType, std::string_view itemId,
+                                            std::string_view cartType) {
+    Send("business", currency,
+         JsonObjectText()
+             .Add("amount", amount)
+             .Add("itemType", itemType)
+             .Add("itemId", itemId)
+             .Add("cartType", cartType)
+             .Text());
+}
+
+void JournalGameAnalytics::NewAdEvent(GAAdAction action, GAAdType adType,
+                                      std::string_view adSdkName, std::string_view adPlacement) {
+    Send("ad", adPlacement,
+         JsonObjectText()
+             .Add("action", ToString(action))
+             .Add("adType", ToString(adType))
+             .Add("adSdkName", adSdkName)
+             .Text());
+}
+
+void JournalGameAnalytics::SubscribeMaxImpressions() {
+    Send("subscribe_max_impressions", "", {});
+}
+
+void JournalGameAnalytics::AttachAdMobImpressionListener(GAAdMobAdKind kind,
+                                                         std::string_view adUnitId,
+                                                         uint64_t adObjectId) {
+    Send("attach_admob_impression_listener", adUnitId,
+         JsonObjectText().Add("kind", ToString(kind)).Add("adObjectId", adObjectId).Text());
+}
+
+void JournalGameAnalytics::HandleLog(std::string_view logString, std::string_view stackTrace,
+                                     GALogType type) {
+    Send("log", logString,
+         JsonObjectText().Add("type", ToString(type)).Add("stackTrace", stackTrace).Text());
+}
+
+} // namespace ka

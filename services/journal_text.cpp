@@ -1,0 +1,112 @@
+#include "services/journal_text.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace ka {
+
+std::string JsonQuoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (char ch : text) {
+        switch (ch) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        default:
+            if (static_cast<unsigned char>(ch) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(ch));
+                out += buf;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string FloatText(float value) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+std::string DoubleText(double value) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+void JsonObjectText::Key(std::string_view key) {
+    if (m_text.size() > 1) m_text += ',';
+    m_text += JsonQuoted(key);
+    m_text += ':';
+}
+
+JsonObjectText& JsonObjectText::Add(std::string_view key, std::string_view value) {
+    Key(key);
+    m_text += JsonQuoted(value);
+    return *this;
+}
+
+JsonObjectText& JsonObjectText::Add(std::string_view key, int64_t value) {
+    Key(key);
+    m_text += std::to_string(value);
+    return *this;
+}
+
+JsonObjectText& JsonObjectText::Add(std::string_view key, uint64_t value) {
+    Key(key);
+    m_text += std::to_string(value);
+    return *this;
+}
+
+JsonObjectText& JsonObjectText::AddFloat(std::string_view key, float value) {
+    Key(key);
+    // JSON has no infinities or NaN; they go as text rather than break it.
+    m_text +=
+        value == value && value - value == 0 ? FloatText(value) : JsonQuoted(FloatText(value));
+    return *this;
+}
+
+JsonObjectText& JsonObjectText::AddDouble(std::string_view key, double value) {
+    Key(key);
+    m_text +=
+        value == value && value - value == 0 ? DoubleText(value) : JsonQuoted(DoubleText(value));
+    return *this;
+}
+
+JsonObjectText& JsonObjectText::AddBool(std::string_view key, bool value) {
+    Key(key);
+    m_text += value ? "true" : "false";
+    return *this;
+}
+
+JsonObjectText& JsonObjectText::AddRaw(std::string_view key, std::string_view json) {
+    Key(key);
+    m_text += json;
+    return *this;
+}
+
+} // namespace ka

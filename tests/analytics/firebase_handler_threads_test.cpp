@@ -1,0 +1,122 @@
+// Firebase completing its steps on its own worker thread, as the real
+// client does: the handler's continuations must all run on the main thread.
+
+#include "analytics/firebase_handler.h"
+
+#include "ads/orchestration/thread_dispatcher.h"
+#include "services/event_journal.h"
+#include "services/journal_firebase.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace ka {
+namespace {
+
+/// Passes every call to the desktop client and notes the thread it came on.
+class ThreadWatch final : public FirebaseSdk {
+public:
+    explicit ThreadWatch(std::shared_ptr<FirebaseSdk> inner) : m_inner(std::move(inner)) {}
+
+    std::set<std::thread::id> Callers() const {
+        std::lock_guard lock(m_mutex);
+        return m_callers;
+    }
+
+    void CheckAndFixDependenciesAsync(DependencyCallback done) override {
+        Note();
+        m_inner->CheckAndFixDependenciesAsync(std::move(done));
+    }
+    FirebaseApp DefaultInstance() override {
+        Note();
+        return m_inner->DefaultInstance();
+    }
+    void SetAnalyticsCollectionEnabled(bool enabled) override {
+        Note();
+        m_inner->SetAnalyticsCollectionEnabled(enabled);
+    }
+    void LogEvent(std::string_view name) override {
+        Note();
+        m_inner->LogEvent(name);
+    }
+    void LogEvent(std::string_view name, std::span<const FirebaseParameter> p) override {
+        Note();
+        m_inner->LogEvent(name, p);
+    }
+    void SetConsent(const FirebaseConsentMap& consent) override {
+        Note();
+        m_inner->SetConsent(consent);
+    }
+    void SetDefaultsAsync(const std::map<std::string, FirebaseRemoteConfigValue>& d,
+                          Completion done) override {
+        Note();
+        m_inner->SetDefaultsAsync(d, std::move(done));
+    }
+    void FetchAsync(std::chrono::seconds expiry, Completion done) override {
+        Note();
+        m_inner->FetchAsync(expiry, std::move(done));
+    }
+    FirebaseLastFetchStatus LastFetchStatus() const override {
+        Note();
+        return m_inner->LastFetchStatus();
+    }
+    void ActivateAsync(Completion done) override {
+        Note();
+        m_inner->ActivateAsync(std::move(done));
+    }
+    bool GetBoolean(std::string_view key) const override {
+        Note();
+        return m_inner->GetBoolean(key);
+    }
+    double GetDouble(std::string_view key) const override {
+        Note();
+        return m_inner->GetDouble(key);
+    }
+
+private:
+    void Note() const {
+        std::lock_guard lock(m_mutex);
+        m_callers.insert(std::this_thread::get_id());
+    }
+    std::shared_ptr<FirebaseSdk> m_inner;
+    mutable std::mutex m_mutex;
+    mutable std::set<std::thread::id> m_callers;
+};
+
+TEST(FirebaseHandlerThreadsTest, ContinuationsFromTheClientsWorkerRunOnTheMainThread) {
+    test::TempDir dir;
+    std::string error;
+    std::shared_ptr<EventJournal> journal = EventJournal::Open(dir.Path(), error);
+    ASSERT_TRUE(journal) << error;
+    Engine engine;
+    ThreadDispatcher::Initialize();
+    auto client = std::make_shared<JournalFirebase>(journal, FirebaseSettings{}, [] {
+        return std::map<std::string, FirebaseRemoteConfigValue>{{"variationB", true},
+                                                                {"adTimer", 3.0}};
+    });
+    auto watch = std::make_shared<ThreadWatch>(client);
+    ScopedService<FirebaseSdk> installed(watch);
+    FirebaseHandler& handler =
+        GameObject::Create("FirebaseHandler").AddComponent<FirebaseHandler>();
+
+    // Frames go on while the worker completes each step; the deadline only
+    // bounds a broken run.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (FirebaseHandler::adTimer != 3.0f && std::chrono::steady_clock::now() < deadline) {
+        engine.Step(1.0f / 60);
+        handler.Log_MyFireBase_Event("Each_Frame");
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(handler.Initialized());
+    EXPECT_TRUE(FirebaseHandler::variationB);
+    EXPECT_EQ(FirebaseHandler::adTimer, 3.0f);
+    EXPECT_EQ(watch->Callers(), std::set<std::thread::id>{std::this_thread::get_id()});
+}
+
+} // namespace
+} // namespace ka

@@ -1,0 +1,108 @@
+// A headless bot run with the journal-backed services, as `play --headless`
+// wires them: the level moments of every service reach the journal in order.
+
+#include "scenes/analytics_wiring.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/punch_bot.h"
+#include "scenes/run_report.h"
+
+#include "platform/engine.h"
+#include "runtime/animation/animator_system.h"
+#include "runtime/input/input_system.h"
+#include "runtime/tween/tween_system.h"
+#include "services/journal_firebase.h"
+#include "support/fresh_prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ka {
+namespace {
+
+/// Runs Firebase's completions at the start of each frame, on the main
+/// thread, so the run does not depend on a worker's timing.
+class FirebaseCompletions final : public EngineSystem {
+public:
+    explicit FirebaseCompletions(JournalFirebase& firebase) : m_firebase(firebase) {}
+    void PollInput() override { m_firebase.RunPending(); }
+
+private:
+    JournalFirebase& m_firebase;
+};
+
+TEST(AnalyticsRunTest, EveryLevelStartAndCompletionReachesAllThreeServicesInOrder) {
+    test::FreshPrefs prefs;
+    std::vector<JournalEntry> rows;
+    {
+        Engine engine;
+        prefs.Install();
+        Random::InitState(3);
+        AnalyticsSettings settings;
+        settings.firebase.manual = true;
+        std::string error;
+        ASSERT_TRUE(InstallAnalyticsServices(prefs.DataDirectory(), settings, error)) << error;
+        engine.AddSystem(std::make_unique<FirebaseCompletions>(
+            dynamic_cast<JournalFirebase&>(*Service<FirebaseSdk>())));
+        RegisterGamePlayScene();
+        GameObject& bot = GameObject::Create("Bot");
+        DontDestroyOnLoad(bot);
+        bot.AddComponent<PunchBot>().seed = 3;
+        RunReport& report = bot.AddComponent<RunReport>();
+        report.levels = 3;
+        SceneManager::LoadScene(kGamePlaySceneName);
+        engine.Run(300);
+        ASSERT_EQ(report.Completed(), 3) << report.Summary();
+    }
+    // The engine is gone: whatever the services held has been written.
+    std::string error;
+    ASSERT_TRUE(EventJournal::Read(prefs.DataDirectory(), {}, rows, error)) << error;
+
+    std::vector<std::string> expected;
+    for (int level = 1; level <= 3; ++level) {
+        const std::string n = std::to_string(level);
+        expected.insert(expected.end(),
+                        {"gameanalytics Mode_Missions_Start_Level_" + n, "appmetrica GameEvents",
+                         "firebase Mode_Missions_Start_Level" + n,
+                         "gameanalytics Mode_Missions_Complete_Level_" + n, "appmetrica GameEvents",
+                         "firebase Mode_Missions_Complete_Level_" + n});
+    }
+    std::vector<std::string> levelMoments;
+    for (const JournalEntry& e : rows) {
+        const bool levelEvent = e.name.find("Start_Level") != std::string::npos ||
+                                e.name.find("Complete_Level") != std::string::npos ||
+                                (e.name == "GameEvents" &&
+                                 (e.parameters.find("\"Start Level") != std::string::npos ||
+                                  e.parameters.find("\"Complete Level") != std::string::npos));
+        if (levelEvent) levelMoments.push_back(e.service + " " + e.name);
+    }
+    EXPECT_EQ(levelMoments, expected);
+
+    int averageTimes = 0;
+    for (const JournalEntry& e : rows)
+        if (e.service == "gameanalytics" &&
+            e.name.rfind("AverageTime:_Mode_Missions:_Level_", 0) == 0)
+            ++averageTimes;
+    EXPECT_EQ(averageTimes, 3);
+}
+
+} // namespace
+} // namespace ka
+
+namespace ka {
+namespace {
+
+TEST(AnalyticsWiringTest, FirebaseServesTheFirebaseObjectOfTheConfiguration) {
+    EXPECT_EQ(FirebaseValuesFrom(AppConfig{}), std::nullopt) << "no fetch completed yet";
+    AppConfig config;
+    config.Set("RemoteJsonValues", "{}");
+    EXPECT_EQ(FirebaseValuesFrom(config), (std::map<std::string, FirebaseRemoteConfigValue>{}));
+    config.Set("firebase", R"({"variationB":true,"adTimer":12.5,"other":3})");
+    EXPECT_EQ(FirebaseValuesFrom(config),
+              (std::map<std::string, FirebaseRemoteConfigValue>{
+                  {"adTimer", 12.5}, {"other", int64_t{3}}, {"variationB", true}}));
+}
+
+} // namespace
+} // namespace ka

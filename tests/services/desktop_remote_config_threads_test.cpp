@@ -1,0 +1,219 @@
+// The desktop's remote configuration service against servers on
+// 127.0.0.1: a good answer, no answer, garbage, too much, and the cache
+// that stands in; and the orchestrator started over it.
+
+#include "ads/networks/google_admob_controller.h"
+#include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/device_ram_check.h"
+#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/thread_dispatcher.h"
+#include "platform/log.h"
+#include "scenes/ad_layer.h"
+#include "services/desktop_remote_config.h"
+#include "support/fresh_prefs.h"
+#include "support/local_http_server.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+
+namespace ka {
+namespace {
+
+using Origin = ConfigResponse::Origin;
+
+class RemoteConfigSource : public ::testing::Test {
+protected:
+    Engine engine;
+    test::TempDir data;
+    test::LocalHttpServer server;
+
+    RemoteConfigSource() { ThreadDispatcher::Initialize(); }
+    ~RemoteConfigSource() override { ThreadDispatcher::Drain(); }
+
+    DesktopRemoteConfigOptions Options(std::string source) {
+        DesktopRemoteConfigOptions o;
+        o.source = std::move(source);
+        o.builtInDocument = R"({"RateUs_Panel":{"ShowAfterLevel":5}})";
+        o.cacheDirectory = data.Path();
+        o.connectTimeoutSeconds = 1;
+        o.readTimeoutSeconds = 0.5f;
+        return o;
+    }
+    std::unique_ptr<DesktopRemoteConfig> Service(DesktopRemoteConfigOptions o) {
+        return std::make_unique<DesktopRemoteConfig>(std::move(o), ThreadDispatcher::Enqueue);
+    }
+    /// Frames until the task is done (the worker is real; this bounds a
+    /// hang, it measures nothing).
+    void Await(const ServiceTask& task) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!task.IsDone() && std::chrono::steady_clock::now() < giveUp) {
+            engine.Step(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(task.IsDone());
+    }
+    /// The fetch's outcome as the handler heard it.
+    struct Heard {
+        int calls = 0;
+        Origin origin = Origin::Default;
+    };
+    Heard Fetch(DesktopRemoteConfig& service, ServiceTask* out = nullptr) {
+        Heard heard;
+        const int id = service.AddFetchCompleted([&](const ConfigResponse& r) {
+            ++heard.calls;
+            heard.origin = r.origin;
+        });
+        ServiceTask task = service.FetchConfigs({}, {});
+        Await(task);
+        service.RemoveFetchCompleted(id);
+        if (out) *out = task;
+        return heard;
+    }
+    void WriteCache(const std::string& text) {
+        std::ofstream(data / DesktopRemoteConfig::kCacheFileName) << text;
+    }
+};
+
+TEST_F(RemoteConfigSource, ALocalServerAnswersAndItsConfigurationIsCached) {
+    // The document as a JSON string, as the studio's service holds it.
+    server.Set(200, R"({"RemoteJsonValues":"{\"RateUs_Panel\":{\"ShowAfterLevel\":7}}","x":3})");
+    auto service = Service(Options(server.Url()));
+    ServiceTask task;
+    const Heard heard = Fetch(*service, &task);
+    EXPECT_FALSE(task.Failed()) << task.Error();
+    EXPECT_EQ(heard.calls, 1);
+    EXPECT_EQ(heard.origin, Origin::Remote);
+    EXPECT_EQ(service->AppConfiguration().GetJson("RemoteJsonValues", "{}"),
+              R"({"RateUs_Panel":{"ShowAfterLevel":7}})");
+    EXPECT_EQ(service->AppConfiguration().GetJson("x", "{}"), "3");
+    EXPECT_EQ(service->AppConfiguration().GetJson("absent", "{}"), "{}");
+    EXPECT_TRUE(std::filesystem::exists(data / DesktopRemoteConfig::kCacheFileName));
+
+    // An object there is taken as the document too.
+    server.Set(200, R"({"RemoteJsonValues":{"RateUs_Panel":{"ShowAfterLevel":9}}})");
+    Fetch(*service);
+    EXPECT_EQ(nlohmann::json::parse(service->AppConfiguration().GetJson("RemoteJsonValues", "{}")),
+              nlohmann::json::parse(R"({"RateUs_Panel":{"ShowAfterLevel":9}})"));
+}
+
+TEST_F(RemoteConfigSource, NoAnswerGarbageTooMuchOrAnErrorFallBackToTheCacheOrFail) {
+    struct Bad {
+        const char* what;
+        int status;
+        std::string body;
+        bool silent;
+        std::size_t maxBytes = 1 << 20;
+    };
+    const Bad cases[] = {
+        {"never answers", 200, "{}", true},
+        {"garbage", 200, "<html>sign in to the hotel wifi</html>", false},
+        {"not an object", 200, "[1,2]", false},
+        {"server error", 500, "{}", false},
+        {"too large", 200, "{\"RemoteJsonValues\":\"" + std::string(4000, ' ') + "\"}", false,
+         1000},
+    };
+    for (const Bad& c : cases) {
+        std::filesystem::remove(data / DesktopRemoteConfig::kCacheFileName);
+        server.Set(c.status, c.body, c.silent);
+        DesktopRemoteConfigOptions o = Options(server.Url());
+        o.maxBytes = c.maxBytes;
+        auto service = Service(o);
+        ServiceTask task;
+        const Heard none = Fetch(*service, &task);
+        EXPECT_TRUE(task.Failed()) << c.what;
+        EXPECT_EQ(none.calls, 0) << c.what;
+
+        WriteCache(R"({"RemoteJsonValues":"{\"cached\":true}"})");
+        const Heard cached = Fetch(*service, &task);
+        EXPECT_FALSE(task.Failed()) << c.what << ": " << task.Error();
+        EXPECT_EQ(cached.origin, Origin::Cached) << c.what;
+        EXPECT_EQ(service->AppConfiguration().GetJson("RemoteJsonValues", "{}"),
+                  R"({"cached":true})");
+        server.Set(200, "{}", false); // let a silent handler go
+    }
+}
+
+TEST_F(RemoteConfigSource, AFileOrTheBuiltInDocument) {
+    std::ofstream(data / "config.json") << R"({"RemoteJsonValues":"{}"})";
+    auto fromFile = Service(Options((data / "config.json").string()));
+    EXPECT_EQ(Fetch(*fromFile).origin, Origin::Remote);
+
+    auto missing = Service(Options((data / "missing.json").string()));
+    ServiceTask task;
+    Fetch(*missing, &task);
+    EXPECT_FALSE(task.Failed()) << "the first file's fetch was cached";
+
+    auto builtIn = Service(Options(""));
+    EXPECT_EQ(Fetch(*builtIn).origin, Origin::Default);
+    EXPECT_EQ(builtIn->AppConfiguration().GetJson("RemoteJsonValues", "{}"),
+              R"({"RateUs_Panel":{"ShowAfterLevel":5}})");
+}
+
+/// The orchestrator as the first scene makes it, over the desktop service.
+class OrchestratorOverHttp : public RemoteConfigSource {
+protected:
+    test::FreshPrefs prefs;
+    RemoteValues* remote = nullptr;
+    DeviceRamCheck* ram = nullptr;
+    ~OrchestratorOverHttp() override { Log::SetEnabled(true); }
+
+    void Create(DesktopRemoteConfigOptions o) {
+        o.builtInDocument = BuiltInRemoteDocument();
+        Services().Set<RemoteConfigService>(Service(std::move(o)));
+        GameObject& go = GameObject::Create("RemoteValues");
+        go.SetActive(false);
+        ram = &go.AddComponent<DeviceRamCheck>();
+        remote = &go.AddComponent<RemoteValues>();
+        remote->ReadDocument(BuiltInRemoteDocument());
+        remote->AdmobManager = &go.AddComponent<GoogleAdMobController>();
+        remote->MAXManager = &go.AddComponent<MaxMediationController>();
+        go.SetActive(true);
+    }
+    void AwaitApplied() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ram->No_Ads_Threshold == 0 && std::chrono::steady_clock::now() < giveUp) {
+            engine.Step(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_NE(ram->No_Ads_Threshold, 0) << "nothing was applied";
+    }
+};
+
+TEST_F(OrchestratorOverHttp, ASilentServerHoldsNothingUpAndTheBuiltInDocumentServes) {
+    server.Set(200, "{}", true);
+    Create(Options(server.Url()));
+    for (int i = 0; i < 30; ++i)
+        engine.Step(1.0f / 60); // the frames go on while the fetch waits
+    EXPECT_EQ(ram->No_Ads_Threshold, 0) << "not applied yet";
+    EXPECT_EQ(&remote->GetGameObject().GetScene(), &SceneManager::PersistentScene());
+    AwaitApplied();
+    EXPECT_FLOAT_EQ(ram->No_Ads_Threshold, 200) << "the built-in document";
+    EXPECT_EQ(remote->LoadRemoteValues.RateUs_Panel.ShowAfterLevel, 5);
+    server.Set(200, "{}", false);
+}
+
+TEST_F(OrchestratorOverHttp, AGarbageDocumentLeavesTheRecordsAsTheyWere) {
+    server.Set(200, R"({"RemoteJsonValues":"{\"RateUs_Panel\":{\"ShowAfterLevel\":"})");
+    Create(Options(server.Url()));
+    AwaitApplied();
+    EXPECT_EQ(remote->LoadRemoteValues.RateUs_Panel.ShowAfterLevel, 5);
+    EXPECT_TRUE(remote->LoadRemoteValues.Banner.GamePlay_Banner.AdStatus);
+}
+
+TEST_F(OrchestratorOverHttp, ACachedStartAppliesWhatTheLastRunFetched) {
+    WriteCache(
+        R"({"RemoteJsonValues":"{\"Other_Varibles\":{\"Available_RAM_Threshold\":333},\"RateUs_Panel\":{\"ShowAfterLevel\":4}}"})");
+    server.Set(503, "busy");
+    Create(Options(server.Url()));
+    AwaitApplied();
+    EXPECT_FLOAT_EQ(ram->No_Ads_Threshold, 333);
+    EXPECT_EQ(remote->LoadRemoteValues.RateUs_Panel.ShowAfterLevel, 4);
+    EXPECT_TRUE(remote->CashedConfig().HasKey("RemoteJsonValues"));
+}
+
+} // namespace
+} // namespace ka

@@ -1,0 +1,213 @@
+#include "services/event_journal.h"
+
+#include "services/analytics_settings.h"
+#include "services/journal_adjust.h"
+#include "services/journal_appmetrica.h"
+#include "services/journal_firebase.h"
+#include "services/journal_gameanalytics.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ka {
+namespace {
+
+std::shared_ptr<EventJournal> OpenJournal(const test::TempDir& dir) {
+    std::string error;
+    std::shared_ptr<EventJournal> journal = EventJournal::Open(dir.Path(), error);
+    EXPECT_TRUE(journal) << error;
+    return journal;
+}
+
+std::vector<JournalEntry> ReadAll(const test::TempDir& dir, JournalQuery query = {}) {
+    std::vector<JournalEntry> rows;
+    std::string error;
+    EXPECT_TRUE(EventJournal::Read(dir.Path(), query, rows, error)) << error;
+    return rows;
+}
+
+std::vector<std::string> Names(const std::vector<JournalEntry>& rows) {
+    std::vector<std::string> out;
+    for (const JournalEntry& e : rows)
+        out.push_back(e.name);
+    return out;
+}
+
+TEST(EventJournalTest, FiltersByServiceAndNameAndKeepsTheLastRows) {
+    test::TempDir dir;
+    {
+        auto journal = OpenJournal(dir);
+        journal->Append("gameanalytics", "design", "a");
+        journal->Append("firebase", "log_event", "b");
+        journal->Append("gameanalytics", "design", "c");
+        journal->Append("gameanalytics", "design", "d");
+    }
+    EXPECT_EQ(Names(ReadAll(dir)), (std::vector<std::string>{"a", "b", "c", "d"}));
+    JournalQuery q;
+    q.service = "gameanalytics";
+    q.tail = 2;
+    EXPECT_EQ(Names(ReadAll(dir, q)), (std::vector<std::string>{"c", "d"}));
+    q = {};
+    q.name = "b";
+    EXPECT_EQ(Names(ReadAll(dir, q)), std::vector<std::string>{"b"});
+    // A filter is a value, never part of the statement.
+    q.name = "x' OR '1'='1";
+    EXPECT_TRUE(ReadAll(dir, q).empty());
+}
+
+TEST(EventJournalTest, EachRunIsNumberedAndAppendsAfterTheLast) {
+    test::TempDir dir;
+    EXPECT_TRUE(ReadAll(dir).empty()) << "no journal yet: no rows";
+    int64_t firstRun = 0;
+    {
+        auto journal = OpenJournal(dir);
+        firstRun = journal->Run();
+        journal->SetGameTime(1.5);
+        journal->Append("adjust", "track_ad_revenue", "first");
+    }
+    {
+        auto journal = OpenJournal(dir);
+        EXPECT_EQ(journal->Run(), firstRun + 1);
+        journal->Append("adjust", "track_ad_revenue", "second");
+    }
+    const auto rows = ReadAll(dir);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].run, firstRun);
+    EXPECT_DOUBLE_EQ(rows[0].gameTime, 1.5);
+    EXPECT_EQ(rows[1].run, firstRun + 1);
+    EXPECT_GT(rows[1].sequence, rows[0].sequence);
+}
+
+TEST(EventJournalTest, AFileThatIsNotAJournalIsAnErrorNotAnEmptyRead) {
+    test::TempDir dir;
+    {
+        std::FILE* f = std::fopen((dir / EventJournal::kFileName).c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("not a database, just text that is long enough to be read", f);
+        std::fclose(f);
+    }
+    std::vector<JournalEntry> rows;
+    std::string error;
+    EXPECT_FALSE(EventJournal::Read(dir.Path(), {}, rows, error));
+    EXPECT_NE(error.find(EventJournal::kFileName), std::string::npos) << error;
+    EXPECT_FALSE(EventJournal::Open(dir.Path(), error));
+}
+
+TEST(JournalAppMetricaTest, ReportsWaitInTheBufferUntilItIsSent) {
+    test::TempDir dir;
+    auto journal = OpenJournal(dir);
+    AppMetricaSettings settings;
+    settings.maxBufferedEvents = 3;
+    auto metrica = std::make_unique<JournalAppMetrica>(journal, settings);
+    metrica->ReportEvent("before_activation");
+    metrica->SendEventsBuffer();
+    journal->Flush();
+    EXPECT_TRUE(ReadAll(dir).empty()) << "nothing is sent before activation";
+    metrica->Activate({"key"});
+    metrica->SendEventsBuffer();
+    metrica->ReportEvent("one");
+    journal->Flush();
+    EXPECT_EQ(Names(ReadAll(dir)), (std::vector<std::string>{"", "before_activation"}));
+    metrica->ReportEvent("two");
+    metrica->ReportEvent("three"); // the buffer is full: sent on its own
+    journal->Flush();
+    EXPECT_EQ(ReadAll(dir).size(), 5u);
+    metrica->ReportEvent("four");
+    metrica.reset(); // closing sends the rest
+    journal->Flush();
+    EXPECT_EQ(Names(ReadAll(dir)),
+              (std::vector<std::string>{"", "before_activation", "one", "two", "three", "four"}));
+}
+
+TEST(JournalServicesTest, KeysNeverEnterTheJournal) {
+    test::TempDir dir;
+    const std::string kSecrets[] = {"AM-SECRET-1",  "GA-GAME-SECRET-2", "GA-SECRET-3",
+                                    "FB-PROJECT-4", "FB-APP-5",         "FB-KEY-6"};
+    {
+        auto journal = OpenJournal(dir);
+        JournalAppMetrica metrica(journal);
+        metrica.Activate({kSecrets[0]});
+        metrica.ReportEvent("e");
+        JournalGameAnalytics ga(journal, {kSecrets[1], kSecrets[2]});
+        ga.Initialize();
+        FirebaseSettings fs;
+        fs.projectId = kSecrets[3];
+        fs.appId = kSecrets[4];
+        fs.apiKey = kSecrets[5];
+        fs.manual = true;
+        JournalFirebase firebase(journal, fs);
+        firebase.CheckAndFixDependenciesAsync({});
+        firebase.RunPending();
+        firebase.DefaultInstance();
+    }
+    const auto rows = ReadAll(dir);
+    ASSERT_GE(rows.size(), 4u);
+    for (const JournalEntry& e : rows)
+        for (const std::string& secret : kSecrets) {
+            EXPECT_EQ(e.name.find(secret), std::string::npos) << e.operation;
+            EXPECT_EQ(e.parameters.find(secret), std::string::npos) << e.operation;
+        }
+}
+
+TEST(JournalServicesTest, RevenueAndSharingAreJournalledAsSent) {
+    test::TempDir dir;
+    {
+        auto journal = OpenJournal(dir);
+        JournalAdjust adjust(journal);
+        AdjustAdRevenue revenue;
+        revenue.source = "admob_sdk";
+        revenue.revenue = static_cast<double>(1234.0f / 1000000.0f);
+        revenue.currency = "USD";
+        adjust.TrackAdRevenue(revenue);
+        AdjustThirdPartySharing sharing;
+        sharing.AddGranularOption("google_dma", "eea", "1");
+        adjust.TrackThirdPartySharing(sharing);
+    }
+    const auto rows = ReadAll(dir);
+    ASSERT_EQ(rows.size(), 2u);
+    // The double as sent: the 32-bit amount widened, written to round-trip.
+    EXPECT_EQ(rows[0].parameters, R"({"revenue":0.0012339999666437507,"currency":"USD"})");
+    EXPECT_EQ(rows[1].parameters,
+              R"({"granularOptions":[{"partnerName":"google_dma","key":"eea","value":"1"}]})");
+}
+
+TEST(AnalyticsSettingsTest, ReadsKeysAndTheDesktopBehaviourAndNamesBadFields) {
+    AnalyticsSettings s;
+    std::string error;
+    ASSERT_TRUE(ParseAnalyticsSettings(
+        R"({"analytics":{"appMetrica":{"apiKey":"a","maxBufferedEvents":4},
+            "gameAnalytics":{"gameKey":"g","secretKey":"s"},
+            "firebase":{"dependencyStatus":"UnavailableOther","fetch":"Pending"}}})",
+        "settings.json", s, error))
+        << error;
+    EXPECT_EQ(s.appMetrica.apiKey, "a");
+    EXPECT_EQ(s.appMetricaBuffer.maxBufferedEvents, 4u);
+    EXPECT_EQ(s.gameAnalytics.secretKey, "s");
+    EXPECT_EQ(s.firebase.dependencyStatus, FirebaseDependencyStatus::UnavailableOther);
+    EXPECT_EQ(s.firebase.fetchOutcome, FirebaseFetchOutcome::Pending);
+
+    struct Bad {
+        const char* text;
+        const char* field;
+    };
+    const Bad kBad[] = {
+        {R"({"analytics":{"appMetrica":{"apiKey":5}}})", "analytics.appMetrica.apiKey"},
+        {R"({"analytics":{"appMetrica":{"maxBufferedEvents":0}}})",
+         "analytics.appMetrica.maxBufferedEvents"},
+        {R"({"analytics":{"firebase":{"fetch":"Sometimes"}}})", "analytics.firebase.fetch"},
+        {R"({"analytics":{"firebase":{"dependencyStatus":"Fine"}}})",
+         "analytics.firebase.dependencyStatus"},
+        {R"({"analytics":[]})", "analytics"},
+    };
+    for (const Bad& b : kBad) {
+        AnalyticsSettings out;
+        EXPECT_FALSE(ParseAnalyticsSettings(b.text, "settings.json", out, error)) << b.text;
+        EXPECT_NE(error.find(b.field), std::string::npos) << error;
+    }
+}
+
+} // namespace
+} // namespace ka
