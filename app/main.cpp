@@ -72,6 +72,20 @@ int main(int argc, char** argv) {
     playCmd->add_option("--config", play.config,
                         "Remote ad configuration: an http(s):// address or a file (default: the "
                         "built-in document)");
+    playCmd->add_option("--ads-sim", play.adsSim,
+                        "Set a simulated ad network's behaviour, e.g. admob.interstitial.fill=0.5 "
+                        "(repeatable; after --ads-sim-file)");
+    playCmd->add_option("--ads-sim-file", play.adsSimFile,
+                        "JSON file of simulated ad network settings ({\"admob\":{...}})");
+    playCmd
+        ->add_option("--background-at", play.backgroundAt,
+                     "Leave the app for the background at this game time (seconds)")
+        ->check(CLI::NonNegativeNumber);
+    playCmd
+        ->add_option("--background-for", play.backgroundFor,
+                     "Seconds the app stays in the background (with --background-at)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     ka::PrefsCommand prefs(app);
     ka::EventsCommand events(app);
 

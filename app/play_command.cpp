@@ -7,15 +7,18 @@
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
 #include "runtime/engine_setup.h"
+#include "runtime/input/input_system.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
 #include "scenes/ad_layer.h"
+#include "scenes/ad_simulation.h"
 #include "scenes/analytics_wiring.h"
 #include "scenes/consent_wiring.h"
 #include "scenes/deployment_settings.h"
 #include "scenes/dev_punch_keys.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/max_simulation.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
 #include "scenes/sandbox_scene.h"
@@ -66,6 +69,49 @@ std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
     return settings;
 }
 
+/// Leaves the app for the background at a moment of unscaled game time and
+/// comes back a while later, as a player pressing home would.
+class BackgroundAt final : public EngineSystem {
+public:
+    BackgroundAt(double at, double seconds) : m_at(at), m_until(at + seconds) {}
+    void PollInput() override {
+        InputSystem* input = InputSystem::Find();
+        const double now = Time::UnscaledTime();
+        if (!input || m_state == 2) return;
+        if (m_state == 0 && now >= m_at) {
+            input->SetAppPaused(true);
+            m_state = 1;
+        }
+        if (m_state == 1 && now >= m_until) {
+            input->SetAppPaused(false);
+            m_state = 2;
+        }
+    }
+
+private:
+    double m_at, m_until;
+    int m_state = 0; // 0 before, 1 away, 2 back
+};
+
+/// The simulated ad networks' settings of this run; false (with the reason)
+/// for a bad file, key or value.
+/// The consent platform's and the mediation's own keys ("consent.*",
+/// "max.FORMAT.networks") go to them; the rest to the networks.
+bool ReadAdSimSettings(const PlayOptions& options, AdSimSettings& settings,
+                       ConsentSimSettings& consent, MaxMediationSimSettings& mediation,
+                       std::string& error) {
+    if (!options.adsSimFile.empty() && !settings.LoadFile(options.adsSimFile, &error)) return false;
+    for (const std::string& assignment : options.adsSim) {
+        if (ApplyConsentOrMediationSetting(assignment, consent, mediation, &error)) {
+            if (!error.empty()) return false;
+            continue;
+        }
+        if (!settings.SetAssignment(assignment, &error)) return false;
+    }
+    mediation.geography = GeographyOf(consent);
+    return true;
+}
+
 /// Headless runs play three levels unless told otherwise.
 constexpr int kDefaultHeadlessLevels = 3;
 /// A fixed seed keeps unattended runs repeatable.
@@ -82,6 +128,9 @@ struct BotRun {
 struct RunServices {
     DeploymentSettings deployment;
     AnalyticsSettings analytics;
+    AdSimSettings adSim;
+    ConsentSimSettings consent;
+    MaxMediationSimSettings mediation;
     std::filesystem::path dataDir;
 };
 
@@ -104,6 +153,10 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     // A run without its journal still plays; the services are left out.
     if (!InstallAnalyticsServices(services.dataDir, services.analytics, error))
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+    InstallAdSimulation(services.adSim);
+    if (options.backgroundAt)
+        Engine::Current().AddSystem(
+            std::make_unique<BackgroundAt>(*options.backgroundAt, options.backgroundFor));
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
@@ -114,7 +167,8 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     Services().Set<AndroidHost>(host);
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
     Services().Set<ReviewService>(std::make_shared<DesktopReview>());
-    InstallConsentPlatform(dataDir, ConsentSimSettings{});
+    InstallMaxSimulation(services.adSim, services.mediation,
+                         InstallConsentPlatform(dataDir, services.consent)->Store());
     if (options.screenshot.empty() || options.vibrationCue) VibrationCue::Build();
     if (options.dev) DevPunchKeys::Build();
     BotRun run;
@@ -302,13 +356,18 @@ int RunPlay(const PlayOptions& options) {
     }
     const std::optional<DeploymentSettings> deployment = LoadSettings(options);
     if (!deployment) return 2;
-    RunServices services{*deployment, {}, {}};
+    RunServices services{*deployment, {}, {}, {}, {}, {}};
     const std::filesystem::path settingsFile = options.settingsFile.empty()
                                                    ? DeploymentSettings::DefaultFile()
                                                    : std::filesystem::path(options.settingsFile);
     if (std::string error; !LoadAnalyticsSettings(settingsFile, services.analytics, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 1;
+    }
+    if (std::string error;
+        !ReadAdSimSettings(options, services.adSim, services.consent, services.mediation, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 2;
     }
     RunStore store;
     int failed = 0;

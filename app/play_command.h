@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ka {
 
@@ -56,6 +57,14 @@ struct PlayOptions {
     /// Where the remote ad configuration comes from: an http:// or
     /// https:// address, or a file; empty uses the built-in document.
     std::string config;
+    /// Settings of the simulated ad networks: a JSON file, then KEY=VALUE
+    /// assignments, later ones winning.
+    std::string adsSimFile;
+    std::vector<std::string> adsSim;
+    /// Game seconds (unscaled) at which the app leaves for the background,
+    /// and how long it stays there before it comes back.
+    std::optional<double> backgroundAt;
+    double backgroundFor = 2;
     /// How the bot answers the consent form: "accept" or "decline".
     std::string botConsent = "accept";
 };

@@ -14,6 +14,7 @@
 #include "player/punch_selection_new.h"
 #include "player/rate_us_controller.h"
 #include "player/splash.h"
+#include "services/ad_sim_overlay.h"
 #include "services/consent_dialog.h"
 
 #include <algorithm>
@@ -86,6 +87,17 @@ void PunchBot::AnswerRating(RateUsController& rate) {
             if (call.method == "RateUsStarNumberWise" && call.intArgument == rate.MinStarForStore &&
                 TapWidget(&button->GetGameObject()))
                 return;
+}
+
+void PunchBot::CloseAdvert(AdSimOverlay& overlay) {
+    if (overlay.FullScreenCard()) {
+        const bool watching =
+            overlay.Stage() && overlay.Stage()->RewardSecondsLeft(Time::UnscaledTime()) > 0;
+        if (Button* close = overlay.CloseButton(); close && !watching)
+            TapWidget(&close->GetGameObject());
+        return;
+    }
+    if (Button* collapse = overlay.CollapseButton()) TapWidget(&collapse->GetGameObject());
 }
 
 void PunchBot::ChooseOnShowcase(PunchSelectionNew& showcase) {
@@ -178,9 +190,15 @@ void PunchBot::Update() {
     // Watched every frame, so that a screen that closes and opens again
     // between two taps is looked at afresh.
     Component* screen = nullptr;
-    // The consent form stands over everything else.
+    // The consent form stands over everything else, adverts included.
     for (ConsentDialog* dialog : FindObjectsOfType<ConsentDialog>())
         screen = dialog;
+    // An advert over the game comes next: a player closes it before
+    // anything else, once it can be closed and a reward has been earned.
+    AdSimOverlay* ads = nullptr;
+    for (AdSimOverlay* overlay : FindObjectsOfType<AdSimOverlay>())
+        if (overlay->FullScreenCard() || overlay->CollapseButton()) ads = overlay;
+    if (!screen && ads) screen = ads;
     if (!screen)
         for (Splash* splash : FindObjectsOfType<Splash>())
             if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
@@ -201,6 +219,8 @@ void PunchBot::Update() {
         if (now - m_screenSince < lookTime) return;
         if (auto* dialog = dynamic_cast<ConsentDialog*>(screen))
             AnswerConsent(*dialog);
+        else if (auto* overlay = dynamic_cast<AdSimOverlay*>(screen))
+            CloseAdvert(*overlay);
         else if (auto* splash = dynamic_cast<Splash*>(screen))
             AnswerAgePanel(*splash);
         else if (auto* rate = dynamic_cast<RateUsController*>(screen))

@@ -1,10 +1,10 @@
 #pragma once
 // Plays the game with scripted touches through the same input path as a
-// finger: answers the first run's age panel, picks a punch on the showcase
-// screen, fetches each new punch type as its badge comes up, and punches the
-// standing enemies of the level one after another. It answers the consent
-// form as told (accepting unless told to decline). It lives across scene
-// loads, for a whole run.
+// finger: closes adverts as a player would, answers the consent form as
+// told (accepting unless told to decline) and the first run's age panel,
+// picks a punch on the showcase screen, fetches each new punch type as its
+// badge comes up, and punches the standing enemies of the level one after
+// another. It lives across scene loads, for a whole run.
 
 #include "platform/engine.h"
 
@@ -13,6 +13,7 @@
 
 namespace ka {
 
+class AdSimOverlay;
 class ConsentDialog;
 class Enemy;
 class PunchSelection;
@@ -50,6 +51,9 @@ private:
     void AnswerAgePanel(Splash& splash);
     void AnswerConsent(ConsentDialog& dialog);
     void AnswerRating(RateUsController& rate);
+    /// Closes a full-screen advert (a rewarded one after its countdown) or
+    /// collapses an expanded banner.
+    void CloseAdvert(AdSimOverlay& overlay);
     void ChooseOnShowcase(PunchSelectionNew& showcase);
     void ChooseOnList(PunchSelection& list);
     void Punch();

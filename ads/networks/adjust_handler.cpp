@@ -21,19 +21,35 @@ void AdjustHandler::AdjustUpdateOption(std::string isEurArea, char isAdsPersonal
     if (AdjustSdk* adjust = Service<AdjustSdk>()) adjust->TrackThirdPartySharing(sharing);
 }
 
+double AdjustHandler::AdmobRevenueAmount(int64_t valueMicros) {
+    return static_cast<double>(static_cast<float>(valueMicros) / 1000000.0f);
+}
+
+void AdjustHandler::SendAdmobRevEvent(const admob::AdValue& impressionData) {
+    AdjustSdk* adjust = Service<AdjustSdk>();
+    if (!adjust) return;
+    AdjustAdRevenue revenue;
+    revenue.source = "admob_sdk";
+    revenue.revenue = AdmobRevenueAmount(impressionData.valueMicros);
+    revenue.currency = impressionData.currencyCode;
+    adjust->TrackAdRevenue(revenue);
+}
+
 void AdjustHandler::SendMaxRevEvent(const std::string& /*adUnitId*/,
                                     const MaxAdInfo& impressionData) {
     TrackMaxRevenue(impressionData);
 }
 
 void AdjustHandler::TrackMaxRevenue(const MaxAdInfo& impressionData) {
+    AdjustSdk* adjust = Service<AdjustSdk>();
+    if (!adjust) return;
     AdjustAdRevenue revenue;
     revenue.source = "applovin_max_sdk";
     revenue.revenue = impressionData.revenue;
     revenue.currency = "USD";
     revenue.adRevenueNetwork = impressionData.networkName;
     revenue.adRevenueUnit = impressionData.adFormat + "_" + impressionData.adUnitIdentifier;
-    if (AdjustSdk* adjust = Service<AdjustSdk>()) adjust->TrackAdRevenue(revenue);
+    adjust->TrackAdRevenue(revenue);
 }
 
 KA_REGISTER_COMPONENT(AdjustHandler)

@@ -1,6 +1,96 @@
 #include "ads/networks/google_admob_controller.h"
 
+#include "ads/networks/adjust_handler.h"
+#include "ads/networks/appmetrica_analytics.h"
+#include "ads/networks/max_banner_side.h"
+#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/thread_dispatcher.h"
+#include "platform/gameanalytics.h"
+#include "platform/prefs.h"
+#include "player/toast_message.h"
+
+#if __has_include("analytics/app_matrica_events.h")
+#include "analytics/app_matrica_events.h"
+#define KA_HAS_APPMATRICA_EVENTS 1
+#endif
+#if __has_include("analytics/level_time_calculation.h")
+#include "analytics/level_time_calculation.h"
+#define KA_HAS_LEVEL_TIMER 1
+#endif
+
+#include <fmt/format.h>
+
 namespace ka {
+
+using namespace admob;
+
+/// What the queued handlers of one ad object know of it: they compare it
+/// with the controller's current one to tell a stale event from a live one.
+struct GoogleAdMobController::AdObject {
+    uint64_t id = 0;
+    /// The unit id the request used (the test unit in test mode).
+    std::string unitId;
+    GAAdMobAdKind kind = GAAdMobAdKind::Banner;
+    bool squareBanner = false;
+    /// GameAnalytics listens to this object's impression revenue already.
+    bool gaSubscribed = false;
+    /// Shown and not yet closed or failed.
+    bool onScreen = false;
+    /// The level timer was paused for this show.
+    bool pausedTimer = false;
+};
+
+namespace {
+
+constexpr const char* kSdkName = "Admob";
+constexpr const char* kNoAd = "No Ad Availble!";
+
+RemoteValues* Orchestrator() {
+    return RemoteValues::Instance.Get();
+}
+
+void AdEvent(GAAdAction action, GAAdType type, std::string_view placement) {
+    if (GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>())
+        ga->NewAdEvent(action, type, kSdkName, placement);
+}
+
+const char* TrueFalse(bool b) {
+    return b ? "True" : "False";
+}
+
+void PauseLevelTimer() {
+#ifdef KA_HAS_LEVEL_TIMER
+    if (LevelTimeCalculation* timer = LevelTimeCalculation::Instance.Get())
+        timer->PauseLevelTimer();
+#endif
+}
+
+void ResumeLevelTimer() {
+#ifdef KA_HAS_LEVEL_TIMER
+    if (LevelTimeCalculation* timer = LevelTimeCalculation::Instance.Get())
+        timer->ResumeLevelTimer();
+#endif
+}
+
+enum class PlacementFormat { Banner, SquareBanner, Interstitial, Rewarded, AppOpen };
+
+void PlacementEvent(PlacementFormat format, std::string_view placement) {
+#ifdef KA_HAS_APPMATRICA_EVENTS
+    using F = AppMatricaEvents::AdFormat;
+    constexpr F kFormats[] = {F::Admob_Banner, F::Admob_SquareBanner, F::Admob_Interstitial,
+                              F::Admob_Rewarded, F::AppOpen};
+    AppMatricaEvents::Log_AppMatrica_Ad_Event(kFormats[static_cast<int>(format)], placement);
+#else
+    (void)format;
+    (void)placement;
+#endif
+}
+
+bool RemoveAdsPreference() {
+    return PlayerPrefs::GetInt("RemoveAds", 0) != 0;
+}
+
+} // namespace
 
 void GoogleAdMobController::VisitFields(FieldVisitor& v) {
     Field(v, "Admob_Banner_Id", Admob_Banner_Id);
@@ -8,35 +98,779 @@ void GoogleAdMobController::VisitFields(FieldVisitor& v) {
     Field(v, "Admob_Interstitial_Id", Admob_Interstitial_Id);
     Field(v, "Admob_Rewarded_Id", Admob_Rewarded_Id);
     Field(v, "Admob_AppOpen_Id", Admob_AppOpen_Id);
+    Field(v, "TestBannerAdUnitId", TestBannerAdUnitId);
+    Field(v, "TestInterstitialAdUnitId", TestInterstitialAdUnitId);
+    Field(v, "TestRewardedAdUnitId", TestRewardedAdUnitId);
+    Field(v, "TestAppOpenAdUnitId", TestAppOpenAdUnitId);
+    Field(v, "TestDeviceId", TestDeviceId);
+}
+
+void GoogleAdMobController::RegisterMethods(MethodTable<GoogleAdMobController>& t) {
+    t.Add("OffAdNow", &GoogleAdMobController::OffAdNow);
+    t.Add("AdmobInspector", &GoogleAdMobController::AdmobInspector);
 }
 
 void GoogleAdMobController::Awake() {
     if (!Instance) Instance = this;
 }
 
-void GoogleAdMobController::InitializeAdmob() {
-    // Waits for the AdMob network.
+void GoogleAdMobController::Start() {
+    AdMobSdk* sdk = Service<AdMobSdk>();
+    if (!sdk) return;
+    sdk->SetiOSAppPauseOnBackground(true);
+    RequestConfiguration config;
+    config.testDeviceIds = {kSimulatorId, TestDeviceId};
+    sdk->SetRequestConfiguration(config);
+    sdk->SetRaiseAdEventsOnMainThread(false);
+    Ref<GoogleAdMobController> self(this);
+    m_appStateSubscription = sdk->SubscribeAppStateChanged([self](AppState state) {
+        // The notifier raises on an SDK thread; the rule shows adverts, so
+        // it runs on the main thread like every other state change.
+        ThreadDispatcher::Enqueue([self, state] {
+            if (GoogleAdMobController* c = self.Get()) c->OnAppStateChanged(state);
+        });
+    });
 }
 
-void GoogleAdMobController::RegisterMethods(MethodTable<GoogleAdMobController>& t) {
-    t.Add("OffAdNow", &GoogleAdMobController::OffAdNow);
+void GoogleAdMobController::OnDestroy() {
+    if (AdMobSdk* sdk = Service<AdMobSdk>(); sdk && m_appStateSubscription)
+        sdk->UnsubscribeAppStateChanged(m_appStateSubscription);
+    m_appStateSubscription = 0;
 }
+
+void GoogleAdMobController::PrintStatus(std::string_view message) {
+    if (RemoteValues* rv = Orchestrator()) rv->DebugLog(message);
+}
+
+void GoogleAdMobController::PrintStatusFromSdk(std::string message) {
+    ThreadDispatcher::Enqueue([message = std::move(message)] {
+        if (RemoteValues* rv = Orchestrator()) rv->DebugLog(message);
+    });
+}
+
+void GoogleAdMobController::Dispatch(const Ref<GoogleAdMobController>& self,
+                                     std::function<void(GoogleAdMobController&)> work) {
+    ThreadDispatcher::Enqueue([self, work = std::move(work)] {
+        if (GoogleAdMobController* c = self.Get()) work(*c);
+    });
+}
+
+std::shared_ptr<GoogleAdMobController::AdObject>
+GoogleAdMobController::NewAdObject(std::string unitId, int kind) {
+    auto info = std::make_shared<AdObject>();
+    info->id = m_nextAdObject++;
+    info->unitId = std::move(unitId);
+    info->kind = static_cast<GAAdMobAdKind>(kind);
+    return info;
+}
+
+bool GoogleAdMobController::OtherOnScreen(const AdObject* self) const {
+    for (const auto& slot : {m_interstitial, m_rewarded, m_appOpen})
+        if (slot && slot.get() != self && slot->onScreen) return true;
+    return false;
+}
+
+void GoogleAdMobController::SetShowingAd() {
+    ShowingAd = true;
+    CancelInvoke("OffAdNow");
+}
+
+// Start-up.
+
+void GoogleAdMobController::InitializeAdmob() {
+    if (SdkInitialized) {
+        PrintStatus("Admob SDK Already Initialized");
+        return;
+    }
+    AdMobSdk* sdk = Service<AdMobSdk>();
+    if (!sdk) return;
+    Ref<GoogleAdMobController> self(this);
+    sdk->Initialize([self](const InitializationStatus&) {
+        ThreadDispatcher::Enqueue([self] {
+            GoogleAdMobController* c = self.Get();
+            if (!c) return;
+            c->PrintStatus("Admob Initialization completed.");
+            if (PlayerPrefs::GetInt("RemoveAds", 0) == 0) {
+                c->RequestAndLoadInterstitialAd();
+                c->RequestAndLoadAppOpenAd();
+            }
+            c->RequestAndLoadRewardedAd();
+        });
+    });
+    SdkInitialized = true;
+}
+
+// Banners.
+
+void GoogleAdMobController::RequestBannerAd(AdSize AdType, AdPosition adPosition) {
+    RemoteValues* rv = Orchestrator();
+    AdMobSdk* sdk = Service<AdMobSdk>();
+    if (!rv || !sdk) return;
+    if (rv->AdsPurchased) {
+        PrintStatus("Banner Not Shown. Because You have Purchased Banner Ads.");
+        return;
+    }
+    const std::string unitId = rv->TestAds ? TestBannerAdUnitId : Admob_Banner_Id;
+    PrintStatus("Requesting Admob Banner ad");
+    if (bannerView) DestroyBannerAd();
+    bannerView = sdk->CreateBannerView(unitId, AdType, adPosition);
+    if (!bannerView) return;
+    m_banner = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::Banner));
+    AdRequest request;
+    AttachBannerHandlers(bannerView, m_banner, adPosition);
+    const char* extra = adPosition == AdPosition::Bottom ? "bottom"
+                        : adPosition == AdPosition::Top  ? "top"
+                                                         : nullptr;
+    const OtherVaribles& other = rv->LoadRemoteValues.Other_Varibles;
+    if (rv->Collapsible_Banner) {
+        if (extra) request.extras["collapsible"] = extra;
+    } else if (other.Collapsible_Banner_AfterLevels &&
+               rv->User_Current_Level >= other.Collapsible_Banner_Level) {
+        if (extra) request.extras["collapsible"] = extra;
+    }
+    bannerView->LoadAd(request);
+}
+
+void GoogleAdMobController::AttachBannerHandlers(const std::shared_ptr<BannerView>& view,
+                                                 std::shared_ptr<AdObject> info,
+                                                 AdPosition position) {
+    const Ref<GoogleAdMobController> self(this);
+    // Each queued handler acts only while its view is still the current one.
+    auto live = [](GoogleAdMobController& c, const std::shared_ptr<AdObject>& i) {
+        return c.m_banner == i && c.bannerView;
+    };
+    BannerViewEvents e;
+    e.OnBannerAdLoaded = [self, info, position, live] {
+        Dispatch(self, [info, position, live](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            AdEvent(GAAdAction::Loaded, GAAdType::Banner, "Banner");
+            c.PrintStatus("Admob Banner ad loaded.");
+            c.CollapsibleCheck(position);
+        });
+    };
+    e.OnBannerAdLoadFailed = [self, info, live](const AdError& error) {
+        Dispatch(self, [info, live, message = error.message](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            AdEvent(GAAdAction::FailedShow, GAAdType::Banner, "Banner");
+            c.PrintStatus("Admob Banner ad failed to load with error: " + message);
+        });
+    };
+    e.OnAdImpressionRecorded = [] {
+        PrintStatusFromSdk("Admob Banner ad recorded an impression.");
+    };
+    e.OnAdClicked = [self, info, live] {
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            AdEvent(GAAdAction::Clicked, GAAdType::Banner, "Banner");
+            c.PrintStatus("Admob Banner ad recorded a click.");
+        });
+    };
+    e.OnAdFullScreenContentOpened = [] { PrintStatusFromSdk("Admob Banner ad opening."); };
+    e.OnAdFullScreenContentClosed = [] { PrintStatusFromSdk("Admob Banner ad closed."); };
+    e.OnAdPaid = [self, info, live](const AdValue& value) {
+        Dispatch(self, [info, live, value](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            AdEvent(GAAdAction::Show, GAAdType::Banner, "Banner");
+            c.PrintStatus(
+                fmt::format("Banner view paid {0} {1}.", value.currencyCode, value.valueMicros));
+            c.ReportPaid(value, *info);
+        });
+    };
+    view->SetEvents(std::move(e));
+}
+
+void GoogleAdMobController::CollapsibleCheck(AdPosition position) {
+    RemoteValues* rv = Orchestrator();
+    if (!rv || !bannerView) return;
+    const OtherVaribles& other = rv->LoadRemoteValues.Other_Varibles;
+    if (!other.Collapsible_Banner_AfterLevels ||
+        rv->User_Current_Level < other.Collapsible_Banner_Level)
+        return;
+    if (bannerView->IsCollapsible()) {
+        PrintStatus("Collapsible Banner ad loaded.");
+        return;
+    }
+    PrintStatus("Collapsible Banner ad NOT loaded.");
+    DestroyBannerAd();
+    if (!m_maxSide || !m_maxSide->BannerLoaded()) return;
+    PrintStatus("Collapsible Banner ad NOT loaded.Showing MAX Banner.");
+    if (position == AdPosition::Bottom)
+        m_maxSide->Show_MAX_Banner(MaxBannerEdge::BottomCenter);
+    else if (position == AdPosition::Top)
+        m_maxSide->Show_MAX_Banner(MaxBannerEdge::TopCenter);
+}
+
+void GoogleAdMobController::DestroyBannerAd() {
+    if (!bannerView) return;
+    bannerView->Destroy();
+    bannerView = nullptr;
+    m_banner = nullptr;
+}
+
+void GoogleAdMobController::RequestSquareBannerAd(AdPosition SquareBannerPos) {
+    RemoteValues* rv = Orchestrator();
+    AdMobSdk* sdk = Service<AdMobSdk>();
+    if (!rv || !sdk) return;
+    if (rv->AdsPurchased) {
+        PrintStatus("Square Banner Not Shown. Because You have Purchased Square Banner Ads.");
+        return;
+    }
+    PrintStatus("Requesting Admob Square Banner ad");
+    const std::string unitId = rv->TestAds ? TestBannerAdUnitId : Admob_SquareBanner_Id;
+    if (SquarebannerView) DestroySquareBannerAd();
+    SquarebannerView = sdk->CreateBannerView(unitId, AdSize::MediumRectangle(), SquareBannerPos);
+    if (!SquarebannerView) return;
+    m_squareBanner = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::Banner));
+    m_squareBanner->squareBanner = true;
+    AttachSquareBannerHandlers(SquarebannerView, m_squareBanner);
+    SquarebannerView->LoadAd(AdRequest{});
+}
+
+void GoogleAdMobController::AttachSquareBannerHandlers(const std::shared_ptr<BannerView>& view,
+                                                       std::shared_ptr<AdObject> info) {
+    const Ref<GoogleAdMobController> self(this);
+    auto live = [](GoogleAdMobController& c, const std::shared_ptr<AdObject>& i) {
+        return c.m_squareBanner == i && c.SquarebannerView;
+    };
+    BannerViewEvents e;
+    e.OnBannerAdLoaded = [self, info, live] {
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            AdEvent(GAAdAction::Loaded, GAAdType::Banner, "SquareBanner");
+            c.PrintStatus("Admob Square Banner ad loaded.");
+        });
+    };
+    e.OnBannerAdLoadFailed = [self, info, live](const AdError& error) {
+        Dispatch(self, [info, live, message = error.message](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            AdEvent(GAAdAction::FailedShow, GAAdType::Banner, "SquareBanner");
+            c.PrintStatus("Admob Square Banner ad failed to load with error: " + message);
+        });
+    };
+    e.OnAdImpressionRecorded = [] {
+        PrintStatusFromSdk("Admob Square Banner ad recorded an impression.");
+    };
+    e.OnAdClicked = [self, info, live] {
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            AdEvent(GAAdAction::Clicked, GAAdType::Banner, "SquareBanner");
+            c.PrintStatus("Admob Square Banner ad recorded a click.");
+        });
+    };
+    e.OnAdFullScreenContentOpened = [] { PrintStatusFromSdk("Admob Square Banner ad opening."); };
+    e.OnAdFullScreenContentClosed = [] { PrintStatusFromSdk("Admob Square Banner ad closed."); };
+    e.OnAdPaid = [self, info, live](const AdValue& value) {
+        Dispatch(self, [info, live, value](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            AdEvent(GAAdAction::Show, GAAdType::Banner, "SquareBanner");
+            c.PrintStatus(fmt::format("Square Banner view paid {0} {1}.", value.currencyCode,
+                                      value.valueMicros));
+            c.ReportPaid(value, *info);
+        });
+    };
+    view->SetEvents(std::move(e));
+}
+
+void GoogleAdMobController::DestroySquareBannerAd() {
+    if (!SquarebannerView) return;
+    SquarebannerView->Destroy();
+    SquarebannerView = nullptr;
+    m_squareBanner = nullptr;
+}
+
+// The in-progress flag.
 
 void GoogleAdMobController::ShowingAdStatus() {
-    Invoke("OffAdNow", 1);
+    Invoke("OffAdNow", 1.0f);
 }
 
 void GoogleAdMobController::OffAdNow() {
     ShowingAd = false;
 }
 
+// Paid events.
+
+void GoogleAdMobController::ReportPaid(const AdValue& value, AdObject& info) {
+    RemoteValues* rv = Orchestrator();
+    AdjustHandler::SendAdmobRevEvent(value);
+    if (!info.gaSubscribed) {
+        // One listener per ad object: it hears every later impression itself.
+        info.gaSubscribed = true;
+        if (GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>())
+            ga->AttachAdMobImpressionListener(info.kind, info.unitId, info.id);
+    }
+    const std::string none;
+    using F = AppmetricaAnalytics::AdFormat;
+    switch (info.kind) {
+    case GAAdMobAdKind::Banner:
+        if (info.squareBanner) {
+            const std::string& placement = rv ? rv->SquareBanner_PlacementName : none;
+            PlacementEvent(PlacementFormat::SquareBanner, placement);
+            AppmetricaAnalytics::ReportRevenue_Admob(value, F::MREC, Admob_SquareBanner_Id,
+                                                     placement);
+        } else {
+            const std::string& placement = rv ? rv->Banner_PlacementName : none;
+            PlacementEvent(PlacementFormat::Banner, placement);
+            AppmetricaAnalytics::ReportRevenue_Admob(value, F::Banner, Admob_Banner_Id, placement);
+        }
+        break;
+    case GAAdMobAdKind::Interstitial: {
+        const std::string& placement = rv ? rv->Intersitital_PlacementName : none;
+        PlacementEvent(PlacementFormat::Interstitial, placement);
+        AppmetricaAnalytics::ReportRevenue_Admob(value, F::Interstitial, Admob_Interstitial_Id,
+                                                 placement);
+        break;
+    }
+    case GAAdMobAdKind::Rewarded: {
+        const std::string& placement = rv ? rv->Rewarded_PlacementName : none;
+        PlacementEvent(PlacementFormat::Rewarded, placement);
+        AppmetricaAnalytics::ReportRevenue_Admob(value, F::Rewarded, Admob_Rewarded_Id, placement);
+        break;
+    }
+    case GAAdMobAdKind::AppOpen:
+        PlacementEvent(PlacementFormat::AppOpen, rv ? rv->AppOpen_PlacementName : none);
+        break;
+    }
+}
+
+// Interstitial.
+
+void GoogleAdMobController::RequestAndLoadInterstitialAd() {
+    const Ref<GoogleAdMobController> self(this);
+    RemoteValues* rv = Orchestrator();
+    AdMobSdk* sdk = Service<AdMobSdk>();
+    PrintStatus("Requesting Admob Interstitial ad");
+    DestroyInterstitialAd();
+    if (!sdk) return;
+    const std::string unitId = rv && rv->TestAds ? TestInterstitialAdUnitId : Admob_Interstitial_Id;
+    auto info = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::Interstitial));
+    m_interstitial = info;
+    sdk->LoadInterstitialAd(
+        unitId, AdRequest{},
+        [self, info](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+            Dispatch(self, [ad, error, info](GoogleAdMobController& c) {
+                c.OnInterstitialLoaded(ad, error, info);
+            });
+        });
+}
+
+void GoogleAdMobController::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad,
+                                                 std::optional<AdError> error,
+                                                 std::shared_ptr<AdObject> info) {
+    const Ref<GoogleAdMobController> self(this);
+    if (m_interstitial != info) {
+        // A newer request replaced this one: what it loaded is not kept.
+        if (ad) ad->Destroy();
+        return;
+    }
+    if (error) {
+        PrintStatus("Admob Interstitial ad failed to load with error: " + error->message);
+        AdEvent(GAAdAction::FailedShow, GAAdType::Interstitial, "Interstitial");
+        return;
+    }
+    if (!ad) {
+        // Neither an advert nor an error: an empty slot, as after a failed load.
+        PrintStatus("Admob Interstitial Unexpected error: Interstitial load event fired with "
+                    "null ad and null error.");
+        return;
+    }
+    PrintStatus("Admob Interstitial ad loaded.");
+    AdEvent(GAAdAction::Loaded, GAAdType::Interstitial, "Interstitial");
+    interstitialAd = ad;
+    auto live = [](GoogleAdMobController& c, const std::shared_ptr<AdObject>& i) {
+        return c.m_interstitial == i && c.interstitialAd;
+    };
+    FullScreenContentEvents e;
+    e.OnAdFullScreenContentOpened = [self, info, live] {
+        ShowingAd = true;
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            c.SetShowingAd();
+            AdEvent(GAAdAction::Clicked, GAAdType::Interstitial, "Interstitial");
+            c.PrintStatus("Admob Interstitial ad opening.");
+        });
+    };
+    e.OnAdFullScreenContentClosed = [self, info, live] {
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            info->onScreen = false;
+            c.PrintStatus("Admob Interstitial ad closed.");
+            // The loading panel of the interstitial placements hides itself
+            // here once that panel exists.
+            c.RequestAndLoadInterstitialAd();
+            c.ShowingAdStatus();
+            ResumeLevelTimer();
+        });
+    };
+    e.OnAdImpressionRecorded = [] {
+        PrintStatusFromSdk("Admob Interstitial ad recorded an impression.");
+    };
+    e.OnAdClicked = [self, info, live] {
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            AdEvent(GAAdAction::Clicked, GAAdType::Interstitial, "Interstitial");
+            c.PrintStatus("Admob Interstitial ad recorded a click.");
+        });
+    };
+    e.OnAdFullScreenContentFailed = [self, info, live](const AdError& error) {
+        PrintStatusFromSdk("Interstitial ad failed to show with error: " + error.message);
+        // It never showed: end the show as a close would, or the flag and
+        // the paused level timer would stay for the rest of the run.
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (!live(c, info) || !info->onScreen) return;
+            info->onScreen = false;
+            if (!c.OtherOnScreen(info.get())) c.ShowingAdStatus();
+            ResumeLevelTimer();
+        });
+    };
+    e.OnAdPaid = [self, info, live](const AdValue& value) {
+        Dispatch(self, [info, live, value](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            c.PrintStatus(fmt::format("{0} (currency: {1}, value: {2}",
+                                      "Interstitial ad received a paid event.", value.currencyCode,
+                                      value.valueMicros));
+            c.ReportPaid(value, *info);
+        });
+    };
+    ad->SetEvents(std::move(e));
+}
+
 void GoogleAdMobController::ShowInterstitialAd() {
-    // Waits for the AdMob network.
+    RemoteValues* rv = Orchestrator();
+    if (!rv) return;
+    const bool delayTimer = rv->LoadRemoteValues.DelayAds_Work.DelayTimer;
+    if (delayTimer && !rv->ShowAdNow && !rv->Direct_Interstitial_Call) return;
+    if (!rv->AdsPurchased) {
+        if (interstitialAd && interstitialAd->CanShowAd()) {
+            AdEvent(GAAdAction::Show, GAAdType::Interstitial, "Interstitial");
+            m_interstitial->onScreen = true;
+            interstitialAd->Show();
+            SetShowingAd();
+            PauseLevelTimer();
+        } else {
+            ToastMessage::ShowMessage(kNoAd);
+            PrintStatus("Admob Interstitial ad is not ready yet.");
+            // Nothing shows: the flag is up for a second, as after a close,
+            // unless another advert already holds it.
+            if (!ShowingAd) {
+                SetShowingAd();
+                ShowingAdStatus();
+            }
+            if (!(m_interstitial && m_interstitial->onScreen)) RequestAndLoadInterstitialAd();
+        }
+    }
+    if (delayTimer && rv->ShowAdNow) rv->ResetDelayAdTimer();
+}
+
+void GoogleAdMobController::DestroyInterstitialAd() {
+    if (interstitialAd) interstitialAd->Destroy();
+    interstitialAd = nullptr;
+    m_interstitial = nullptr;
+}
+
+// Rewarded.
+
+void GoogleAdMobController::RequestAndLoadRewardedAd() {
+    const Ref<GoogleAdMobController> self(this);
+    RemoteValues* rv = Orchestrator();
+    AdMobSdk* sdk = Service<AdMobSdk>();
+    PrintStatus("Requesting Admob Rewarded ad");
+    DestroyRewardedAd();
+    if (!sdk) return;
+    const std::string unitId = rv && rv->TestAds ? TestRewardedAdUnitId : Admob_Rewarded_Id;
+    auto info = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::Rewarded));
+    m_rewarded = info;
+    sdk->LoadRewardedAd(unitId, AdRequest{},
+                        [self, info](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
+                            Dispatch(self, [ad, error, info](GoogleAdMobController& c) {
+                                c.OnRewardedLoaded(ad, error, info);
+                            });
+                        });
+}
+
+void GoogleAdMobController::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
+                                             std::optional<AdError> error,
+                                             std::shared_ptr<AdObject> info) {
+    const Ref<GoogleAdMobController> self(this);
+    if (m_rewarded != info) {
+        if (ad) ad->Destroy();
+        return;
+    }
+    // A failed load clears nothing: whatever set the flag clears it itself,
+    // and another advert may be on screen now.
+    if (error) {
+        AdEvent(GAAdAction::FailedShow, GAAdType::RewardedVideo, "Rewarded");
+        PrintStatus("Admob Rewarded ad failed to load with error: " + error->message);
+        return;
+    }
+    if (!ad) {
+        AdEvent(GAAdAction::FailedShow, GAAdType::RewardedVideo, "Rewarded");
+        PrintStatus("Admob Rewarded ad failed to load");
+        return;
+    }
+    AdEvent(GAAdAction::Loaded, GAAdType::RewardedVideo, "Rewarded");
+    PrintStatus("Admob Reward ad loaded.");
+    rewardedAd = ad;
+    auto live = [](GoogleAdMobController& c, const std::shared_ptr<AdObject>& i) {
+        return c.m_rewarded == i && c.rewardedAd;
+    };
+    FullScreenContentEvents e;
+    e.OnAdFullScreenContentOpened = [self, info, live] {
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            AdEvent(GAAdAction::Clicked, GAAdType::RewardedVideo, "Rewarded");
+            c.PrintStatus("Admob Reward ad opening.");
+            c.SetShowingAd();
+        });
+    };
+    e.OnAdFullScreenContentClosed = [self, info, live] {
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            info->onScreen = false;
+            c.PrintStatus("Admob Reward ad closed.");
+            c.RequestAndLoadRewardedAd();
+            c.ShowingAdStatus();
+            ResumeLevelTimer();
+        });
+    };
+    e.OnAdImpressionRecorded = [] {
+        PrintStatusFromSdk("Admob Reward ad recorded an impression.");
+    };
+    e.OnAdClicked = [self, info, live] {
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            AdEvent(GAAdAction::Clicked, GAAdType::RewardedVideo, "Rewarded");
+            c.SetShowingAd();
+        });
+    };
+    e.OnAdFullScreenContentFailed = [self, info, live](const AdError& error) {
+        PrintStatusFromSdk("Rewarded ad failed to show with error: " + error.message);
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (!live(c, info) || !info->onScreen) return;
+            info->onScreen = false;
+            c.m_rewardShow = 0; // nothing was watched: nothing to earn
+            if (!c.OtherOnScreen(info.get())) c.ShowingAdStatus();
+            ResumeLevelTimer();
+        });
+    };
+    e.OnAdPaid = [self, info, live](const AdValue& value) {
+        Dispatch(self, [info, live, value](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            c.PrintStatus(
+                fmt::format("Rewarded ad paid {0} {1}.", value.currencyCode, value.valueMicros));
+            c.ReportPaid(value, *info);
+        });
+    };
+    ad->SetEvents(std::move(e));
 }
 
 void GoogleAdMobController::ShowRewardedAd(std::function<void()> RewardCallback) {
-    // Waits for the AdMob network; the reward waits with it.
+    const Ref<GoogleAdMobController> self(this);
     RewardedCallBack = std::move(RewardCallback);
+    if (rewardedAd && rewardedAd->CanShowAd()) {
+        AdEvent(GAAdAction::Show, GAAdType::RewardedVideo, "Rewarded");
+        SetShowingAd();
+        PauseLevelTimer();
+        m_rewarded->onScreen = true;
+        const uint64_t show = m_nextShow++;
+        m_rewardShow = show;
+        rewardedAd->Show([self, show](const Reward& reward) {
+            PrintStatusFromSdk(fmt::format("Admob User earned Rewarded ad a reward: {0} {1} ",
+                                           reward.amount, reward.type));
+            // Granted for the show that earned it, once, whatever the
+            // controller holds by the time this runs.
+            Dispatch(self, [show](GoogleAdMobController& c) {
+                if (c.m_rewardShow != show) return;
+                c.m_rewardShow = 0;
+                std::function<void()> grant = std::move(c.RewardedCallBack);
+                c.RewardedCallBack = nullptr;
+                if (grant) grant();
+            });
+        });
+    } else {
+        PrintStatus("Rewarded ad is not ready yet.");
+        ToastMessage::ShowMessage(kNoAd);
+        if (!ShowingAd) {
+            SetShowingAd();
+            ShowingAdStatus();
+        }
+        if (!(m_rewarded && m_rewarded->onScreen))
+            Dispatch(self, [](GoogleAdMobController& c) { c.RequestAndLoadRewardedAd(); });
+    }
+}
+
+bool GoogleAdMobController::CanShowRewardedAd() const {
+    return rewardedAd && rewardedAd->CanShowAd();
+}
+
+void GoogleAdMobController::DestroyRewardedAd() {
+    if (rewardedAd) rewardedAd->Destroy();
+    rewardedAd = nullptr;
+    m_rewarded = nullptr;
+}
+
+// App-open.
+
+bool GoogleAdMobController::IsAppOpenAdAvailable() const {
+    return !isShowingAppOpenAd && appOpenAd && appOpenAd->CanShowAd() &&
+           static_cast<double>(Time::RealtimeSinceStartup()) < appOpenExpireTime;
+}
+
+void GoogleAdMobController::RequestAndLoadAppOpenAd() {
+    const Ref<GoogleAdMobController> self(this);
+    RemoteValues* rv = Orchestrator();
+    AdMobSdk* sdk = Service<AdMobSdk>();
+    PrintStatus("Requesting Admob App Open ad");
+    DestroyAppOpenAd();
+    if (!sdk) return;
+    const std::string unitId = rv && rv->TestAds ? TestAppOpenAdUnitId : Admob_AppOpen_Id;
+    auto info = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::AppOpen));
+    m_appOpen = info;
+    sdk->LoadAppOpenAd(unitId, AdRequest{},
+                       [self, info](std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
+                           Dispatch(self, [ad, error, info](GoogleAdMobController& c) {
+                               c.OnAppOpenLoaded(ad, error, info);
+                           });
+                       });
+}
+
+void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
+                                            std::optional<AdError> error,
+                                            std::shared_ptr<AdObject> info) {
+    const Ref<GoogleAdMobController> self(this);
+    if (m_appOpen != info) {
+        if (ad) ad->Destroy();
+        return;
+    }
+    if (error) {
+        // Clears nothing: no app-open advert of this request is on screen,
+        // and another advert may be.
+        PrintStatus("Admob App open ad failed to load with error: " + error->message);
+        return;
+    }
+    if (!ad) {
+        PrintStatus("Admob App open ad failed to load.");
+        return;
+    }
+    PrintStatus("Admob App Open ad loaded. Please background the app and return.");
+    appOpenAd = ad;
+    appOpenExpireTime = static_cast<double>(Time::RealtimeSinceStartup()) + APPOPEN_TIMEOUT;
+    auto live = [](GoogleAdMobController& c, const std::shared_ptr<AdObject>& i) {
+        return c.m_appOpen == i && c.appOpenAd;
+    };
+    FullScreenContentEvents e;
+    e.OnAdFullScreenContentOpened = [self, info, live] {
+        PrintStatusFromSdk("Admob App Open ad opened.");
+        ShowingAd = true;
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (live(c, info)) c.SetShowingAd();
+        });
+    };
+    e.OnAdFullScreenContentClosed = [self, info, live] {
+        Dispatch(self, [info, live](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            info->onScreen = false;
+            c.PrintStatus("Admob App Open ad Closed.");
+            c.isShowingAppOpenAd = false;
+            c.RequestAndLoadAppOpenAd();
+            ShowingAd = false;
+            ResumeLevelTimer();
+        });
+    };
+    e.OnAdImpressionRecorded = [] {
+        PrintStatusFromSdk("Admob App Open ad recorded an impression.");
+    };
+    e.OnAdClicked = [] { PrintStatusFromSdk("App open ad recorded a click."); };
+    e.OnAdFullScreenContentFailed = [self, info, live](const AdError& error) {
+        Dispatch(self, [info, live, message = error.message](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            c.PrintStatus("Admob App Open ad failed to present with error: " + message);
+            const bool wasShowing = info->onScreen;
+            info->onScreen = false;
+            c.isShowingAppOpenAd = false;
+            c.DestroyAppOpenAd();
+            c.RequestAndLoadAppOpenAd();
+            if (wasShowing) {
+                if (!c.OtherOnScreen(nullptr)) ShowingAd = false;
+                ResumeLevelTimer();
+            }
+        });
+    };
+    e.OnAdPaid = [self, info, live](const AdValue& value) {
+        Dispatch(self, [info, live, value](GoogleAdMobController& c) {
+            if (!live(c, info)) return;
+            c.PrintStatus(fmt::format("{0} (currency: {1}, value: {2}",
+                                      "App open ad received a paid event.", value.currencyCode,
+                                      value.valueMicros));
+            c.ReportPaid(value, *info);
+        });
+    };
+    ad->SetEvents(std::move(e));
+}
+
+void GoogleAdMobController::ShowAppOpenAd() {
+    if (!IsAppOpenAdAvailable() || ShowingAd) {
+        PrintStatus(std::string("The Varible !IsAppOpenAdAvailable value is =") +
+                    TrueFalse(!IsAppOpenAdAvailable()));
+        PrintStatus(std::string("The Varible ShowingAd value is =") + TrueFalse(ShowingAd));
+        PrintStatus("Showing Ad Thats Why No Admob App Open Shown");
+        // A refusal while an advert is on screen (or just closed) leaves
+        // that advert and the flag alone.
+        if (ShowingAd || isShowingAppOpenAd) return;
+        RequestAndLoadAppOpenAd();
+        return;
+    }
+    isShowingAppOpenAd = true;
+    m_appOpen->onScreen = true;
+    appOpenAd->Show();
+    PauseLevelTimer();
+}
+
+void GoogleAdMobController::DestroyAppOpenAd() {
+    if (appOpenAd) appOpenAd->Destroy();
+    appOpenAd = nullptr;
+    m_appOpen = nullptr;
+}
+
+bool GoogleAdMobController::AppOpenFromBackGroundStatus() {
+    RemoteValues* rv = Orchestrator();
+    if (!rv || !rv->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdStatus) return false;
+    PlacementEvent(PlacementFormat::AppOpen, "AppOpen_FromBackGround");
+    return true;
+}
+
+void GoogleAdMobController::OnAppStateChanged(AppState state) {
+    PrintStatus(std::string("Admob App State is ") + std::string(ToString(state)));
+    if (state != AppState::Foreground) return;
+    PrintStatus(std::string("Admob Status of Ad = ") + TrueFalse(ShowingAd));
+    if (ShowingAd) {
+        PrintStatus("Showing Ad Thats Why Admob App Open Not Shown");
+        return;
+    }
+    if (!AppOpenFromBackGroundStatus()) {
+        PrintStatus("Admob App Open is Off From Remote Setting.");
+        return;
+    }
+    if (RemoveAdsPreference()) return;
+    RemoteValues* rv = Orchestrator();
+    const std::string& type = rv->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdType;
+    if (type == "Admob") {
+        PrintStatus("Showing app open");
+        if (rv->All_AppOpen_Status) ShowAppOpenAd();
+    } else if (type == "AdmobInter") {
+        PrintStatus("Showing InterAd in app open");
+        ShowInterstitialAd();
+    }
+}
+
+void GoogleAdMobController::AdmobInspector() {
+    Log::Info("ads", "Opening ad Inspector.");
+    AdMobSdk* sdk = Service<AdMobSdk>();
+    if (!sdk) return;
+    sdk->OpenAdInspector([](std::optional<AdError> error) {
+        PrintStatusFromSdk(error ? "Ad Inspector failed to open with error: " + error->message
+                                 : std::string("Ad Inspector opened successfully."));
+    });
 }
 
 KA_REGISTER_COMPONENT(GoogleAdMobController)

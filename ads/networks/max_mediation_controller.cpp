@@ -61,7 +61,7 @@ MaxAdViewPosition ViewPosition(MaxMediationController::MRECBannerPosition positi
 MaxMediationController::MaxMediationController(const MaxMediationController& o)
     : Component(o), AppOpenAdUnitId(o.AppOpenAdUnitId), BannerAdUnitId(o.BannerAdUnitId),
       InterstitialAdUnitId(o.InterstitialAdUnitId), RewardedAdUnitId(o.RewardedAdUnitId),
-      MRecAdUnitId(o.MRecAdUnitId), MREC_Banner_Pos(o.MREC_Banner_Pos) {}
+      MRecAdUnitId(o.MRecAdUnitId), MREC_Banner_Pos(o.MREC_Banner_Pos), m_bannerSide(*this) {}
 
 void MaxMediationController::VisitFields(FieldVisitor& v) {
     Field(v, "AppOpenAdUnitId", AppOpenAdUnitId);

@@ -13,6 +13,7 @@
 // main-thread dispatcher before it touches anything. The operations run on
 // the main thread.
 
+#include "ads/networks/max_banner_side.h"
 #include "platform/engine.h"
 #include "platform/max.h"
 
@@ -52,8 +53,11 @@ public:
     /// The MAX banner has loaded and its last load did not fail.
     std::atomic<bool> BannerLoaded{false};
 
-    MaxMediationController() = default;
+    MaxMediationController() : m_bannerSide(*this) {}
     MaxMediationController(const MaxMediationController& o);
+
+    /// The MAX banner as AdMob's collapsible fail-over sees it.
+    MaxBannerSide& BannerSide() { return m_bannerSide; }
 
     void VisitFields(FieldVisitor& v) override;
     static void RegisterMethods(MethodTable<MaxMediationController>& t);
@@ -100,6 +104,21 @@ private:
     /// The retry rule: the delay after `attempt` consecutive failures.
     static float RetryDelay(int attempt);
 
+    class BannerSideOf final : public MaxBannerSide {
+    public:
+        explicit BannerSideOf(MaxMediationController& max) : m_max(max) {}
+        bool BannerLoaded() const override { return m_max.BannerLoaded; }
+        void Show_MAX_Banner(MaxBannerEdge position) override {
+            m_max.Show_MAX_Banner(position == MaxBannerEdge::TopCenter
+                                      ? MaxBannerPosition::TopCenter
+                                      : MaxBannerPosition::BottomCenter);
+        }
+
+    private:
+        MaxMediationController& m_max;
+    };
+
+    BannerSideOf m_bannerSide;
     bool isBannerShowing = false;
     std::atomic<int> interstitialRetryAttempt{0};
     std::atomic<int> rewardedRetryAttempt{0};

@@ -12,10 +12,24 @@ InputSystem* InputSystem::Find() {
 }
 
 void InputSystem::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        // Losing the window is leaving the app, as a phone's home button is.
+        const auto e = event.window.event;
+        if (e == SDL_WINDOWEVENT_FOCUS_LOST || e == SDL_WINDOWEVENT_MINIMIZED)
+            SetAppPaused(true);
+        else if (e == SDL_WINDOWEVENT_FOCUS_GAINED || e == SDL_WINDOWEVENT_RESTORED)
+            SetAppPaused(false);
+    }
     if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym >= 0 &&
         event.key.keysym.sym < 128)
         m_keysDown.set(static_cast<std::size_t>(event.key.keysym.sym));
     m_pointer.Translate(event, m_tracker);
+}
+
+void InputSystem::SetAppPaused(bool paused) {
+    if (paused == m_appPaused) return;
+    m_appPaused = paused;
+    if (Engine::HasCurrent()) Engine::Current().SetApplicationPaused(paused);
 }
 
 bool InputSystem::KeyDown(char key) const {

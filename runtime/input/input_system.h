@@ -23,6 +23,10 @@ public:
     /// Takes one window event (mouse, touch screen, focus) for this frame's touches.
     void HandleEvent(const SDL_Event& event);
     bool KeyDown(char key) const;
+    /// Tells the game the app left (true) or came back (false); repeats of
+    /// the same state are dropped.
+    void SetAppPaused(bool paused);
+    bool AppPaused() const { return m_appPaused; }
 
     TouchTracker& Tracker() { return m_tracker; }
     TouchScript& Script() { return m_script; }
@@ -37,6 +41,7 @@ private:
     TouchTracker m_tracker;
     TouchScript m_script;
     std::bitset<128> m_keysDown; // this frame's key presses, by character
+    bool m_appPaused = false;
 };
 
 } // namespace ka

@@ -12,7 +12,7 @@
 
 namespace ka::test {
 
-class RecordingAdjust final : public AdjustSdk {
+class AdjustRecorder final : public AdjustSdk {
 public:
     std::vector<AdjustThirdPartySharing> sharing;
     std::vector<AdjustAdRevenue> revenue;
@@ -29,7 +29,7 @@ private:
     std::mutex m_mutex;
 };
 
-class RecordingFirebase final : public FirebaseSdk {
+class FirebaseRecorder final : public FirebaseSdk {
 public:
     struct Event {
         std::string name;
@@ -65,7 +65,7 @@ public:
     double GetDouble(std::string_view) const override { return 0; }
 };
 
-class RecordingAppMetrica final : public AppMetricaSdk {
+class AppMetricaRecorder final : public AppMetricaSdk {
 public:
     struct Event {
         std::string name;

@@ -21,8 +21,8 @@
 namespace ka {
 namespace {
 
-using test::RecordingAdjust;
-using test::RecordingFirebase;
+using test::AdjustRecorder;
+using test::FirebaseRecorder;
 
 std::string Option(const AdjustThirdPartySharing& s, const std::string& key) {
     for (const AdjustGranularOption& o : s.granularOptions)
@@ -39,8 +39,8 @@ protected:
     Engine engine;
     test::FreshPrefs prefs;
     std::shared_ptr<test::FakeMaxSdk> max = std::make_shared<test::FakeMaxSdk>();
-    std::shared_ptr<RecordingAdjust> adjust = std::make_shared<RecordingAdjust>();
-    std::shared_ptr<RecordingFirebase> firebase = std::make_shared<RecordingFirebase>();
+    std::shared_ptr<AdjustRecorder> adjust = std::make_shared<AdjustRecorder>();
+    std::shared_ptr<FirebaseRecorder> firebase = std::make_shared<FirebaseRecorder>();
     ScopedService<MaxSdk> maxService{max};
     ScopedService<AdjustSdk> adjustService{adjust};
     ScopedService<FirebaseSdk> firebaseService{firebase};
@@ -247,7 +247,7 @@ TEST_F(GdprFlowTest, AChildIsTaggedUnderAgeAndGetsNoPersonalisedAdverts) {
 
 TEST(AdjustHandlerTest, UpdateOptionSendsTheThreeGoogleOptions) {
     Engine engine;
-    auto adjust = std::make_shared<RecordingAdjust>();
+    auto adjust = std::make_shared<AdjustRecorder>();
     ScopedService<AdjustSdk> service(adjust);
     AdjustHandler& first = GameObject::Create("A").AddComponent<AdjustHandler>();
     AdjustHandler& newest = GameObject::Create("B").AddComponent<AdjustHandler>();

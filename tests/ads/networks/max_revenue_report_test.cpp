@@ -26,10 +26,10 @@ class MaxRevenueReportTest : public ::testing::Test {
 protected:
     Engine engine;
     test::FreshPrefs prefs;
-    std::shared_ptr<test::RecordingAdjust> adjust = std::make_shared<test::RecordingAdjust>();
-    std::shared_ptr<test::RecordingFirebase> firebase = std::make_shared<test::RecordingFirebase>();
-    std::shared_ptr<test::RecordingAppMetrica> appMetrica =
-        std::make_shared<test::RecordingAppMetrica>();
+    std::shared_ptr<test::AdjustRecorder> adjust = std::make_shared<test::AdjustRecorder>();
+    std::shared_ptr<test::FirebaseRecorder> firebase = std::make_shared<test::FirebaseRecorder>();
+    std::shared_ptr<test::AppMetricaRecorder> appMetrica =
+        std::make_shared<test::AppMetricaRecorder>();
     ScopedService<AdjustSdk> adjustService{adjust};
     ScopedService<FirebaseSdk> firebaseService{firebase};
     ScopedService<AppMetricaSdk> appMetricaService{appMetrica};

@@ -1,0 +1,43 @@
+#include "scenes/ad_simulation.h"
+
+#include "ads/orchestration/remote_values.h"
+#include "platform/admob.h"
+#include "platform/engine.h"
+#include "scenes/admob_placement_stand_in.h"
+#include "services/ad_sim_network.h"
+#include "services/ad_sim_overlay.h"
+#include "services/admob_sim.h"
+
+namespace ka {
+namespace {
+
+/// The orchestrator's last placement name for a full-screen format, which
+/// the test advert shows.
+std::string PlacementOf(std::string_view format) {
+    const RemoteValues* rv = RemoteValues::Instance.Get();
+    if (!rv) return {};
+    if (format == "Interstitial") return rv->Intersitital_PlacementName;
+    if (format == "Rewarded") return rv->Rewarded_PlacementName;
+    if (format == "App Open") return rv->AppOpen_PlacementName;
+    return {};
+}
+
+} // namespace
+
+std::shared_ptr<AdMobSim> InstallAdSimulation(const AdSimSettings& settings) {
+    AdSimSystem* system = AdSimSystem::Find();
+    if (!system) system = &Engine::Current().AddSystem(std::make_unique<AdSimSystem>());
+    system->Stage()->placementName = [](std::string_view, std::string_view format) {
+        return PlacementOf(format);
+    };
+    auto admob = std::make_shared<AdMobSim>(settings.Network("admob"), system->Stage());
+    system->Add(admob);
+    Services().Set<AdMobSdk>(admob);
+    AdSimOverlay::Create(system->Stage());
+    GameObject& placements = GameObject::Create("AdMobPlacements");
+    DontDestroyOnLoad(placements);
+    placements.AddComponent<AdMobPlacementStandIn>();
+    return admob;
+}
+
+} // namespace ka

@@ -1,0 +1,27 @@
+#include "services/ad_sim_network.h"
+
+namespace ka {
+
+AdSimSystem* AdSimSystem::Find() {
+    return Engine::HasCurrent() ? Engine::Current().GetSystem<AdSimSystem>() : nullptr;
+}
+
+void AdSimSystem::AppPaused(bool paused) {
+    if (paused == m_paused) return;
+    m_paused = paused;
+    for (auto& weak : m_networks)
+        if (auto n = weak.lock()) n->AppPaused(paused);
+}
+
+void AdSimSystem::PollInput() {
+    for (auto& weak : m_networks)
+        if (auto n = weak.lock()) n->WaitIdle();
+}
+
+void AdSimSystem::EndOfFrame() {
+    m_stage->Update(static_cast<double>(Time::UnscaledTime()));
+    for (auto& weak : m_networks)
+        if (auto n = weak.lock()) n->Tick();
+}
+
+} // namespace ka

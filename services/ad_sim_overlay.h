@@ -1,0 +1,63 @@
+#pragma once
+// Draws the simulated networks' stage over the game, on a canvas above
+// every screen of it: banners at their anchors and sizes (a collapsible one
+// expanded until collapsed), and a full-screen advert as a labelled test
+// advert that takes every touch while it shows, with its close button once
+// it may be closed and a rewarded advert's countdown. Taps on them are the
+// player's: a banner or the advert's body is a click, the close button
+// closes. The object also hears the app being paused and resumed and tells
+// the networks. Main thread.
+
+#include "platform/engine.h"
+#include "services/ad_sim_stage.h"
+
+#include <map>
+#include <memory>
+
+namespace ka {
+
+class Button;
+class Text;
+
+class AdSimOverlay final : public Behaviour {
+    KA_COMPONENT(AdSimOverlay)
+public:
+    /// Canvas units per density-independent pixel: the layout is 540 units
+    /// wide for a phone 360 dp wide.
+    static constexpr float kUnitsPerDp = 1.5f;
+    /// Above every canvas of the game.
+    static constexpr int32_t kSortingOrder = 1000;
+
+    /// Makes the overlay on its own canvas, surviving scene loads.
+    static AdSimOverlay& Create(std::shared_ptr<AdSimStage> stage);
+
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+
+    /// The close button of the full-screen advert, while it shows.
+    Button* CloseButton() const;
+    /// The full-screen advert's card, while one is up.
+    GameObject* FullScreenCard() const;
+    /// The collapse button of an expanded banner, if one shows.
+    Button* CollapseButton() const;
+    const std::shared_ptr<AdSimStage>& Stage() const { return m_stage; }
+
+private:
+    struct BannerWidgets {
+        Ref<GameObject> root;
+        Ref<Text> label;
+        Ref<GameObject> collapse;
+    };
+    void SyncBanners();
+    void SyncFullScreen(double now);
+    void BuildFullScreen();
+
+    std::shared_ptr<AdSimStage> m_stage;
+    std::map<uint64_t, BannerWidgets> m_banners;
+    Ref<GameObject> m_full;
+    Ref<Text> m_fullTitle, m_fullLine, m_fullPlacement, m_fullCountdown;
+    Ref<GameObject> m_close;
+    uint64_t m_shown = 0; // serial of the advert the widgets show
+};
+
+} // namespace ka
