@@ -151,8 +151,9 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     Random::InitState(static_cast<uint64_t>(seed));
     std::string error;
     // A run without its journal still plays; the services are left out.
-    if (!InstallAnalyticsServices(services.dataDir, services.analytics, error))
-        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+    const std::shared_ptr<EventJournal> journal =
+        InstallAnalyticsServices(services.dataDir, services.analytics, error);
+    if (!journal) std::fprintf(stderr, "knockabout: %s\n", error.c_str());
     InstallAdSimulation(services.adSim);
     if (options.backgroundAt)
         Engine::Current().AddSystem(
@@ -168,7 +169,7 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
     Services().Set<ReviewService>(std::make_shared<DesktopReview>());
     InstallMaxSimulation(services.adSim, services.mediation,
-                         InstallConsentPlatform(dataDir, services.consent)->Store());
+                         InstallConsentPlatform(dataDir, services.consent)->Store(), journal);
     if (options.screenshot.empty() || options.vibrationCue) VibrationCue::Build();
     if (options.dev) DevPunchKeys::Build();
     BotRun run;

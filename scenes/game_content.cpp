@@ -89,9 +89,10 @@ void EnsureRunWideObjects() {
         data.AddComponent<FetchUserLevels>();
         data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
     }
+    // The consent flow first: the ad layer and analytics wait for it.
+    EnsureConsentObjects();
     EnsureAdLayer();
     EnsureAnalyticsObjects();
-    EnsureConsentObjects();
 }
 
 } // namespace ka

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/services.h"
 #include "services/ad_sim_network.h"
+#include "services/event_journal.h"
 
 namespace ka {
 
@@ -32,11 +33,17 @@ MaxConsentFlowUserGeography GeographyOf(const ConsentSimSettings& consent) {
 
 std::shared_ptr<MaxSim> InstallMaxSimulation(const AdSimSettings& settings,
                                              MaxMediationSimSettings mediation,
-                                             std::shared_ptr<ConsentStore> consent) {
+                                             std::shared_ptr<ConsentStore> consent,
+                                             std::shared_ptr<EventJournal> journal) {
     AdSimSystem* system = AdSimSystem::Find();
     if (!system) system = &Engine::Current().AddSystem(std::make_unique<AdSimSystem>());
     auto max = std::make_shared<MaxSim>(settings.Network("max"), std::move(mediation),
                                         std::move(consent), system->Stage());
+    if (journal)
+        max->SetConsentListener([journal](bool consent) {
+            journal->Append("max", "set_has_user_consent", "",
+                            std::string("{\"consent\":") + (consent ? "true" : "false") + "}");
+        });
     system->Add(max);
     Services().Set<MaxSdk>(max);
     return max;

@@ -12,6 +12,8 @@
 
 namespace ka {
 
+class EventJournal;
+
 /// Takes "consent.KEY" and the MAX-only keys of `assignment`; false when
 /// the key is not one of them (it is then the ad networks'), or, with
 /// `error` set, when its value is bad.
@@ -23,8 +25,10 @@ MaxConsentFlowUserGeography GeographyOf(const ConsentSimSettings& consent);
 
 /// Installs the simulated MAX network into the current engine (after the
 /// AdMob simulation, whose stage it shares); returns it so tests can drive it.
+/// With a journal, what MAX is told of consent is journalled as "max".
 std::shared_ptr<MaxSim> InstallMaxSimulation(const AdSimSettings& settings,
                                              MaxMediationSimSettings mediation,
-                                             std::shared_ptr<ConsentStore> consent);
+                                             std::shared_ptr<ConsentStore> consent,
+                                             std::shared_ptr<EventJournal> journal = nullptr);
 
 } // namespace ka

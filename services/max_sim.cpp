@@ -260,8 +260,11 @@ std::vector<std::string> MaxSim::TestDevices() const {
 }
 
 void MaxSim::SetHasUserConsent(bool consent) {
-    std::lock_guard lock(m_mutex);
-    m_consentCalls.push_back(consent);
+    {
+        std::lock_guard lock(m_mutex);
+        m_consentCalls.push_back(consent);
+    }
+    if (m_consentListener) m_consentListener(consent);
 }
 
 std::vector<bool> MaxSim::ConsentCalls() const {

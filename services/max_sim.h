@@ -118,6 +118,10 @@ public:
     bool VerboseLogging() const { return m_verbose; }
     /// Every SetHasUserConsent, in order.
     std::vector<bool> ConsentCalls() const;
+    /// Hears each SetHasUserConsent (a run journals it). Set before use.
+    void SetConsentListener(std::function<void(bool)> listener) {
+        m_consentListener = std::move(listener);
+    }
     /// Loads asked for, as "format unit" ("interstitial 9e8d...").
     std::vector<std::string> Loads() const;
     /// A banner or MREC of `adUnitId`: created, shown, its position and extras.
@@ -168,6 +172,7 @@ private:
     std::atomic<bool> m_initialized{false};
     std::atomic<bool> m_verbose{false};
     std::atomic<int> m_debugger{0};
+    std::function<void(bool)> m_consentListener;
 
     mutable std::mutex m_mutex; // guards what follows
     std::vector<std::string> m_testDevices;

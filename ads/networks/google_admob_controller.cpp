@@ -2,6 +2,7 @@
 
 #include "ads/networks/adjust_handler.h"
 #include "ads/networks/appmetrica_analytics.h"
+#include "ads/networks/gdpr_work.h"
 #include "ads/networks/max_banner_side.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
@@ -182,6 +183,14 @@ void GoogleAdMobController::InitializeAdmob() {
         PrintStatus("Admob SDK Already Initialized");
         return;
     }
+    // Where consent is required, the SDK starts (and preloads) only once
+    // the player has answered.
+    if (!GDPRWork::ConsentSettled()) {
+        GDPRWork::WhenConsentSettled([self = Ref<GoogleAdMobController>(this)] {
+            if (self) self->InitializeAdmob();
+        });
+        return;
+    }
     AdMobSdk* sdk = Service<AdMobSdk>();
     if (!sdk) return;
     Ref<GoogleAdMobController> self(this);
@@ -203,6 +212,7 @@ void GoogleAdMobController::InitializeAdmob() {
 // Banners.
 
 void GoogleAdMobController::RequestBannerAd(AdSize AdType, AdPosition adPosition) {
+    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     RemoteValues* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
     if (!rv || !sdk) return;
@@ -308,6 +318,7 @@ void GoogleAdMobController::DestroyBannerAd() {
 }
 
 void GoogleAdMobController::RequestSquareBannerAd(AdPosition SquareBannerPos) {
+    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     RemoteValues* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
     if (!rv || !sdk) return;
@@ -436,6 +447,7 @@ void GoogleAdMobController::ReportPaid(const AdValue& value, AdObject& info) {
 // Interstitial.
 
 void GoogleAdMobController::RequestAndLoadInterstitialAd() {
+    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     const Ref<GoogleAdMobController> self(this);
     RemoteValues* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
@@ -571,6 +583,7 @@ void GoogleAdMobController::DestroyInterstitialAd() {
 // Rewarded.
 
 void GoogleAdMobController::RequestAndLoadRewardedAd() {
+    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     const Ref<GoogleAdMobController> self(this);
     RemoteValues* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
@@ -717,6 +730,7 @@ bool GoogleAdMobController::IsAppOpenAdAvailable() const {
 }
 
 void GoogleAdMobController::RequestAndLoadAppOpenAd() {
+    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     const Ref<GoogleAdMobController> self(this);
     RemoteValues* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();

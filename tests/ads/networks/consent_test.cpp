@@ -1,6 +1,7 @@
 #include "ads/networks/adjust_handler.h"
 #include "ads/networks/consent_manager.h"
 #include "ads/networks/gdpr_work.h"
+#include "ads/networks/google_admob_controller.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "analytics/firebase_handler.h"
@@ -8,6 +9,7 @@
 #include "platform/firebase.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
+#include "services/admob_sim.h"
 #include "services/simulated_consent.h"
 #include "support/fake_max_sdk.h"
 #include "support/fresh_prefs.h"
@@ -243,6 +245,34 @@ TEST_F(GdprFlowTest, AChildIsTaggedUnderAgeAndGetsNoPersonalisedAdverts) {
     EXPECT_EQ(Option(adjust->sharing.back(), "ad_personalization"), "0");
     EXPECT_EQ(Option(adjust->sharing.back(), "ad_user_data"), "1");
     EXPECT_EQ(Personalisation(firebase->consent.back()), FirebaseConsentStatus::Denied);
+}
+
+TEST_F(GdprFlowTest, NoAdMobRequestAndNoAnalyticsBeforeThePlayerHasAnswered) {
+    AdSimSettings adSim;
+    adSim.Network("admob").manual = true;
+    auto admobSim = std::make_shared<AdMobSim>(adSim.Network("admob"));
+    ScopedService<AdMobSdk> admobService(admobSim);
+    Start();
+    GameObject& ads = GameObject::Create("Ads");
+    ads.AddComponent<RemoteValues>();
+    GoogleAdMobController& admob = ads.AddComponent<GoogleAdMobController>();
+    FirebaseHandler* handler = FirebaseHandler::Instance.Get();
+    Settle();
+    ASSERT_NE(ump->OpenDialog(), nullptr);
+    admob.InitializeAdmob();
+    admob.RequestBannerAd(admob::AdSize::Banner(), admob::AdPosition::Bottom);
+    admob.RequestAndLoadRewardedAd();
+    Frames(2);
+    EXPECT_FALSE(admobSim->Callbacks().Find("initialize")) << "the SDK started before consent";
+    EXPECT_TRUE(admobSim->Requests().empty());
+    ASSERT_NE(handler, nullptr);
+    EXPECT_FALSE(handler->Initialized()) << "Firebase collects before consent";
+
+    ump->AnswerOpenDialog(false);
+    Settle();
+    ASSERT_TRUE(GDPRWork::ConsentSettled());
+    EXPECT_TRUE(admobSim->Callbacks().Find("initialize"));
+    EXPECT_TRUE(handler->Initialized());
 }
 
 TEST(AdjustHandlerTest, UpdateOptionSendsTheThreeGoogleOptions) {
