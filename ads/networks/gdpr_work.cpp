@@ -46,6 +46,7 @@ bool GDPRWork::IsUnderAge() {
 }
 
 Routine GDPRWork::Begin() {
+    if (m_splash) ProbeRegion();
     while (m_splash && m_splash->AgeGroupView().empty())
         co_await EndOfFrame{};
     if (m_splash) {
@@ -69,6 +70,23 @@ void GDPRWork::RequestConsentInfo() {
     ump->Update(request, [self = Ref<GDPRWork>(this)](std::optional<FormError> error) {
         ThreadDispatcher::Enqueue([self, error] {
             if (self) self->ConsentInfoUpdated(error);
+        });
+    });
+}
+
+void GDPRWork::ProbeRegion() {
+    UserMessagingPlatform* ump = Ump();
+    if (!ump) return;
+    // Outside the region nothing needs the age answer: what waits for
+    // consent starts as soon as the platform says none is required.
+    ConsentRequestParameters request;
+    request.debugSettings.testDeviceHashedIds = {TestDeviceHashedId};
+    ump->Update(request, [self = Ref<GDPRWork>(this)](std::optional<FormError> error) {
+        ThreadDispatcher::Enqueue([self, error] {
+            const UserMessagingPlatform* platform = Ump();
+            if (self && !error && platform &&
+                platform->GetConsentStatus() == ConsentStatus::NotRequired)
+                self->Settle();
         });
     });
 }

@@ -55,6 +55,8 @@ public:
 
 private:
     Routine Begin();
+    /// A first run asks the region before the age is known.
+    void ProbeRegion();
     void RequestConsentInfo();
     void ConsentInfoUpdated(std::optional<FormError> error);
     void LoadForm();

@@ -9,6 +9,7 @@
 #include "platform/firebase.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
+#include "player/splash.h"
 #include "services/admob_sim.h"
 #include "services/simulated_consent.h"
 #include "support/fake_max_sdk.h"
@@ -245,6 +246,36 @@ TEST_F(GdprFlowTest, AChildIsTaggedUnderAgeAndGetsNoPersonalisedAdverts) {
     EXPECT_EQ(Option(adjust->sharing.back(), "ad_personalization"), "0");
     EXPECT_EQ(Option(adjust->sharing.back(), "ad_user_data"), "1");
     EXPECT_EQ(Personalisation(firebase->consent.back()), FirebaseConsentStatus::Denied);
+}
+
+TEST_F(GdprFlowTest, AFirstRunWaitsForTheAgeOnlyWhereConsentIsRequired) {
+    for (const char* geography : {"other", "eea"}) {
+        SCOPED_TRACE(geography);
+        store->Clear();
+        PlayerPrefs::DeleteKey("VeryFirstTime");
+        PlayerPrefs::DeleteKey("Consent_isUnderAge");
+        Splash& splash = GameObject::Create("Splash").AddComponent<Splash>();
+        ConsentSimSettings s;
+        s.geography = geography;
+        Start(s);
+        Settle();
+        const bool outside = std::string(geography) == "other";
+        EXPECT_EQ(GDPRWork::ConsentSettled(), outside);
+        EXPECT_EQ(ump->OpenDialog(), nullptr) << "asked before the age was known";
+        splash.AgeComfirmPress(); // the slider's first group, "<13"
+        Settle();
+        if (!outside) {
+            ASSERT_NE(ump->OpenDialog(), nullptr);
+            EXPECT_TRUE(ump->LastRequest().tagForUnderAgeOfConsent);
+            ump->AnswerOpenDialog(true);
+            Settle();
+        }
+        EXPECT_TRUE(GDPRWork::ConsentSettled());
+        EXPECT_EQ(PlayerPrefs::GetInt("Consent_isUnderAge"), 1);
+        Destroy(work->GetGameObject());
+        Destroy(splash.GetGameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(GdprFlowTest, NoAdMobRequestAndNoAnalyticsBeforeThePlayerHasAnswered) {
