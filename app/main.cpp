@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     playCmd->add_flag("--skip-splash", play.skipSplash,
                       "Developer control: start on GamePlay, past the splash and its age panel");
+    playCmd->add_flag("--free-mode", play.freeMode,
+                      "Developer control: free mode, with an ad break at the document's interval");
     playCmd->add_flag("--bot", play.bot,
                       "Let the bot play in the window (always on headless and for screenshots)");
     playCmd

@@ -17,6 +17,7 @@
 #include "scenes/consent_wiring.h"
 #include "scenes/deployment_settings.h"
 #include "scenes/dev_punch_keys.h"
+#include "scenes/free_mode_switch.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/max_simulation.h"
 #include "scenes/punch_bot.h"
@@ -97,9 +98,12 @@ private:
 /// for a bad file, key or value.
 /// The consent platform's and the mediation's own keys ("consent.*",
 /// "max.FORMAT.networks") go to them; the rest to the networks.
-bool ReadAdSimSettings(const PlayOptions& options, AdSimSettings& settings,
-                       ConsentSimSettings& consent, MaxMediationSimSettings& mediation,
-                       std::string& error) {
+bool ReadAdSimSettings(const PlayOptions& options, const DeploymentSettings& deployment,
+                       AdSimSettings& settings, ConsentSimSettings& consent,
+                       MaxMediationSimSettings& mediation, std::string& error) {
+    if (!settings.LoadJsonText(deployment.Section("AdSimulation"),
+                               deployment.Name() + " section AdSimulation", &error))
+        return false;
     if (!options.adsSimFile.empty() && !settings.LoadFile(options.adsSimFile, &error)) return false;
     for (const std::string& assignment : options.adsSim) {
         if (ApplyConsentOrMediationSetting(assignment, consent, mediation, &error)) {
@@ -149,11 +153,6 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     const DeploymentSettings& settings = services.deployment;
     const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
-    std::string error;
-    // A run without its journal still plays; the services are left out.
-    const std::shared_ptr<EventJournal> journal =
-        InstallAnalyticsServices(services.dataDir, services.analytics, error);
-    if (!journal) std::fprintf(stderr, "knockabout: %s\n", error.c_str());
     InstallAdSimulation(services.adSim);
     if (options.backgroundAt)
         Engine::Current().AddSystem(
@@ -163,6 +162,12 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     RegisterSandboxScene();
     Services().Set<DeploymentSettings>(std::make_shared<DeploymentSettings>(settings));
     InstallDesktopAdServices(settings, options.config, dataDir);
+    // After the configuration service, whose fetches Firebase serves. A run
+    // without its journal still plays; the analytics services are left out.
+    std::string error;
+    const std::shared_ptr<EventJournal> journal =
+        InstallAnalyticsServices(dataDir, services.analytics, error);
+    if (!journal) std::fprintf(stderr, "knockabout: %s\n", error.c_str());
     auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     Services().Set<AndroidHost>(host);
@@ -189,6 +194,7 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
             std::fflush(stdout);
         };
     }
+    if (options.freeMode) EnterFreeModeForTheRun();
     SceneManager::LoadScene(FirstScene(options));
     return run;
 }
@@ -358,15 +364,14 @@ int RunPlay(const PlayOptions& options) {
     const std::optional<DeploymentSettings> deployment = LoadSettings(options);
     if (!deployment) return 2;
     RunServices services{*deployment, {}, {}, {}, {}, {}};
-    const std::filesystem::path settingsFile = options.settingsFile.empty()
-                                                   ? DeploymentSettings::DefaultFile()
-                                                   : std::filesystem::path(options.settingsFile);
-    if (std::string error; !LoadAnalyticsSettings(settingsFile, services.analytics, error)) {
+    // The analytics section is checked before anything starts, as the rest is.
+    if (std::string error; !ParseAnalyticsSettings(deployment->Section("analytics"),
+                                                   deployment->Name(), services.analytics, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
-        return 1;
+        return 2;
     }
-    if (std::string error;
-        !ReadAdSimSettings(options, services.adSim, services.consent, services.mediation, error)) {
+    if (std::string error; !ReadAdSimSettings(options, *deployment, services.adSim,
+                                              services.consent, services.mediation, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 2;
     }

@@ -38,6 +38,8 @@ struct PlayOptions {
     /// Let the bot play in the window (headless runs and screenshots always
     /// have it: the showcase screen at a run's start waits for a choice).
     bool bot = false;
+    /// A developer control: the run is in free mode, with ad breaks.
+    bool freeMode = false;
     /// Developer controls: number keys 0 to 5 choose the punch type, with a
     /// label naming it.
     bool dev = false;

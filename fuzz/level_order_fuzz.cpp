@@ -16,9 +16,19 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace {
+
+// One engine for the whole run: making one per input costs more than the
+// level start under test.
+ka::Engine* g_engine = nullptr;
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ka::Log::SetEnabled(false);
+    g_engine = new ka::Engine; // lives as long as the fuzzing process
     return 0;
 }
 
@@ -33,23 +43,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store->SetString("ArrayShuffled",
                      std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     store->SetInt("CurrentLevelNo", level);
-    {
-        Engine engine;
-        engine.Services().Set<PrefStore>(store);
-        GameObject& holder = GameObject::Create("DataManager");
-        FetchUserLevels& levels = holder.AddComponent<FetchUserLevels>();
-        holder.AddComponent<DataManager>()._FetchUserLevels = &levels;
-        GameManager& gm = GameObject::Create("GameManager").AddComponent<GameManager>();
-        for (int t = 0; t < templates; ++t) {
-            GameObject& tmpl =
-                GameObject::CreateIn(SceneManager::TemplateScene(), "Level " + std::to_string(t));
-            tmpl.AddComponent<LevelData>().EnemyCounter = t;
-            gm._Levels.emplace_back(&tmpl);
-        }
-        gm.IntializeData();
-        if (!gm.CurrentLevelData) std::abort();
-        engine.Step(1.0f / 60);
+    g_engine->Services().Set<PrefStore>(store);
+    std::vector<GameObject*> made;
+    GameObject& holder = GameObject::Create("DataManager");
+    made.push_back(&holder);
+    FetchUserLevels& levels = holder.AddComponent<FetchUserLevels>();
+    holder.AddComponent<DataManager>()._FetchUserLevels = &levels;
+    GameObject& manager = GameObject::Create("GameManager");
+    made.push_back(&manager);
+    GameManager& gm = manager.AddComponent<GameManager>();
+    for (int t = 0; t < templates; ++t) {
+        GameObject& tmpl =
+            GameObject::CreateIn(SceneManager::TemplateScene(), "Level " + std::to_string(t));
+        made.push_back(&tmpl);
+        tmpl.AddComponent<LevelData>().EnemyCounter = t;
+        gm._Levels.emplace_back(&tmpl);
     }
+    gm.IntializeData();
+    if (!gm.CurrentLevelData) std::abort();
+    made.push_back(gm.CurrentLevel.Get());
+    g_engine->Step(1.0f / 60);
+    for (GameObject* go : made)
+        Destroy(*go);
+    g_engine->Step(1.0f / 60);
+
     FetchUserLevels::IntArrayWrapper stored;
     if (!FromJsonOverwrite(store->GetString("ArrayShuffled"), stored)) std::abort();
     std::vector<int> sorted = stored.array;

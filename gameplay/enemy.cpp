@@ -126,10 +126,9 @@ void Enemy::OnAnimatorIK(int) {
     _animator->SetLookAtPosition(currentLookAtPosition);
 }
 
-void Enemy::TriggerRagdoll(Vector3 force, Vector3 hitPoint) {
+void Enemy::TriggerRagdoll(Vector3 force, Vector3 hitPoint, bool crushing) {
     EnableRagdoll();
-    if (Rigidbody* hit = FindHitRigidbody(hitPoint))
-        hit->AddForceAtPosition(force, hitPoint, ForceMode::Impulse);
+    if (Rigidbody* hit = FindHitRigidbody(hitPoint)) PushLimb(*hit, force, hitPoint, crushing);
     lookObj = nullptr;
     if (Dead) return; // pushed again, counted once
 
@@ -156,6 +155,28 @@ void Enemy::TriggerRagdoll(Vector3 force, Vector3 hitPoint) {
     if (isOwnSound && AudioS) AudioS->SetEnabled(false);
     if (ChangeMaterialOnDead && multiHit.colorChange.skinMeshR)
         multiHit.colorChange.skinMeshR->material = DefaultColorMaterial;
+}
+
+void Enemy::PushLimb(Rigidbody& limb, Vector3 force, Vector3 hitPoint, bool crushing) {
+    // A crushing push (a blast, a hurled barrel) is far beyond what the
+    // limb's joints can pass on to the body within a step: it tore the limb
+    // off the figure for a moment. The limb keeps a hard kick; the rest is
+    // shared by the whole figure by mass, so it flies off with the same
+    // momentum, in one piece. A fist's punch stays on the limb it struck.
+    const float kick = limb.Mass() > 0 ? force.Magnitude() / limb.Mass() : 0;
+    if (!crushing || kick <= kMaxLimbKick) {
+        limb.AddForceAtPosition(force, hitPoint, ForceMode::Impulse);
+        return;
+    }
+    const Vector3 own = force * (kMaxLimbKick / kick);
+    limb.AddForceAtPosition(own, hitPoint, ForceMode::Impulse);
+    float total = 0;
+    for (const Ref<Rigidbody>& rb : _ragdollRigidbodies)
+        if (rb) total += rb->Mass();
+    if (total <= 0) return;
+    const Vector3 shared = force - own;
+    for (const Ref<Rigidbody>& rb : _ragdollRigidbodies)
+        if (rb) rb->AddForce(shared * (rb->Mass() / total), ForceMode::Impulse);
 }
 
 Rigidbody* Enemy::FindHitRigidbody(Vector3 hitPoint) const {

@@ -84,9 +84,14 @@ public:
 
     /// The knock-out: ragdoll on, an impulse at the limb nearest `hitPoint`,
     /// and (once) the level's reaction, the count and the death sound.
-    void TriggerRagdoll(Vector3 force, Vector3 hitPoint);
+    /// `crushing` marks the push of a hurled object or a blast: beyond
+    /// `kMaxLimbKick` it is shared by the whole figure (see PushLimb).
+    void TriggerRagdoll(Vector3 force, Vector3 hitPoint, bool crushing = false);
     /// The ragdoll body nearest `hitPoint`; the earlier one on a tie.
     Rigidbody* FindHitRigidbody(Vector3 hitPoint) const;
+    /// Metres a second a crushing push may kick a single limb to; the rest
+    /// of it is shared by the whole figure.
+    static constexpr float kMaxLimbKick = 40;
     void DisableRagdoll();
     void EnableRagdoll();
     void StartLookAt();
@@ -104,6 +109,7 @@ public:
     bool IsShocked() const { return isShocked; }
 
 private:
+    void PushLimb(Rigidbody& limb, Vector3 force, Vector3 hitPoint, bool crushing);
     Ref<GameManager> _GameManager;
     std::vector<Ref<Rigidbody>> _ragdollRigidbodies;
     Ref<Animator> _animator;

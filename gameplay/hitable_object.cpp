@@ -47,7 +47,7 @@ void HitableObject::OnCollisionEnter(const Collision& collision) {
     if (Enemy* enemy = other.GetComponentInParent<Enemy>(); enemy && collision.ContactCount() > 0) {
         const Vector3 q = collision.GetContact(0).point;
         const Vector3 d = LiftedAway(q, enemy->GetTransform().Position());
-        enemy->TriggerRagdoll(d * (impact * forceMultiplyerToHitOther), q);
+        enemy->TriggerRagdoll(d * (impact * forceMultiplyerToHitOther), q, true);
     }
     if (!isBlastBarrel && !isBoxerPunch) hasCollided = true;
 }

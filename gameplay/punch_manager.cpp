@@ -80,42 +80,60 @@ void PunchManager::RegisterMethods(MethodTable<PunchManager>& t) {
         .Add<int>("PunchInSelectionScreen", &PunchManager::PunchInSelectionScreen);
 }
 
+// By punch number. Every cycle step (release, stretch, retract, the wobble)
+// reads the type in force from here rather than asking each flag in turn.
+const std::array<PunchManager::PunchType, 6> PunchManager::kTypes{{
+    {&PunchManager::isBoxer, &PunchManager::Boxer, PunchType::Shot::None, &PunchManager::armObject,
+     &PunchManager::ScaleMultiplierPercentage, PunchType::Hide::Never, true, false},
+    {&PunchManager::isSpiderMan, &PunchManager::SpiderMan, PunchType::Shot::None,
+     &PunchManager::spidermanArmObject, &PunchManager::spidermanScaleMultiplierPercentage,
+     PunchType::Hide::AsItReturns, false, true},
+    {&PunchManager::isIronMan, &PunchManager::Ironman, PunchType::Shot::Missile, nullptr, nullptr,
+     PunchType::Hide::Never, false, false},
+    {&PunchManager::isGroot, &PunchManager::Groot, PunchType::Shot::None,
+     &PunchManager::grootArmObject, &PunchManager::grootScaleMultiplierPercentage,
+     PunchType::Hide::OnceBack, false, false},
+    {&PunchManager::isHulk, &PunchManager::Hulk, PunchType::Shot::None,
+     &PunchManager::hulkArmObject, &PunchManager::hulkScaleMultiplierPercentage,
+     PunchType::Hide::Never, true, false},
+    {&PunchManager::isArchery, &PunchManager::Archery, PunchType::Shot::Arrow, nullptr, nullptr,
+     PunchType::Hide::Never, false, false},
+}};
+
+int PunchManager::CurrentType() const {
+    // Only one flag is set once a punch is chosen; content that sets several
+    // gets the first of this order, as every step asks in it.
+    constexpr int kPrecedence[] = {0, 3, 1, 2, 5, 4};
+    for (int i : kPrecedence)
+        if (this->*kTypes[static_cast<std::size_t>(i)].flag) return i;
+    return -1;
+}
+
 void PunchManager::Awake() {
     instance = this;
 }
 
 void PunchManager::Start() {
-    const std::pair<Ref<Transform>*, std::pair<Vector3*, Vector3*>> arms[] = {
-        {&armObject, {&originalArmScale, &originalArmPosition}},
-        {&grootArmObject, {&grootOriginalArmScale, &grootOriginalArmPosition}},
-        {&spidermanArmObject, {&spidermanOriginalArmScale, &spidermanOriginalArmPosition}},
-        {&hulkArmObject, {&hulkOriginalArmScale, &hulkOriginalArmPosition}},
-    };
-    for (const auto& [arm, rest] : arms) {
-        if (!*arm) continue;
-        *rest.first = (*arm)->LocalScale();
-        *rest.second = (*arm)->Position();
+    for (std::size_t i = 0; i < kTypes.size(); ++i) {
+        if (!kTypes[i].arm) continue;
+        if (const Ref<Transform>& arm = this->*kTypes[i].arm) {
+            m_restScale[i] = arm->LocalScale();
+            m_restPosition[i] = arm->Position();
+        }
     }
     SetCurrentPunch(DataManager::Instance ? DataManager::Instance->CurrentPunchGetSet() : 0);
 }
 
 void PunchManager::SetCurrentPunch(int CurrentPunch) {
     CurrentPunchNo = CurrentPunch;
-    // By punch number: the type's flag and its character object.
-    const std::array<std::pair<bool*, Ref<GameObject>*>, 6> types{{{&isBoxer, &Boxer},
-                                                                   {&isSpiderMan, &SpiderMan},
-                                                                   {&isIronMan, &Ironman},
-                                                                   {&isGroot, &Groot},
-                                                                   {&isHulk, &Hulk},
-                                                                   {&isArchery, &Archery}}};
-    for (const auto& [flag, character] : types)
-        *flag = false;
-    for (Ref<GameObject>* character : {&Boxer, &Groot, &SpiderMan, &Ironman, &Archery, &Hulk})
-        if (*character) (*character)->SetActive(false);
-    if (CurrentPunch >= 0 && CurrentPunch < static_cast<int>(types.size())) {
-        const auto& [flag, character] = types[static_cast<std::size_t>(CurrentPunch)];
-        *flag = true;
-        if (*character) (*character)->SetActive(true);
+    for (const PunchType& type : kTypes)
+        this->*type.flag = false;
+    for (const PunchType& type : kTypes)
+        if (const Ref<GameObject>& character = this->*type.character) character->SetActive(false);
+    if (CurrentPunch >= 0 && CurrentPunch < static_cast<int>(kTypes.size())) {
+        const PunchType& type = kTypes[static_cast<std::size_t>(CurrentPunch)];
+        this->*type.flag = true;
+        if (const Ref<GameObject>& character = this->*type.character) character->SetActive(true);
         return;
     }
     // Only a damaged store gets here: the boxer's flag and arm, but not the
@@ -151,8 +169,9 @@ void PunchManager::Update() {
 }
 
 void PunchManager::WobbleAim() {
-    if ((isBoxer || isHulk) && ArmVibratorTween && ArmVibratorTween->HasTween() &&
-        !ArmVibratorTween->IsPlaying())
+    const int type = CurrentType();
+    if (type >= 0 && kTypes[static_cast<std::size_t>(type)].wobbles && ArmVibratorTween &&
+        ArmVibratorTween->HasTween() && !ArmVibratorTween->IsPlaying())
         ArmVibratorTween->Play();
 }
 
@@ -190,17 +209,13 @@ float PunchManager::TargetLength(const Vector3& armPosition, int32_t percentage)
 }
 
 void PunchManager::StretchTowardTarget() {
-    if (isBoxer) {
-        targetScaleZ = TargetLength(originalArmPosition, ScaleMultiplierPercentage);
-    } else if (isGroot) {
-        targetScaleZ = TargetLength(grootOriginalArmPosition, grootScaleMultiplierPercentage);
-    } else if (isSpiderMan) {
-        targetScaleZ =
-            TargetLength(spidermanOriginalArmPosition, spidermanScaleMultiplierPercentage);
-        if (spiderHandAnim) spiderHandAnim->Restart();
-    } else if (isHulk) {
-        targetScaleZ = TargetLength(hulkOriginalArmPosition, hulkScaleMultiplierPercentage);
-    }
+    const int i = CurrentType();
+    if (i < 0) return;
+    const PunchType& type = kTypes[static_cast<std::size_t>(i)];
+    if (type.shot != PunchType::Shot::None) return;
+    targetScaleZ =
+        TargetLength(m_restPosition[static_cast<std::size_t>(i)], this->*type.percentage);
+    if (type.web && spiderHandAnim) spiderHandAnim->Restart();
 }
 
 void PunchManager::LeaveWeb(const RaycastHit& hit) {
@@ -248,13 +263,16 @@ void PunchManager::Release(const Ray& ray) {
         punchTarget = hit.point;
         isPunching = true;
         GameObject* hitObject = hit.collider ? &hit.collider->GetGameObject() : nullptr;
-        if (isIronMan) {
+        const int type = CurrentType();
+        const PunchType::Shot shot =
+            type >= 0 ? kTypes[static_cast<std::size_t>(type)].shot : PunchType::Shot::None;
+        if (shot == PunchType::Shot::Missile) {
             LaunchMissile(hit.point);
-        } else if (isArchery) {
+        } else if (shot == PunchType::Shot::Arrow) {
             LaunchArrow();
         } else {
             StretchTowardTarget();
-            if (isSpiderMan) LeaveWeb(hit);
+            if (type >= 0 && kTypes[static_cast<std::size_t>(type)].web) LeaveWeb(hit);
         }
         if (hitObject && hitObject->Layer() == Layers::NameToLayer("Enemy") && !isSplash &&
             _UIManager && _UIManager->Turorial)
@@ -264,7 +282,9 @@ void PunchManager::Release(const Ray& ray) {
             if (_SoundManager) _SoundManager->PlayPunchHitSound(CurrentPunchNo);
         }
     }
-    if ((isBoxer || isHulk) && ArmVibratorTween && ArmVibratorTween->HasTween())
+    const int type = CurrentType();
+    if (type >= 0 && kTypes[static_cast<std::size_t>(type)].wobbles && ArmVibratorTween &&
+        ArmVibratorTween->HasTween())
         ArmVibratorTween->Pause();
 }
 
@@ -292,56 +312,47 @@ bool PunchManager::RetractArm(Transform& arm, const Vector3& rest) {
 
 void PunchManager::Stretch() {
     if (!isPunching) return;
-    Transform* arm = nullptr;
-    auto snapBack = [this](Ref<Transform>& a, const Vector3& rest, bool hide) {
-        if (!isPunchingReverse) return;
-        isPunchingReverse = false;
-        if (!a) return;
-        a->SetLocalScale(rest);
-        if (hide) a->GetGameObject().SetActive(false);
-    };
-    if (isBoxer) {
-        snapBack(armObject, originalArmScale, false);
-        arm = armObject.Get();
-    } else if (isGroot) {
-        snapBack(grootArmObject, grootOriginalArmScale, true);
-        if (grootArmObject) grootArmObject->GetGameObject().SetActive(true);
-        arm = grootArmObject.Get();
-    } else if (isSpiderMan) {
-        snapBack(spidermanArmObject, spidermanOriginalArmScale, true);
-        if (spidermanArmObject) spidermanArmObject->GetGameObject().SetActive(true);
-        arm = spidermanArmObject.Get();
-    } else if (isIronMan || isArchery) {
+    const int i = CurrentType();
+    if (i < 0) return;
+    const auto n = static_cast<std::size_t>(i);
+    const PunchType& type = kTypes[n];
+    if (type.shot != PunchType::Shot::None) {
+        // A shot has nothing to stretch: the cycle only waits out the delay.
         isPunchingReverse = false;
         isPunching = false;
         Invoke("StartReversePunch", PunchReverseDelay);
         return;
-    } else if (isHulk) {
-        snapBack(hulkArmObject, hulkOriginalArmScale, false);
-        arm = hulkArmObject.Get();
-    } else {
-        return;
     }
-    if (arm) StretchArm(*arm);
+    Ref<Transform>& arm = this->*type.arm;
+    // A new punch while the last one is still coming back starts from rest.
+    if (isPunchingReverse) {
+        isPunchingReverse = false;
+        if (arm) {
+            arm->SetLocalScale(m_restScale[n]);
+            if (type.hide != PunchType::Hide::Never) arm->GetGameObject().SetActive(false);
+        }
+    }
+    if (!arm) return;
+    if (type.hide != PunchType::Hide::Never) arm->GetGameObject().SetActive(true);
+    StretchArm(*arm);
 }
 
 void PunchManager::Retract() {
     if (!isPunchingReverse) return;
-    if (isBoxer) {
-        if (armObject) RetractArm(*armObject, originalArmScale);
-    } else if (isGroot) {
-        if (grootArmObject && RetractArm(*grootArmObject, grootOriginalArmScale))
-            grootArmObject->GetGameObject().SetActive(false);
-    } else if (isSpiderMan) {
-        if (spidermanArmObject) {
-            RetractArm(*spidermanArmObject, spidermanOriginalArmScale);
-            spidermanArmObject->GetGameObject().SetActive(false);
-        }
-    } else if (isIronMan || isArchery) {
+    const int i = CurrentType();
+    if (i < 0) return;
+    const auto n = static_cast<std::size_t>(i);
+    const PunchType& type = kTypes[n];
+    if (type.shot != PunchType::Shot::None) {
         isPunchingReverse = false;
-    } else if (isHulk) {
-        if (hulkArmObject) RetractArm(*hulkArmObject, hulkOriginalArmScale);
+        return;
     }
+    Ref<Transform>& arm = this->*type.arm;
+    if (!arm) return;
+    const bool back = RetractArm(*arm, m_restScale[n]);
+    if (type.hide == PunchType::Hide::AsItReturns ||
+        (type.hide == PunchType::Hide::OnceBack && back))
+        arm->GetGameObject().SetActive(false);
 }
 
 void PunchManager::DoPunch() {
@@ -355,9 +366,12 @@ void PunchManager::DoPunch() {
     PlayPunchSound();
     punchTarget = target;
     isPunching = true;
-    if (isIronMan)
+    const int type = CurrentType();
+    const PunchType::Shot shot =
+        type >= 0 ? kTypes[static_cast<std::size_t>(type)].shot : PunchType::Shot::None;
+    if (shot == PunchType::Shot::Missile)
         LaunchMissile(target);
-    else if (isArchery)
+    else if (shot == PunchType::Shot::Arrow)
         LaunchArrow();
     else
         StretchTowardTarget();

@@ -6,6 +6,8 @@
 #include "platform/engine.h"
 #include "platform/layers.h"
 
+#include <array>
+
 namespace ka {
 
 class Animator;
@@ -109,6 +111,26 @@ public:
     float TargetScaleZ() const { return targetScaleZ; }
 
 private:
+    /// What sets one punch type apart; a row of kTypes, by punch number.
+    struct PunchType {
+        bool PunchManager::*flag;
+        Ref<GameObject> PunchManager::*character;
+        enum class Shot { None, Missile, Arrow } shot;
+        /// The arm a stretching type stretches, and its length as a
+        /// percentage of the distance; none for shots.
+        Ref<Transform> PunchManager::*arm;
+        int32_t PunchManager::*percentage;
+        /// When the arm is out of sight: always shown, hidden once back at
+        /// rest, or hidden as soon as it starts back.
+        enum class Hide { Never, OnceBack, AsItReturns } hide;
+        bool wobbles; ///< the aim wobbles while the finger is down
+        bool web;     ///< the hand tween restarts and a release leaves a web blob
+    };
+    static const std::array<PunchType, 6> kTypes;
+
+    /// The punch number in force: the first type whose flag is set, boxer,
+    /// groot, web-slinger, missile, arrow, hulk; -1 when none is.
+    int CurrentType() const;
     void ReadTouch();
     void Release(const Ray& ray);
     void Stretch();
@@ -133,10 +155,8 @@ private:
     static void Burst(const Ref<ParticleSystem>& effect, const Vector3& at);
 
     bool touchStartedOverUI = false;
-    Vector3 originalArmScale, originalArmPosition;
-    Vector3 grootOriginalArmScale, grootOriginalArmPosition;
-    Vector3 spidermanOriginalArmScale, spidermanOriginalArmPosition;
-    Vector3 hulkOriginalArmScale, hulkOriginalArmPosition;
+    /// Each stretching type's arm at rest, by punch number, taken at Start.
+    std::array<Vector3, 6> m_restScale{}, m_restPosition{};
     bool isPunching = false;
     bool isPunchingReverse = false;
     Vector3 punchTarget;

@@ -175,17 +175,14 @@ GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
                         bool worldPositionStays = false);
 GameObject& Instantiate(const GameObject& original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent = nullptr);
-/// Copies the component's object and returns the copy's matching component.
+/// Copies the component's object and returns the copy of `original`
+/// itself (the copier's own record of what became what, so components of
+/// the object queued for destruction, which are not copied, change nothing).
+Component& InstantiateComponent(const Component& original, Transform* parent = nullptr);
 template <class T>
 requires std::is_base_of_v<Component, T> T& Instantiate(const T& original,
                                                         Transform* parent = nullptr) {
-    GameObject& copy = Instantiate(original.GetGameObject(), parent);
-    std::size_t index = 0;
-    for (const auto& c : original.GetGameObject().Components()) {
-        if (c.get() == &original) break;
-        ++index;
-    }
-    return static_cast<T&>(*copy.Components().at(index));
+    return static_cast<T&>(InstantiateComponent(original, parent));
 }
 
 /// Every active component of type T in the live scenes, in creation order.

@@ -30,8 +30,9 @@ public:
     static void RemoveListener(int id);
 
     /// A stored or outside value fit to echo in a line: control bytes and
-    /// non-ASCII escaped (\n, \x1b), cut after `maxBytes` of the value
-    /// with the full length said ("[0,1,2... (52428800 bytes)").
+    /// bytes that are not UTF-8 escaped (\n, \x1b), cut after about
+    /// `maxBytes` of the value with the full length said
+    /// ("[0,1,2... (52428800 bytes)").
     static std::string Excerpt(std::string_view value, std::size_t maxBytes = 64);
 };
 

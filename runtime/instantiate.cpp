@@ -23,9 +23,11 @@ private:
 
 class Cloner {
 public:
+    /// Copies `src` and its children; components queued for destruction are
+    /// left out, except `keep` (the one a caller asked a copy of).
     static GameObject& CloneTree(const GameObject& src, Scene& scene, Transform* parent,
                                  std::unordered_map<const Object*, Object*>& map,
-                                 std::vector<Component*>& copies) {
+                                 std::vector<Component*>& copies, const Component* keep) {
         GameObject& dst = SceneGraph::NewObject(src.Name(), scene, parent);
         dst.SetTag(src.Tag());
         dst.SetLayer(src.Layer());
@@ -37,7 +39,7 @@ public:
         map[&src] = &dst;
         map[&src.GetTransform()] = &t;
         for (const auto& c : src.Components()) {
-            if (c->m_destroyQueued) continue;
+            if (c->m_destroyQueued && c.get() != keep) continue;
             std::unique_ptr<Component> copy = c->Clone();
             copy->m_owner = &dst;
             map[c.get()] = copy.get();
@@ -45,7 +47,7 @@ public:
             dst.m_components.push_back(std::move(copy));
         }
         for (Transform* child : src.GetTransform().Children())
-            CloneTree(child->GetGameObject(), scene, &t, map, copies);
+            CloneTree(child->GetGameObject(), scene, &t, map, copies, keep);
         return dst;
     }
 };
@@ -53,11 +55,12 @@ public:
 namespace {
 
 GameObject& CloneAndWake(const GameObject& original, Transform* parent,
-                         const std::function<void(GameObject&)>& place) {
+                         const std::function<void(GameObject&)>& place,
+                         std::unordered_map<const Object*, Object*>& map,
+                         const Component* keep = nullptr) {
     Scene& scene = parent ? parent->GetGameObject().GetScene() : SceneManager::ActiveScene();
-    std::unordered_map<const Object*, Object*> map;
     std::vector<Component*> copies;
-    GameObject& root = Cloner::CloneTree(original, scene, parent, map, copies);
+    GameObject& root = Cloner::CloneTree(original, scene, parent, map, copies, keep);
     root.SetName(original.Name() + "(Clone)");
     place(root);
     RefRemapper remap(map);
@@ -70,19 +73,32 @@ GameObject& CloneAndWake(const GameObject& original, Transform* parent,
 } // namespace
 
 GameObject& Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
-    return CloneAndWake(original, parent, [&](GameObject& root) {
-        if (parent && worldPositionStays) {
-            root.GetTransform().SetPositionAndRotation(original.GetTransform().Position(),
-                                                       original.GetTransform().Rotation());
-        }
-    });
+    std::unordered_map<const Object*, Object*> map;
+    return CloneAndWake(
+        original, parent,
+        [&](GameObject& root) {
+            if (parent && worldPositionStays) {
+                root.GetTransform().SetPositionAndRotation(original.GetTransform().Position(),
+                                                           original.GetTransform().Rotation());
+            }
+        },
+        map);
 }
 
 GameObject& Instantiate(const GameObject& original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent) {
-    return CloneAndWake(original, parent, [&](GameObject& root) {
-        root.GetTransform().SetPositionAndRotation(position, rotation);
-    });
+    std::unordered_map<const Object*, Object*> map;
+    return CloneAndWake(
+        original, parent,
+        [&](GameObject& root) { root.GetTransform().SetPositionAndRotation(position, rotation); },
+        map);
+}
+
+Component& InstantiateComponent(const Component& original, Transform* parent) {
+    std::unordered_map<const Object*, Object*> map;
+    CloneAndWake(
+        original.GetGameObject(), parent, [](GameObject&) {}, map, &original);
+    return static_cast<Component&>(*map.at(&original));
 }
 
 } // namespace ka

@@ -36,10 +36,27 @@ spdlog::logger& Logger() {
 
 } // namespace
 
+namespace {
+
+/// Bytes of the well-formed UTF-8 sequence of two to four bytes at `i`, or 0.
+std::size_t Utf8Sequence(std::string_view v, std::size_t i) {
+    const auto c = static_cast<unsigned char>(v[i]);
+    const std::size_t n = c >= 0xf0 && c <= 0xf4  ? 4
+                          : c >= 0xe0             ? 3
+                          : c >= 0xc2 && c < 0xe0 ? 2
+                                                  : 0;
+    if (n == 0 || i + n > v.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(v[i + k]) & 0xc0) != 0x80) return 0;
+    return n;
+}
+
+} // namespace
+
 std::string Log::Excerpt(std::string_view value, std::size_t maxBytes) {
     std::string out;
-    const std::size_t shown = std::min(value.size(), maxBytes);
-    for (std::size_t i = 0; i < shown; ++i) {
+    std::size_t i = 0;
+    while (i < value.size() && i < maxBytes) {
         const auto c = static_cast<unsigned char>(value[i]);
         if (c == '\n') {
             out += "\\n";
@@ -47,16 +64,22 @@ std::string Log::Excerpt(std::string_view value, std::size_t maxBytes) {
             out += "\\t";
         } else if (c == '\\') {
             out += "\\\\";
-        } else if (c < 0x20 || c >= 0x7f) {
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else if (const std::size_t n = Utf8Sequence(value, i); n > 0) {
+            // Text in any language stays readable; only broken bytes are escaped.
+            out.append(value.substr(i, n));
+            i += n;
+            continue;
+        } else {
             static constexpr char kHex[] = "0123456789abcdef";
             out += "\\x";
             out += kHex[c >> 4];
             out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
         }
+        ++i;
     }
-    if (shown < value.size()) out += "... (" + std::to_string(value.size()) + " bytes)";
+    if (i < value.size()) out += "... (" + std::to_string(value.size()) + " bytes)";
     return out;
 }
 

@@ -3,7 +3,6 @@
 #include "ads/orchestration/remote_values.h"
 #include "platform/admob.h"
 #include "platform/engine.h"
-#include "scenes/admob_placement_stand_in.h"
 #include "services/ad_sim_network.h"
 #include "services/ad_sim_overlay.h"
 #include "services/admob_sim.h"
@@ -34,9 +33,6 @@ std::shared_ptr<AdMobSim> InstallAdSimulation(const AdSimSettings& settings) {
     system->Add(admob);
     Services().Set<AdMobSdk>(admob);
     AdSimOverlay::Create(system->Stage());
-    GameObject& placements = GameObject::Create("AdMobPlacements");
-    DontDestroyOnLoad(placements);
-    placements.AddComponent<AdMobPlacementStandIn>();
     return admob;
 }
 

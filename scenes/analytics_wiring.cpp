@@ -15,8 +15,7 @@
 
 namespace ka {
 
-std::optional<std::map<std::string, FirebaseRemoteConfigValue>>
-FirebaseValuesFrom(const AppConfig& configuration) {
+std::optional<FirebaseRemoteValues> FirebaseValuesFrom(const AppConfig& configuration) {
     if (configuration.Values().empty()) return std::nullopt;
     std::map<std::string, FirebaseRemoteConfigValue> out;
     const nlohmann::json firebase =
@@ -74,14 +73,22 @@ std::shared_ptr<EventJournal> InstallAnalyticsServices(const std::filesystem::pa
     Services().Set<AppMetricaSdk>(metrica);
     Services().Set<GameAnalyticsSdk>(
         std::make_shared<JournalGameAnalytics>(journal, settings.gameAnalytics));
-    // Asked on the main thread, when the Firebase handler fetches.
-    auto values = []() -> std::optional<std::map<std::string, FirebaseRemoteConfigValue>> {
-        RemoteConfigService* source = Service<RemoteConfigService>();
-        if (!source) return std::nullopt;
-        return FirebaseValuesFrom(source->AppConfiguration());
-    };
-    Services().Set<FirebaseSdk>(
-        std::make_shared<JournalFirebase>(journal, settings.firebase, std::move(values)));
+    auto firebase = std::make_shared<JournalFirebase>(journal, settings.firebase);
+    Services().Set<FirebaseSdk>(firebase);
+    // Firebase's server holds what the run's configuration source fetched:
+    // each completed fetch serves its "firebase" object.
+    if (RemoteConfigService* source = Service<RemoteConfigService>()) {
+        auto serve = [weak = std::weak_ptr<JournalFirebase>(firebase)](const AppConfig& config) {
+            std::shared_ptr<JournalFirebase> client = weak.lock();
+            if (!client) return;
+            if (auto values = FirebaseValuesFrom(config)) client->ServeValues(std::move(*values));
+        };
+        serve(source->AppConfiguration());
+        source->AddFetchCompleted([serve](const ConfigResponse&) {
+            if (RemoteConfigService* current = Service<RemoteConfigService>())
+                serve(current->AppConfiguration());
+        });
+    }
     Services().Set<AdjustSdk>(std::make_shared<JournalAdjust>(journal));
     return journal;
 }

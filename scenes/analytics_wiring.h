@@ -16,8 +16,9 @@
 namespace ka {
 
 /// Opens the journal in `dataDir`, installs the four services on it in the
-/// current engine (AppMetrica activated with its key) and has the frame
-/// loop stamp rows with the game time. nullptr with `error` set when the
+/// current engine (AppMetrica activated with its key), has the frame loop
+/// stamp rows with the game time, and has Firebase serve what the engine's
+/// configuration service (when there is one) fetches. nullptr with `error` set when the
 /// journal cannot be opened.
 std::shared_ptr<EventJournal> InstallAnalyticsServices(const std::filesystem::path& dataDir,
                                                        const AnalyticsSettings& settings,
@@ -26,8 +27,7 @@ std::shared_ptr<EventJournal> InstallAnalyticsServices(const std::filesystem::pa
 /// What the desktop Firebase serves from the configuration source: the
 /// entries of its "firebase" object ("variationB", "adTimer"); none when
 /// the object is absent, nullopt before the source has completed a fetch.
-std::optional<std::map<std::string, FirebaseRemoteConfigValue>>
-FirebaseValuesFrom(const AppConfig& configuration);
+std::optional<FirebaseRemoteValues> FirebaseValuesFrom(const AppConfig& configuration);
 
 /// The handlers every scene expects once per run: FirebaseHandler, GAEvents
 /// and LevelTimeCalculation, on objects that survive scene loads.

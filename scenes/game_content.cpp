@@ -10,6 +10,7 @@
 #include "player/fetch_user_levels.h"
 #include "runtime/assets_directory.h"
 #include "scenes/ad_layer.h"
+#include "scenes/ad_panels.h"
 #include "scenes/analytics_wiring.h"
 #include "scenes/consent_wiring.h"
 
@@ -60,7 +61,7 @@ bool LoadGameTemplates() {
     // them again.
     if (!Prefabs::Get("Player") || !Prefabs::Get("SoundManager")) {
         for (const std::string& error : Prefabs::LoadDirectory(AssetsDirectory() / "prefabs"))
-            Log::Error("assets", error);
+            Log::Error("assets", Log::Excerpt(error, 512));
         std::vector<std::filesystem::path> files;
         std::error_code ec;
         for (const auto& entry :
@@ -73,7 +74,7 @@ bool LoadGameTemplates() {
         for (const auto& file : files) {
             const PrefabResult level = Prefabs::LoadFile(file, OwnTemplateNames());
             Levels().emplace_back(level.root);
-            if (!level) Log::Error("assets", level.error);
+            if (!level) Log::Error("assets", Log::Excerpt(level.error, 512));
         }
     }
     return PlayerTemplatesFit();
@@ -93,6 +94,7 @@ void EnsureRunWideObjects() {
     EnsureConsentObjects();
     EnsureAdLayer();
     EnsureAnalyticsObjects();
+    EnsureAdPanels();
 }
 
 } // namespace ka

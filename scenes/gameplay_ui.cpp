@@ -11,6 +11,7 @@
 #include "platform/canvas.h"
 #include "platform/tween_animation.h"
 #include "player/rate_us_controller.h"
+#include "scenes/coin_label.h"
 #include "scenes/level_complete_pop.h"
 #include "scenes/punch_selection_screens.h"
 #include "scenes/widgets.h"
@@ -109,6 +110,8 @@ void Hud(Transform& screen, UIManager& ui, SoundManager& sounds) {
     count.bestFit = true;
     count.color = Color::Hex(0xffd23f);
     ui.DeadEnemyCounterText = &count;
+
+    CoinLabel(screen);
 
     UIImage& gear = IconButton("SettingBTn", screen, {1, 1}, {-58, -62}, 78, SpriteShape::Gear);
     ui.SettingBTn = &CallOnClick(gear.GetGameObject(), sounds, "SettingsBtn");

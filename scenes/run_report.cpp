@@ -1,8 +1,13 @@
 #include "scenes/run_report.h"
 
+#include "ads/orchestration/remote_values.h"
 #include "level/game_manager.h"
 #include "level/level_data.h"
 #include "player/data_manager.h"
+#include "services/ad_sim_network.h"
+#include "services/ad_sim_stage.h"
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -20,7 +25,41 @@ int TemplateNumber(const GameManager& game) {
     return -1;
 }
 
+/// "App Open" as one word of a report line.
+std::string Token(std::string text) {
+    std::erase(text, ' ');
+    return text.empty() ? "-" : text;
+}
+
+/// The placement the orchestrator last named for a banner format.
+std::string BannerPlacement(const std::string& format) {
+    const RemoteValues* rv = RemoteValues::Instance.Get();
+    if (!rv) return {};
+    return format == "Banner" ? rv->Banner_PlacementName : rv->SquareBanner_PlacementName;
+}
+
 } // namespace
+
+void RunReport::WatchAdverts() {
+    const AdSimSystem* system = AdSimSystem::Find();
+    if (!system || !system->Stage()) return;
+    const AdSimStage& stage = *system->Stage();
+    if (const AdSimStage::FullScreen* shown = stage.Current();
+        shown && shown->serial != m_lastFullScreen) {
+        m_lastFullScreen = shown->serial;
+        ++m_adverts;
+        Emit("ad format=" + Token(shown->format) + " network=" + Token(shown->network) +
+             " placement=" + Token(shown->placement));
+    }
+    for (const AdSimStage::Banner& banner : stage.Banners()) {
+        if (std::find(m_bannersSeen.begin(), m_bannersSeen.end(), banner.id) != m_bannersSeen.end())
+            continue;
+        m_bannersSeen.push_back(banner.id);
+        ++m_adverts;
+        Emit("ad format=" + Token(banner.format) + " network=" + Token(banner.network) +
+             " placement=" + Token(BannerPlacement(banner.format)));
+    }
+}
 
 void RunReport::VisitFields(FieldVisitor& v) {
     Field(v, "levels", levels);
@@ -34,6 +73,7 @@ void RunReport::Emit(const std::string& moment) {
 }
 
 void RunReport::LateUpdate() {
+    WatchAdverts();
     const GameManager* game = GameManager::Instance.Get();
     const DataManager* data = DataManager::Instance.Get();
     if (!game || !data) return;
@@ -72,7 +112,7 @@ void RunReport::LateUpdate() {
 std::string RunReport::Summary() const {
     return "summary levels=" + std::to_string(levels > 0 ? levels : m_started) +
            " completed=" + std::to_string(m_completed) +
-           " knockouts=" + std::to_string(m_knockOuts);
+           " knockouts=" + std::to_string(m_knockOuts) + " ads=" + std::to_string(m_adverts);
 }
 
 KA_REGISTER_COMPONENT(RunReport)

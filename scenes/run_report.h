@@ -1,8 +1,10 @@
 #pragma once
 // Watches a run from outside the game and reports its moments as lines with
 // the game time first: each level's start, every knock-out and each level's
-// completion; it ends the run once enough levels are done or a level takes
-// too long. It lives across scene loads.
+// completion, and every advert the simulated networks put on the screen
+// ("ad format=Interstitial network=AdMob placement=GameOverScreen_Interstitial");
+// it ends the run once enough levels are done or a level takes too long.
+// It lives across scene loads.
 
 #include "platform/engine.h"
 
@@ -38,15 +40,18 @@ public:
     int32_t Started() const { return m_started; }
     int32_t Completed() const { return m_completed; }
     int32_t KnockOuts() const { return m_knockOuts; }
+    /// Adverts shown: full-screen ones and each new banner.
+    int32_t Adverts() const { return m_adverts; }
     /// A level ran out of time; the run ended there.
     bool TimedOut() const { return m_timedOut; }
     const std::vector<LevelResult>& Results() const { return m_results; }
-    /// The last line: "summary levels=N completed=C knockouts=K", where N is
-    /// the levels asked for (or, with none asked, the levels started).
+    /// The last line: "summary levels=N completed=C knockouts=K ads=A", where
+    /// N is the levels asked for (or, with none asked, the levels started).
     std::string Summary() const;
 
 private:
     void Emit(const std::string& moment);
+    void WatchAdverts();
 
     Ref<LevelData> m_level;
     int32_t m_label = 0; // the level number the label shows
@@ -59,6 +64,9 @@ private:
     int32_t m_completed = 0;
     int32_t m_knockOuts = 0;
     bool m_timedOut = false;
+    int32_t m_adverts = 0;
+    uint64_t m_lastFullScreen = 0;
+    std::vector<uint64_t> m_bannersSeen;
 };
 
 } // namespace ka

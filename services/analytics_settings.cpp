@@ -2,9 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
-
 namespace ka {
 namespace {
 
@@ -64,20 +61,13 @@ bool DependencyStatusNamed(const std::string& name, FirebaseDependencyStatus& ou
 
 } // namespace
 
-bool ParseAnalyticsSettings(std::string_view text, std::string_view source, AnalyticsSettings& out,
-                            std::string& error) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        error = std::string(source) + ": not a JSON object";
-        return false;
-    }
-    auto it = root.find("analytics");
-    if (it == root.end()) return true;
-    if (!it->is_object()) {
+bool ParseAnalyticsSettings(std::string_view sectionJson, std::string_view source,
+                            AnalyticsSettings& out, std::string& error) {
+    const Json analytics = Json::parse(sectionJson, nullptr, false);
+    if (analytics.is_discarded() || !analytics.is_object()) {
         error = std::string(source) + ": analytics: expected an object";
         return false;
     }
-    const Json& analytics = *it;
     Reader r{source, error};
     const Json* obj = nullptr;
     if (!r.Object(analytics, "appMetrica", "", obj)) return false;
@@ -113,15 +103,6 @@ bool ParseAnalyticsSettings(std::string_view text, std::string_view source, Anal
             return r.Fail("firebase.fetch", "\"" + fetch + "\" is not Success, Failure or Pending");
     }
     return true;
-}
-
-bool LoadAnalyticsSettings(const std::filesystem::path& file, AnalyticsSettings& out,
-                           std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return true;
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseAnalyticsSettings(text.str(), file.string(), out, error);
 }
 
 } // namespace ka

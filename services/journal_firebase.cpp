@@ -98,10 +98,8 @@ const char* ToString(FirebaseConsentStatus status) {
     return status == FirebaseConsentStatus::Granted ? "Granted" : "Denied";
 }
 
-JournalFirebase::JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings,
-                                 FirebaseRemoteValuesSource remoteValues)
-    : m_journal(std::move(journal)), m_settings(std::move(settings)),
-      m_remoteValues(std::move(remoteValues)) {}
+JournalFirebase::JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings)
+    : m_journal(std::move(journal)), m_settings(std::move(settings)) {}
 
 JournalFirebase::~JournalFirebase() {
     {
@@ -223,22 +221,36 @@ void JournalFirebase::SetDefaultsAsync(
 }
 
 void JournalFirebase::FetchAsync(std::chrono::seconds cacheExpiration, Completion done) {
-    std::map<std::string, FirebaseRemoteConfigValue, std::less<>> served;
-    FirebaseFetchOutcome outcome = m_settings.fetchOutcome;
-    if (m_remoteValues) {
-        if (auto values = m_remoteValues())
-            served.insert(values->begin(), values->end());
-        else if (outcome == FirebaseFetchOutcome::Success)
-            outcome = FirebaseFetchOutcome::Failure;
-    }
     m_journal->Append("firebase", "remote_config_fetch", "",
                       JsonObjectText()
                           .Add("cacheExpiration", static_cast<int64_t>(cacheExpiration.count()))
                           .Text());
+    std::optional<FirebaseRemoteValues> served;
     {
         std::lock_guard lock(m_mutex);
         m_lastFetch = FirebaseLastFetchStatus::Pending;
+        if (!m_served) {
+            m_waitingFetches.push_back(std::move(done));
+            return;
+        }
+        served = m_served;
     }
+    FinishFetch(std::move(*served), std::move(done));
+}
+
+void JournalFirebase::ServeValues(FirebaseRemoteValues values) {
+    std::vector<Completion> waiting;
+    {
+        std::lock_guard lock(m_mutex);
+        m_served = values;
+        waiting.swap(m_waitingFetches);
+    }
+    for (Completion& done : waiting)
+        FinishFetch(values, std::move(done));
+}
+
+void JournalFirebase::FinishFetch(FirebaseRemoteValues served, Completion done) {
+    const FirebaseFetchOutcome outcome = m_settings.fetchOutcome;
     Post([this, outcome, served = std::move(served), done = std::move(done)]() mutable {
         bool ok = false;
         {
@@ -246,7 +258,7 @@ void JournalFirebase::FetchAsync(std::chrono::seconds cacheExpiration, Completio
             switch (outcome) {
             case FirebaseFetchOutcome::Success:
                 m_lastFetch = FirebaseLastFetchStatus::Success;
-                m_fetched = std::move(served);
+                m_fetched.emplace(served.begin(), served.end());
                 ok = true;
                 break;
             case FirebaseFetchOutcome::Failure:

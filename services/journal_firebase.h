@@ -3,10 +3,11 @@
 // "firebase"; the project settings are only said to be set or missing.
 //
 // The dependency check reports the status of its settings (Available unless
-// told otherwise). Remote Config serves the values the configuration source
-// hands it at fetch time, and the fetch can be set to succeed, fail, or end
-// with the client's record still Pending; a source that has nothing to
-// serve yet fails it. Completions run on the client's
+// told otherwise). Remote Config serves what ServeValues last handed it (the
+// run's configuration source does, at each fetch it completes); a fetch asked
+// for before there is anything to serve waits for it, its record Pending, as
+// one waiting for an unreachable server does. The fetch can be set to
+// succeed, fail, or end with the client's record still Pending. Completions run on the client's
 // worker thread, as the real client's continuations do; in manual mode they
 // wait until the test runs them with RunPending, on a thread it picks.
 
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace ka {
 
@@ -39,15 +41,12 @@ struct FirebaseSettings {
 };
 
 /// Remote Config values as the server holds them: key to boolean, number or
-/// text; nullopt while the server cannot be reached, which fails the fetch.
-/// Read on the thread that asks for the fetch.
-using FirebaseRemoteValuesSource =
-    std::function<std::optional<std::map<std::string, FirebaseRemoteConfigValue>>()>;
+/// text.
+using FirebaseRemoteValues = std::map<std::string, FirebaseRemoteConfigValue>;
 
 class JournalFirebase final : public FirebaseSdk {
 public:
-    JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings,
-                    FirebaseRemoteValuesSource remoteValues = {});
+    JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings);
     /// Completions not yet run are dropped; the worker stops.
     ~JournalFirebase() override;
 
@@ -65,6 +64,10 @@ public:
     bool GetBoolean(std::string_view key) const override;
     double GetDouble(std::string_view key) const override;
 
+    /// What the server holds from now on; a fetch that waits for values
+    /// completes with these. Any thread.
+    void ServeValues(FirebaseRemoteValues values);
+
     /// Manual mode: runs every completion queued so far on this thread;
     /// returns how many ran.
     int RunPending();
@@ -73,11 +76,11 @@ public:
 
 private:
     void Post(std::function<void()> completion);
+    void FinishFetch(FirebaseRemoteValues served, Completion done);
     void WorkerLoop();
 
     std::shared_ptr<EventJournal> m_journal;
     FirebaseSettings m_settings;
-    FirebaseRemoteValuesSource m_remoteValues;
 
     mutable std::mutex m_mutex;
     bool m_available = false;
@@ -85,6 +88,8 @@ private:
     std::map<std::string, FirebaseRemoteConfigValue, std::less<>> m_defaults;
     std::optional<std::map<std::string, FirebaseRemoteConfigValue, std::less<>>> m_fetched;
     std::map<std::string, FirebaseRemoteConfigValue, std::less<>> m_active;
+    std::optional<FirebaseRemoteValues> m_served;
+    std::vector<Completion> m_waitingFetches;
 
     std::mutex m_queueMutex;
     std::condition_variable m_queueWake;

@@ -4,20 +4,15 @@
 #include "ads/networks/appmetrica_analytics.h"
 #include "ads/networks/gdpr_work.h"
 #include "ads/networks/max_banner_side.h"
+#include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
+#include "analytics/app_matrica_events.h"
+#include "analytics/level_time_calculation.h"
 #include "platform/gameanalytics.h"
 #include "platform/prefs.h"
 #include "player/toast_message.h"
-
-#if __has_include("analytics/app_matrica_events.h")
-#include "analytics/app_matrica_events.h"
-#define KA_HAS_APPMATRICA_EVENTS 1
-#endif
-#if __has_include("analytics/level_time_calculation.h")
-#include "analytics/level_time_calculation.h"
-#define KA_HAS_LEVEL_TIMER 1
-#endif
 
 #include <fmt/format.h>
 
@@ -60,31 +55,22 @@ const char* TrueFalse(bool b) {
 }
 
 void PauseLevelTimer() {
-#ifdef KA_HAS_LEVEL_TIMER
     if (LevelTimeCalculation* timer = LevelTimeCalculation::Instance.Get())
         timer->PauseLevelTimer();
-#endif
 }
 
 void ResumeLevelTimer() {
-#ifdef KA_HAS_LEVEL_TIMER
     if (LevelTimeCalculation* timer = LevelTimeCalculation::Instance.Get())
         timer->ResumeLevelTimer();
-#endif
 }
 
 enum class PlacementFormat { Banner, SquareBanner, Interstitial, Rewarded, AppOpen };
 
 void PlacementEvent(PlacementFormat format, std::string_view placement) {
-#ifdef KA_HAS_APPMATRICA_EVENTS
     using F = AppMatricaEvents::AdFormat;
     constexpr F kFormats[] = {F::Admob_Banner, F::Admob_SquareBanner, F::Admob_Interstitial,
                               F::Admob_Rewarded, F::AppOpen};
     AppMatricaEvents::Log_AppMatrica_Ad_Event(kFormats[static_cast<int>(format)], placement);
-#else
-    (void)format;
-    (void)placement;
-#endif
 }
 
 bool RemoveAdsPreference() {
@@ -302,12 +288,18 @@ void GoogleAdMobController::CollapsibleCheck(AdPosition position) {
     }
     PrintStatus("Collapsible Banner ad NOT loaded.");
     DestroyBannerAd();
-    if (!m_maxSide || !m_maxSide->BannerLoaded()) return;
+    // The MAX controller, or the stand-in a test gives.
+    MaxMediationController* max = rv->MAXManager.Get();
+    const bool maxLoaded = m_maxSide ? m_maxSide->BannerLoaded() : max && max->BannerLoaded;
+    if (!maxLoaded) return;
     PrintStatus("Collapsible Banner ad NOT loaded.Showing MAX Banner.");
-    if (position == AdPosition::Bottom)
-        m_maxSide->Show_MAX_Banner(MaxBannerEdge::BottomCenter);
-    else if (position == AdPosition::Top)
-        m_maxSide->Show_MAX_Banner(MaxBannerEdge::TopCenter);
+    if (position != AdPosition::Bottom && position != AdPosition::Top) return;
+    const bool bottom = position == AdPosition::Bottom;
+    if (m_maxSide)
+        m_maxSide->Show_MAX_Banner(bottom ? MaxBannerEdge::BottomCenter : MaxBannerEdge::TopCenter);
+    else
+        max->Show_MAX_Banner(bottom ? MaxBannerPosition::BottomCenter
+                                    : MaxBannerPosition::TopCenter);
 }
 
 void GoogleAdMobController::DestroyBannerAd() {
@@ -507,8 +499,8 @@ void GoogleAdMobController::OnInterstitialLoaded(std::shared_ptr<InterstitialAd>
             if (!live(c, info)) return;
             info->onScreen = false;
             c.PrintStatus("Admob Interstitial ad closed.");
-            // The loading panel of the interstitial placements hides itself
-            // here once that panel exists.
+            if (InterstitialAdHandler* holder = InterstitialAdHandler::Instance.Get())
+                if (GameObject* panel = holder->InterBreakPanel.Get()) panel->SetActive(false);
             c.RequestAndLoadInterstitialAd();
             c.ShowingAdStatus();
             ResumeLevelTimer();
@@ -846,13 +838,6 @@ void GoogleAdMobController::DestroyAppOpenAd() {
     m_appOpen = nullptr;
 }
 
-bool GoogleAdMobController::AppOpenFromBackGroundStatus() {
-    RemoteValues* rv = Orchestrator();
-    if (!rv || !rv->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdStatus) return false;
-    PlacementEvent(PlacementFormat::AppOpen, "AppOpen_FromBackGround");
-    return true;
-}
-
 void GoogleAdMobController::OnAppStateChanged(AppState state) {
     PrintStatus(std::string("Admob App State is ") + std::string(ToString(state)));
     if (state != AppState::Foreground) return;
@@ -861,12 +846,12 @@ void GoogleAdMobController::OnAppStateChanged(AppState state) {
         PrintStatus("Showing Ad Thats Why Admob App Open Not Shown");
         return;
     }
-    if (!AppOpenFromBackGroundStatus()) {
+    RemoteValues* rv = Orchestrator();
+    if (!rv || !rv->AppOpenFromBackGroundStatus()) {
         PrintStatus("Admob App Open is Off From Remote Setting.");
         return;
     }
     if (RemoveAdsPreference()) return;
-    RemoteValues* rv = Orchestrator();
     const std::string& type = rv->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdType;
     if (type == "Admob") {
         PrintStatus("Showing app open");

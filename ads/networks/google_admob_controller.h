@@ -96,8 +96,8 @@ public:
     /// A developer control: opens AdMob's ad inspector.
     void AdmobInspector();
 
-    /// Where the collapsible check looks for a MAX banner; none means MAX
-    /// has no banner loaded.
+    /// Where the collapsible check looks for a MAX banner instead of the
+    /// orchestrator's MAX controller (tests); nullptr goes back to it.
     void SetMaxBannerSide(MaxBannerSide* side) { m_maxSide = side; }
     bool IsShowingAppOpenAd() const { return isShowingAppOpenAd; }
 
@@ -128,7 +128,6 @@ private:
                          std::shared_ptr<AdObject> info);
     void CollapsibleCheck(admob::AdPosition position);
     void ReportPaid(const admob::AdValue& value, AdObject& info);
-    bool AppOpenFromBackGroundStatus();
     std::shared_ptr<AdObject> NewAdObject(std::string unitId, int kind);
 
     /// Lifetime of a loaded app-open advert, in real seconds.

@@ -4,6 +4,7 @@
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/orchestration/device_ram_check.h"
 #include "ads/orchestration/thread_dispatcher.h"
+#include "platform/gameanalytics.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -144,6 +145,10 @@ void RemoteValues::ApplyBuiltInIfNothingApplied() {
 
 void RemoteValues::Start() {
     ThreadDispatcher::Initialize();
+    if (GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>()) {
+        ga->Initialize();
+        ga->SubscribeMaxImpressions();
+    }
     if (TestAds) ShowDebugLogs = true;
     Direct_Interstitial_Call = false;
     // A service that answers at once has applied its document already:
@@ -316,27 +321,6 @@ void RemoteValues::StartDelayAdTimerWhenSettled() {
     if (!LoadRemoteValues.DelayAds_Work.DelayTimer) return;
     StartDelayAdTimer();
     ShowAdNow = true;
-}
-
-void RemoteValues::Show_GamePlay_Banner_Ad() {
-    // Waits for the banner placements.
-}
-
-void RemoteValues::Hide_All_Banner_Ad() {
-    // Waits for the banner placements.
-}
-
-void RemoteValues::GameOverStart_Interstitial_Ad() {
-    // Waits for the interstitial placements.
-}
-
-void RemoteValues::DirectControlled_Rewarded_Ad(std::function<void()> /*RewardCallBack*/,
-                                                std::string /*placementName*/) {
-    // Waits for the rewarded placements; until then no reward is earned.
-}
-
-void RemoteValues::PrivacyPolicy_AppOpen_Ad() {
-    // Waits for the app-open placements.
 }
 
 void RemoteValues::RateUs(int Current_Level_Num) {

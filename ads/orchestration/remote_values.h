@@ -7,8 +7,10 @@
 // read its flags and last placement names. Main thread only.
 
 #include "ads/orchestration/remote_values_load.h"
+#include "platform/admob.h"
 #include "platform/android.h"
 #include "platform/engine.h"
+#include "platform/max.h"
 #include "platform/remote_config.h"
 
 #include <functional>
@@ -115,15 +117,7 @@ public:
     /// invalid JSON changes nothing and is logged. True when it was read.
     bool ReadDocument(std::string_view text);
 
-    void Show_GamePlay_Banner_Ad();
-    void Hide_All_Banner_Ad();
-    void GameOverStart_Interstitial_Ad();
-    /// `RewardCallBack` runs at most once, on the main thread, once the
-    /// player has earned the reward.
-    void DirectControlled_Rewarded_Ad(std::function<void()> RewardCallBack,
-                                      std::string placementName);
     void RateUs(int Current_Level_Num);
-    void PrivacyPolicy_AppOpen_Ad();
 
     // Analytics: each Log... operation reports one moment of play to
     // GameAnalytics, then AppMetrica, then Firebase, under the names each
@@ -183,6 +177,147 @@ public:
     void LogAverageTimeEvent(std::string modeName, std::string envName, int levelNumber,
                              int levelAvgTime);
 
+    // ---- Banner placements ---------------------------------------------------
+    // The document's size and position names are translated into each
+    // network's values; MAX banners fall back to AdMob while MAX has none
+    // loaded. One network's banner makes way for the other's.
+    void Call_Banner_Ad(std::string AdType, std::string AdSize, std::string BannerPosition,
+                        std::string PlacementName);
+    void Call_Square_Banner_Ad(std::string AdType, std::string SquareBannerPosition,
+                               std::string PlacementName);
+    void Hide_All_Banner_Ad();
+    void Hide_All_SquareBanner_Ad();
+    void Hide_Admob_Banner();
+    void Hide_MAX_Banner();
+    void Admob_BannerSize(std::string BannerSize);
+    void Admob_BannerPositon(std::string BannerPosition);
+    void Max_BannerPositon(std::string Max_BannerPos);
+    void Admob_Square_BannerPositon(std::string Square_BannerPosition);
+    void Max_Square_BannerPositon(std::string Max_Sqaure_BannerPos);
+    void Show_PrivacyPolicy_Banner_Ad();
+    void Show_MainMenuScreen_Banner_Ad();
+    void Show_VehicleSelection_Banner_Ad();
+    void Show_ModeSelection_Banner_Ad();
+    void Show_LevelSelection_Banner_Ad();
+    void Show_IAPScreen_Banner_Ad();
+    void Show_GamePlay_Banner_Ad();
+    void Show_GameComplete_Banner_Ad();
+    void Show_GameFail_Banner_Ad();
+    void Show_GameTimeUp_Banner_Ad();
+    void Show_PauseMenu_Banner_Ad();
+    void Show_AdBreak_Banner_Ad();
+    void Show_Admob_Banner_Top();
+    void Show_MAX_Banner_Top();
+    void Show_ExitPanel_SquareBanner_Ad();
+    void Show_LoadingScreen_SquareBanner_Ad();
+    void Show_Gameplay_SquareBanner_Ad();
+    void Show_AdBreakPanel_SquareBanner_Ad();
+    void Show_ModeSelection_SquareBanner_Ad();
+    void Show_PauseMenu_SquareBanner_Ad();
+    void Show_GameOver_SquareBanner_Ad();
+    void Show_SettingPanel_SquareBanner_Ad();
+    void Show_DirectControlled_SquareBanner_Ad();
+    /// The last translations (what the next controller call is given).
+    admob::AdSize BannerAdSize() const { return Banner_adSize; }
+    admob::AdPosition AdmobBannerPosition() const { return Admob_Banner_adPosition; }
+    MaxBannerPosition MaxBannerPositionChosen() const { return Max_Banner_Position; }
+    admob::AdPosition AdmobSquareBannerPosition() const { return Admob_SquareBanner_adPosition; }
+    MaxAdViewPosition MaxSquareBannerPosition() const { return Max_SquareBanner_Position; }
+    // ------------------------------------------------------------------------
+
+    // ---- Interstitial placements ------------------------------------------
+    // Gates in order: format switch, level threshold (lifted in free mode),
+    // RAM, the placement's switch, quiet period, spacing. A request that
+    // passes opens the loading panel (or not) and shows after
+    // TimeAfterShowAd real seconds; a later request while one waits is
+    // absorbed into that one show, on the later request's network.
+    void Call_Interstitial_Ad(bool AdStatus, std::string Adtype, std::string PlacementName,
+                              bool AdByLevel, int32_t AdByLevelNumber);
+    /// The delayed show, started under its own name.
+    Routine Show_Intersitital_Ad_Now();
+    void MainMenuPlay_Interstitial_Ad();
+    void PauseButton_Interstitial_Ad();
+    void PauseHome_Interstitial_Ad();
+    void GameOverStart_Interstitial_Ad();
+    void GameOverHome_Interstitial_Ad();
+    void GarageSelection_Interstitial_Ad();
+    void ModeSelection_Interstitial_Ad();
+    void LevelSelection_Interstitial_Ad();
+    void EnvironmentSelection_Interstitial_Ad();
+    void CharacterSelection_Interstitial_Ad();
+    void Back_LevelToMode_Interstitial_Ad();
+    void Back_ModeToGarage_Interstitial_Ad();
+    void Back_GarageToMainMenu_Interstitial_Ad();
+    void ExitButton_Interstitial_Ad();
+    void GameOverNext_Interstitial_Ad();
+    void GameOverNextToGarage_Interstitial_Ad();
+    /// Reported as `placementName` + "_DC_Interstitial".
+    void DirectControlled_Interstitial_Ad(std::string placementName);
+    void GameFailedRestart_Interstitial_Ad();
+    void PauseRestart_Interstitial_Ad();
+    /// Shows at once, without panel or wait, when the placement's gates pass.
+    void GameCompleteRestart_Interstitial_Ad();
+    // Direct interstitials: no record, level threshold or timers here; the
+    // controllers skip their spacing gate for this one show.
+    void Show_Admob_Direct_Interstitial(std::string PlacementName);
+    void Show_Max_Direct_Interstitial(std::string PlacementName);
+    void ShowDirectAdmob_AdNow();
+    void ShowDirectMax_AdNow();
+    // ------------------------------------------------------------------------
+
+    // ---- Rewarded placements ------------------------------------------------
+    // A reward callback runs at most once, on the main thread, when the
+    // player has earned the reward; never when the request is refused.
+    void Call_Rewarded_Ad(std::string Adtype, std::function<void()> RewardedCallBack,
+                          std::string PlacementName);
+    void ModeSelection3x_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void DailyReward2x_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void ShopPanelFreeCoins_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void UnlockMission_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void FuelGameplay_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void TimeGameplay_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void HealthGameplay_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void FreeCoinsVehicleSelection_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void TryCarVideo_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void UnlockTrialCar_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void SkipMissionGameFailed_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void MissionComplete2xReward_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void SkipMissionGamePlay_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void Revive_Rewarded_Ad(std::function<void()> RewardCallBack);
+    void UnlockVehicle_Rewarded_Ad(std::function<void()> RewardCallBack);
+    /// Made whenever the format is on; reported as `placementName` +
+    /// "_DC_Rewarded".
+    void DirectControlled_Rewarded_Ad(std::function<void()> RewardCallBack,
+                                      std::string placementName);
+    // Debug controls: a rewarded advert straight from one network, past
+    // every switch; its reward is 10 coins.
+    void TestRewardedCallMAX();
+    void TestRewardedCallAdmob();
+    void TestRewardedCallBack();
+    // ------------------------------------------------------------------------
+
+    // ---- App-open placements ------------------------------------------------
+    // AdMob is the default network here. Nothing shows once ads are removed.
+    void Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::string PlacementName);
+    void ShowAppOpenAd();
+    void OnPause_AppOpen_Ad();
+    void RateUs_AppOpen_Ad();
+    void MoreGames_AppOpen_Ad();
+    void CrossPromo_AppOpen_Ad();
+    void PrivacyPolicy_AppOpen_Ad();
+    /// Whether the return to the app may show an advert (the on-pause
+    /// placement's switch); reports the moment when it may.
+    bool AppOpenFromBackGroundStatus();
+    // ------------------------------------------------------------------------
+
+    // ---- Ad breaks (free mode) ---------------------------------------------
+    void Start_FreeMode_RandomAdBreak();
+    /// A panel already open still ends with its interstitial.
+    void Stop_FreeMode_RandomAdBreak();
+    /// At the end of an ad-break countdown; starts the next interval.
+    void ShowAdBreakInterstitial_Ad();
+    // ------------------------------------------------------------------------
+
     /// Writes `message` to the platform log while ShowDebugLogs is true.
     void DebugLog(std::string_view message);
 
@@ -197,6 +332,24 @@ public:
     float FirebaseAdTimerWait = 10;
 
 private:
+    // Placements: the RAM gate measured now, or as last measured; a scene
+    // without the gate shows no adverts.
+    bool RamGateOpen();
+    bool RamGateWasOpen() const;
+    /// Interstitial gates; true when the request may show.
+    bool PassInterstitialGates(bool AdStatus, const std::string& Adtype,
+                               const std::string& PlacementName, bool AdByLevel,
+                               int32_t AdByLevelNumber);
+    /// The interstitial of `Adtype`'s network ("Admob", else MAX) now.
+    void ShowInterstitialOf(const std::string& Adtype);
+
+    // Banner selections: the result of the last translation.
+    admob::AdSize Banner_adSize = admob::AdSize::Banner();
+    admob::AdPosition Admob_Banner_adPosition = admob::AdPosition::Top;
+    MaxBannerPosition Max_Banner_Position = MaxBannerPosition::TopLeft;
+    admob::AdPosition Admob_SquareBanner_adPosition = admob::AdPosition::Top;
+    MaxAdViewPosition Max_SquareBanner_Position = MaxAdViewPosition::TopLeft;
+
     Routine StartUp();
     void StartUpFailed(const std::string& step, const std::string& error);
     void ApplyBuiltInIfNothingApplied();

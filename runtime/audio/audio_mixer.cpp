@@ -68,7 +68,8 @@ void Field(FieldVisitor& v, std::string_view name, AudioMixerGroup& group) {
     if (text == before) return;
     group = text.empty() ? AudioMixerGroup{} : AudioMixerGroup::Find(text);
     if (!text.empty() && !group)
-        Log::Warning("audio", "no mixer group \"" + text + "\" for field " + std::string(name));
+        Log::Warning("audio", "no mixer group \"" + Log::Excerpt(text) + "\" for field " +
+                                  std::string(name));
 }
 
 } // namespace ka

@@ -298,7 +298,8 @@ void Field(FieldVisitor& v, std::string_view name, AudioClipPtr& clip) {
     if (text == before) return;
     clip = text.empty() ? nullptr : AudioClips::Get(text);
     if (!text.empty() && !clip)
-        Log::Warning("audio", "no clip \"" + text + "\" for field " + std::string(name));
+        Log::Warning("audio",
+                     "no clip \"" + Log::Excerpt(text) + "\" for field " + std::string(name));
 }
 
 } // namespace ka

@@ -32,7 +32,7 @@ std::vector<std::string> Operations(const std::vector<JournalEntry>& rows) {
 }
 
 struct Started {
-    explicit Started(FirebaseSettings settings) : services(std::move(settings), Served) {
+    explicit Started(FirebaseSettings settings) : services(std::move(settings), Served()) {
         handler = &GameObject::Create("FirebaseHandler").AddComponent<FirebaseHandler>();
         services.Settle();
     }
@@ -73,7 +73,7 @@ TEST(FirebaseHandlerTest, TheRemoteConfigSequenceActivatesOnlyAfterASuccessfulFe
 
 TEST(FirebaseHandlerTest, TheFetchedValuesGoToTheOrchestratorsDebugLog) {
     Engine engine;
-    test::AnalyticsJournal services(Settings(FirebaseFetchOutcome::Success), Served);
+    test::AnalyticsJournal services(Settings(FirebaseFetchOutcome::Success), Served());
     RemoteValues& remote = GameObject::Create("RemoteValues").AddComponent<RemoteValues>();
     remote.ShowDebugLogs = true;
     std::vector<std::string> lines;
@@ -90,9 +90,8 @@ TEST(FirebaseHandlerTest, TheFetchedValuesGoToTheOrchestratorsDebugLog) {
 
 TEST(FirebaseHandlerTest, AKeyTheServerDoesNotHoldReadsFalseAndZero) {
     Engine engine;
-    test::AnalyticsJournal services(Settings(FirebaseFetchOutcome::Success), [] {
-        return std::map<std::string, FirebaseRemoteConfigValue>{};
-    });
+    test::AnalyticsJournal services(Settings(FirebaseFetchOutcome::Success),
+                                    FirebaseRemoteValues{});
     GameObject::Create("FirebaseHandler").AddComponent<FirebaseHandler>();
     services.Settle();
     EXPECT_FALSE(FirebaseHandler::variationB);
@@ -114,6 +113,21 @@ TEST(FirebaseHandlerTest, EventsBeforeTheDependencyCheckAreDropped) {
     for (const JournalEntry& e : services.Take("firebase"))
         if (e.operation == "log_event") logged.push_back(e.name);
     EXPECT_EQ(logged, std::vector<std::string>{"In_Time"});
+}
+
+TEST(FirebaseHandlerTest, AFetchBeforeTheServerHasValuesWaitsForThem) {
+    Engine engine;
+    test::AnalyticsJournal services(Settings(FirebaseFetchOutcome::Success), std::nullopt);
+    GameObject::Create("FirebaseHandler").AddComponent<FirebaseHandler>();
+    services.Settle();
+    EXPECT_EQ(services.firebase->LastFetchStatus(), FirebaseLastFetchStatus::Pending);
+    EXPECT_EQ(FirebaseHandler::adTimer, 0.0f);
+    // The configuration source completes its fetch later.
+    services.firebase->ServeValues(Served());
+    services.Settle();
+    EXPECT_EQ(services.firebase->LastFetchStatus(), FirebaseLastFetchStatus::Success);
+    EXPECT_EQ(FirebaseHandler::adTimer, 12.5f);
+    EXPECT_TRUE(FirebaseHandler::variationB);
 }
 
 TEST(FirebaseHandlerTest, AFailedDependencyCheckLeavesFirebaseOffForTheRun) {

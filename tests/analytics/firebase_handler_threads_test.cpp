@@ -95,10 +95,10 @@ TEST(FirebaseHandlerThreadsTest, ContinuationsFromTheClientsWorkerRunOnTheMainTh
     ASSERT_TRUE(journal) << error;
     Engine engine;
     ThreadDispatcher::Initialize();
-    auto client = std::make_shared<JournalFirebase>(journal, FirebaseSettings{}, [] {
-        return std::map<std::string, FirebaseRemoteConfigValue>{{"variationB", true},
-                                                                {"adTimer", 3.0}};
-    });
+    auto client = std::make_shared<JournalFirebase>(journal, FirebaseSettings{});
+    // Served from another thread while the handler runs, as the configuration
+    // source's completion may be.
+    std::thread server([client] { client->ServeValues({{"variationB", true}, {"adTimer", 3.0}}); });
     auto watch = std::make_shared<ThreadWatch>(client);
     ScopedService<FirebaseSdk> installed(watch);
     FirebaseHandler& handler =
@@ -112,6 +112,7 @@ TEST(FirebaseHandlerThreadsTest, ContinuationsFromTheClientsWorkerRunOnTheMainTh
         handler.Log_MyFireBase_Event("Each_Frame");
         std::this_thread::yield();
     }
+    server.join();
     EXPECT_TRUE(handler.Initialized());
     EXPECT_TRUE(FirebaseHandler::variationB);
     EXPECT_EQ(FirebaseHandler::adTimer, 3.0f);

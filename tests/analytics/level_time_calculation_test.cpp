@@ -34,6 +34,9 @@ protected:
         remote = &go.AddComponent<RemoteValues>();
         timer = &go.AddComponent<LevelTimeCalculation>();
         services.StartClients();
+        // The orchestrator's first frame starts its own services (the MAX
+        // impression subscription); the timer's reports come after.
+        engine.Step(0);
         services.Take();
     }
 

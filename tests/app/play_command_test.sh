@@ -33,6 +33,10 @@ usage 'from 0 up to 600, got "1e9"' play --screenshot "$work/x.png" --at 1e9
 usage 'got "-1"' play --screenshot "$work/x.png" --at -1
 usage '--data-dir: must not be empty' play --headless --data-dir ""
 usage '--data-dir: must not be empty' prefs list --data-dir ""
+usage 'bad value "2" for ad simulation key "admob.banner.fill"' play --headless --ads-sim admob.banner.fill=2
+usage 'unknown ad simulation key "admob.banner.colour"' play --headless --ads-sim admob.banner.colour=red
+usage 'expected KEY=VALUE' play --headless --ads-sim admob.seed
+usage 'cannot be read' play --headless --ads-sim-file "$work/no-such.json"
 
 # A bot run with no --data-dir plays on a fresh directory it names first,
 # and leaves neither the player's store nor its own behind.

@@ -300,6 +300,26 @@ TEST_F(EnemyTest, PunchNearTheHeadPushesTheHeadNotTheHips) {
     EXPECT_EQ(Body(e, "Spine").Velocity(), Vector3::Zero());
 }
 
+TEST_F(EnemyTest, ACrushingPushMovesTheWholeFigureWithTheSamePushWhileAPunchStaysOnItsLimb) {
+    Enemy& crushed = Spawn("Enemy", {-2, 0, 6});
+    Enemy& punched = Spawn("Enemy", {2, 0, 6});
+    Advance(0.1f);
+    const Vector3 push{0, 0, 4000};
+    crushed.TriggerRagdoll(push, Body(crushed, "Head").GetTransform().Position(), true);
+    punched.TriggerRagdoll(push, Body(punched, "Head").GetTransform().Position());
+    Vector3 momentum;
+    float mass = 0;
+    for (const Ref<Rigidbody>& rb : crushed.RagdollBodies()) {
+        momentum = momentum + rb->Velocity() * rb->Mass();
+        mass += rb->Mass();
+    }
+    EXPECT_NEAR(momentum.z, push.z, push.z * 0.01f) << "the same push in all";
+    EXPECT_LT(Body(crushed, "Head").Velocity().z, Enemy::kMaxLimbKick + push.z / mass + 1);
+    EXPECT_GT(Body(crushed, "Hips").Velocity().z, push.z / mass * 0.9f) << "the whole figure goes";
+    EXPECT_NEAR(Body(punched, "Head").Velocity().z, push.z / Body(punched, "Head").Mass(), 1);
+    EXPECT_EQ(Body(punched, "Hips").Velocity(), Vector3::Zero());
+}
+
 TEST(EnemyHitBodyTest, NearestBodyWinsAndTheEarlierOneOnATie) {
     Engine engine;
     GameObject& root = GameObject::Create("Enemy");

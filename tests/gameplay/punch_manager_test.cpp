@@ -154,6 +154,49 @@ TEST_F(PunchFixture, TapStretchesTheBoxerArmToThePointAndBringsItBack) {
     EXPECT_FALSE(pm->IsPunchingReverse());
 }
 
+// The arm holds at full length for PunchReverseDelay seconds of game time
+// before it starts back.
+TEST_F(PunchFixture, TheArmWaitsThePunchReverseDelayAtFullLengthBeforeComingBack) {
+    for (float delay : {0.1f, 0.5f}) {
+        SCOPED_TRACE(delay);
+        pm->PunchReverseDelay = delay;
+        Tap({0, 2, 9});
+        ASSERT_TRUE(pm->IsPunching());
+        int frames = 0;
+        while (pm->IsPunching() && frames < 240) {
+            engine.Step(kFrame);
+            ++frames;
+        }
+        ASSERT_FALSE(pm->IsPunching()) << "the fist never arrived";
+        const float arrived = Time::TimeSinceStart();
+        const float length = arm->LocalScale().z;
+        while (!pm->IsPunchingReverse() && frames < 480) {
+            EXPECT_FLOAT_EQ(arm->LocalScale().z, length) << "held at full length";
+            engine.Step(kFrame);
+            ++frames;
+        }
+        ASSERT_TRUE(pm->IsPunchingReverse());
+        EXPECT_NEAR(Time::TimeSinceStart() - arrived, delay, kFrame * 1.01f);
+        engine.Run(2.0f, kFrame); // back at rest before the next
+    }
+}
+
+// Only the first touch aims and throws: a second finger tapping elsewhere
+// while the first one rests does nothing.
+TEST_F(PunchFixture, OnlyTheFirstFingerAimsAndThrows) {
+    ScriptedTouches::Press(PixelOf({-5, 2, 9.5f}), 0, 0); // on the wall
+    engine.Step(kFrame);
+    ScriptedTouches::Tap(PixelOf({0, 2, 9}), 0, 0.05f, 1); // the crate
+    engine.Run(0.3f, kFrame);
+    EXPECT_FALSE(pm->IsPunching()) << "the second finger's lift is no punch";
+    EXPECT_NEAR(pm->crosshair->Position().x, -5, 0.05f) << "nor does it aim";
+    ScriptedTouches::Release(0, 0);
+    engine.Step(kFrame);
+    engine.Step(kFrame);
+    EXPECT_TRUE(pm->IsPunching());
+    EXPECT_NEAR(pm->PunchTarget().x, -5, 0.05f);
+}
+
 TEST_F(PunchFixture, DragAimsWhileMovingAndReleaseTargetsThePointUnderTheFinger) {
     ScriptedTouches::Drag(PixelOf({0, 2, 9}), PixelOf({-5, 2, 9.5f}), 0, 0.2f, 0.2f);
     engine.Run(0.3f, kFrame);

@@ -113,6 +113,17 @@ TEST_F(LevelDataTest, LookAtAndEmojiMoveTheMarkerAndBringInNobody) {
     EXPECT_EQ(gm->LookatObject->Position(), (Vector3{0, 4.5f, -8}));
 }
 
+// A knock-out turns every standing enemy of the level toward the marker,
+// not just the first; one already down stays down.
+TEST_F(LevelDataTest, ALookAtTurnsEveryEnemyOfTheLevel) {
+    LevelData& level = Level(4);
+    level.Enemies[2]->Dead = true;
+    level.SetEnemyLookat({1, 3, 5});
+    const bool expected[] = {true, true, false, true};
+    for (std::size_t i = 0; i < level.Enemies.size(); ++i)
+        EXPECT_EQ(level.Enemies[i]->IsInvoking("EndLookAt"), expected[i]) << "enemy " << i;
+}
+
 TEST_F(LevelDataTest, SharedSceneryShowsExactlyForLevelsWithoutTheirOwn) {
     Level(1, false, true);
     EXPECT_FALSE(gm->Env->ActiveSelf());

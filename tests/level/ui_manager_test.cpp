@@ -12,6 +12,7 @@
 #include "platform/ui_text.h"
 #include "player/data_manager.h"
 #include "player/fetch_user_levels.h"
+#include "player/rate_us_controller.h"
 #include "runtime/audio/audio_system.h"
 #include "support/fresh_prefs.h"
 
@@ -215,6 +216,37 @@ TEST_F(UIManagerTest, TheLastKnockOutCompletesTheLevelOnSchedule) {
     EXPECT_EQ(FindObjectOfType<UIManager>()->DeadEnemyCounterText->text, "2");
 }
 
+// The rate-us step comes after the level number has advanced: finishing the
+// level numbered 6 asks with 7, so a panel set for every 7th level shows and
+// one set for every 6th does not.
+TEST_F(UIManagerTest, TheRateUsStepIsAskedWithTheAdvancedLevelNumber) {
+    struct Case {
+        int showAfterLevel;
+        bool shown;
+    };
+    constexpr Case kCases[] = {{7, true}, {6, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.showAfterLevel);
+        StartRun();
+        Data().PunchSelecShow = true;
+        Data().CurrentLevelNoGetSet(6);
+        RemoteValues::Instance->LoadRemoteValues.RateUs_Panel = {true, c.showAfterLevel};
+        GameObject& rate = GameObject::Create("RateUsController");
+        DontDestroyOnLoad(rate);
+        GameObject& panel = GameObject::Create("Panel", rate.GetTransform());
+        panel.SetActive(false);
+        rate.AddComponent<RateUsController>();
+        UIManager& ui = Load();
+        Run(0.2f);
+        KnockOut(ui);
+        KnockOut(ui);
+        Mark();
+        At(1.01f);
+        EXPECT_EQ(panel.ActiveSelf(), c.shown);
+        Time::SetTimeScale(1);
+    }
+}
+
 // A store edited by hand, or played for ever: the counters stop at their
 // bound instead of overflowing (progress going backwards), and the labels
 // still read right.
@@ -227,16 +259,29 @@ TEST_F(UIManagerTest, LevelNumberAndKnockOutCounterStopAtTheirBound) {
     EXPECT_EQ(Data().currentLevelNo, DataManager::kMaxProgress);
     UIManager& ui = Load();
     Run(0.2f);
-    EXPECT_EQ(ui.LevelText->text, "关卡 2147483647");
+    EXPECT_EQ(ui.LevelText->text, "关卡 2.1B") << "ten digits do not fit the pill";
     KnockOut(ui);
     KnockOut(ui);
     EXPECT_EQ(Data().DeadEnemyCounterGetSet(), DataManager::kMaxProgress);
-    EXPECT_EQ(ui.DeadEnemyCounterText->text, "2147483646");
+    EXPECT_EQ(ui.DeadEnemyCounterText->text, "2.1B");
     Run(1.5f);
     EXPECT_EQ(Data().currentLevelNo, DataManager::kMaxProgress);
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevelNo"), DataManager::kMaxProgress);
     EXPECT_EQ(RemoteValues::Instance->User_Current_Level, 2147483647) << "as the label counts";
-    EXPECT_EQ(FindObjectOfType<UIManager>()->LevelText->text, "关卡 2147483647");
+    EXPECT_EQ(FindObjectOfType<UIManager>()->LevelText->text, "关卡 2.1B");
+
+    // Up to four digits the labels read plain; beyond, cut down to fit.
+    for (auto [stored, label] :
+         {std::pair{9998, "关卡 9999"}, std::pair{9999, "关卡 10K"}, std::pair{999998, "关卡 999K"},
+          std::pair{1234566, "关卡 1.2M"}, std::pair{99999999, "关卡 100M"}}) {
+        PlayerPrefs::SetInt("CurrentLevelNo", stored);
+        PlayerPrefs::Save();
+        StartRun();
+        Data().PunchSelecShow = true;
+        UIManager& at = Load();
+        Run(kStep);
+        EXPECT_EQ(at.LevelText->text, label) << stored;
+    }
 }
 
 TEST_F(UIManagerTest, BadgeAnnouncesTheFirstLockedPunchOnceItsLevelIsReached) {

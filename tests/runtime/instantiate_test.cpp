@@ -92,5 +92,28 @@ TEST(InstantiateTest, TemplatesInTheTemplateSceneGetNoHooksButTheirCopiesDo) {
     EXPECT_EQ(copy.GetComponent<Holder>()->count, 3);
 }
 
+// A sibling destroyed earlier in the frame is not copied; the copy handed
+// back is still the copy of the component asked for, wherever it stands.
+TEST(InstantiateTest, ACopyOfAComponentIsThatComponentsCopyWhenASiblingIsBeingDestroyed) {
+    Engine engine;
+    GameObject& go = GameObject::Create("Rig");
+    Holder& first = go.AddComponent<Holder>();
+    Holder& second = go.AddComponent<Holder>();
+    Holder& third = go.AddComponent<Holder>();
+    first.count = 1;
+    second.count = 2;
+    third.count = 3;
+    Destroy(first);
+    Holder& copyOfSecond = Instantiate(second);
+    EXPECT_EQ(copyOfSecond.count, 2);
+    EXPECT_EQ(copyOfSecond.GetGameObject().GetComponents<Holder>().size(), 2u);
+    Holder& copyOfThird = Instantiate(third);
+    EXPECT_EQ(copyOfThird.count, 3);
+    // Asked for by name, even a component on its way out is copied.
+    EXPECT_EQ(Instantiate(first).count, 1);
+    engine.Step(0.1f);
+    EXPECT_EQ(copyOfSecond.count, 2);
+}
+
 } // namespace
 } // namespace ka

@@ -184,6 +184,7 @@ TEST(JsonOverwriteTest, AFailedReadLeavesEverythingAsItWas) {
 TEST(LogExcerptTest, EchoesAStoredValueShortAndPrintable) {
     EXPECT_EQ(Log::Excerpt(R"({"array":[0,1]})"), R"({"array":[0,1]})");
     EXPECT_EQ(Log::Excerpt("a\nb\x1b[2J\\\xff", 64), R"(a\nb\x1b[2J\\\xff)");
+    EXPECT_EQ(Log::Excerpt("关卡 \xe5\x85"), "关卡 \\xe5\\x85") << "a cut sequence is escaped";
     const std::string huge(50 * 1024 * 1024, '7');
     EXPECT_EQ(Log::Excerpt(huge, 8), "77777777... (52428800 bytes)");
 }

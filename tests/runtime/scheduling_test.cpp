@@ -76,6 +76,30 @@ TEST_F(SchedulingTest, RepeatingCallsAndCancellation) {
     EXPECT_EQ(lambdaCalls, 0);
 }
 
+// A name belongs to the component that asked: a sibling on the same object
+// and a component elsewhere keep their calls of the same name.
+TEST_F(SchedulingTest, CancellingTouchesOnlyTheCallersOwnCalls) {
+    Ticker& sibling = ticker.GetGameObject().AddComponent<Ticker>();
+    Ticker& elsewhere = GameObject::Create("elsewhere").AddComponent<Ticker>();
+    for (Ticker* t : {&ticker, &sibling, &elsewhere})
+        t->Invoke("Tick", 0.1f);
+    ticker.CancelInvoke("Tick");
+    EXPECT_FALSE(ticker.IsInvoking("Tick"));
+    EXPECT_TRUE(sibling.IsInvoking("Tick"));
+    engine.Run(0.2f, 0.05f);
+    EXPECT_EQ(ticker.ticks, 0);
+    EXPECT_EQ(sibling.ticks, 1);
+    EXPECT_EQ(elsewhere.ticks, 1);
+
+    for (Ticker* t : {&ticker, &sibling, &elsewhere})
+        t->Invoke("Tick", 0.1f);
+    sibling.CancelInvoke();
+    engine.Run(0.2f, 0.05f);
+    EXPECT_EQ(ticker.ticks, 1);
+    EXPECT_EQ(sibling.ticks, 1);
+    EXPECT_EQ(elsewhere.ticks, 2);
+}
+
 TEST_F(SchedulingTest, CallsFireInDueOrderThenRequestOrder) {
     std::vector<std::string> order;
     ticker.Invoke("late", 0.3f, [&] { order.push_back("late"); });

@@ -7,11 +7,9 @@
 #include "scenes/run_report.h"
 
 #include "platform/engine.h"
-#include "runtime/animation/animator_system.h"
-#include "runtime/input/input_system.h"
-#include "runtime/tween/tween_system.h"
 #include "services/journal_firebase.h"
 #include "support/fresh_prefs.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +31,16 @@ private:
 };
 
 TEST(AnalyticsRunTest, EveryLevelStartAndCompletionReachesAllThreeServicesInOrder) {
-    test::FreshPrefs prefs;
+    test::TempDir dir;
     std::vector<JournalEntry> rows;
     {
         Engine engine;
-        prefs.Install();
+        test::FreshPrefs prefs;
         Random::InitState(3);
         AnalyticsSettings settings;
         settings.firebase.manual = true;
         std::string error;
-        ASSERT_TRUE(InstallAnalyticsServices(prefs.DataDirectory(), settings, error)) << error;
+        ASSERT_TRUE(InstallAnalyticsServices(dir.Path(), settings, error)) << error;
         engine.AddSystem(std::make_unique<FirebaseCompletions>(
             dynamic_cast<JournalFirebase&>(*Service<FirebaseSdk>())));
         RegisterGamePlayScene();
@@ -57,7 +55,7 @@ TEST(AnalyticsRunTest, EveryLevelStartAndCompletionReachesAllThreeServicesInOrde
     }
     // The engine is gone: whatever the services held has been written.
     std::string error;
-    ASSERT_TRUE(EventJournal::Read(prefs.DataDirectory(), {}, rows, error)) << error;
+    ASSERT_TRUE(EventJournal::Read(dir.Path(), {}, rows, error)) << error;
 
     std::vector<std::string> expected;
     for (int level = 1; level <= 3; ++level) {

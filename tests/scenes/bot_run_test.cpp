@@ -61,7 +61,8 @@ TEST(BotRunTest, TheBotPlaysLevelsThroughAndTheSameSeedRepeatsTheRun) {
     EXPECT_EQ(Moment(first.lines[2]), "level-complete level=1");
     EXPECT_EQ(Moment(first.lines[3]), "level-start level=2 template=1 enemies=2");
     EXPECT_EQ(Moment(first.lines.back()), "level-complete level=2");
-    EXPECT_EQ(first.summary, "summary levels=2 completed=2 knockouts=3");
+    EXPECT_EQ(first.summary, "summary levels=2 completed=2 knockouts=3 ads=0")
+        << "no advert network in this run";
     // Game time first, rising.
     float last = -1;
     for (const std::string& line : first.lines) {
@@ -78,7 +79,7 @@ TEST(BotRunTest, ALevelNobodyFinishesEndsTheRunShortAfterTheTimeLimit) {
     EXPECT_TRUE(idle.timedOut);
     EXPECT_EQ(idle.completed, 0);
     EXPECT_EQ(idle.lines.size(), 1u);
-    EXPECT_EQ(idle.summary, "summary levels=1 completed=0 knockouts=0");
+    EXPECT_EQ(idle.summary, "summary levels=1 completed=0 knockouts=0 ads=0");
 }
 
 TEST(BotRunTest, TheBotAnswersTheRatingPanelAndPlaysOn) {

@@ -9,6 +9,7 @@
 #include "level/ui_manager.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/joint.h"
 #include "platform/prefab.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -22,6 +23,9 @@
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 namespace ka {
 namespace {
@@ -226,6 +230,45 @@ TEST_F(GamePlay, TheBowIsHeldStillAtRestAndKicksOnlyALittleOnAShot) {
     EXPECT_LT(Vector3::Distance(held(), rest), 0.005f) << "and back to where it was held";
 }
 
+TEST_F(GamePlay, ABlastLeavesTheRagdollsOnTheirJoints) {
+    Open(0, 5); // the crowd around a blast barrel
+    Choose(0);
+    Run(0.3f);
+    struct Held {
+        CharacterJoint* joint;
+        Vector3 onOther; // the anchor in the connected body's frame, at rest
+    };
+    std::vector<Held> joints;
+    for (Enemy* enemy : FindObjectsOfType<Enemy>())
+        for (CharacterJoint* j :
+             enemy->GetGameObject().GetComponentsInChildren<CharacterJoint>(true))
+            if (j->connectedBody)
+                joints.push_back({j, j->connectedBody->GetTransform().InverseTransformPoint(
+                                         j->GetTransform().TransformPoint(j->anchor))});
+    ASSERT_GT(joints.size(), 10u);
+    GameObject* barrel = GameObject::Find("Blast Barrel");
+    ASSERT_NE(barrel, nullptr);
+    const Vector3 p =
+        Camera::Main()->WorldToScreenPoint(barrel->GetTransform().Position() + Vector3{0, 0.6f, 0});
+    ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
+    float apart = 0;
+    int down = 0;
+    for (float t = 0; t < 2.0f; t += kFrame) {
+        engine.Step(kFrame);
+        for (const Held& h : joints)
+            apart = std::max(apart,
+                             Vector3::Distance(
+                                 h.joint->GetTransform().TransformPoint(h.joint->anchor),
+                                 h.joint->connectedBody->GetTransform().TransformPoint(h.onOther)));
+    }
+    for (Enemy* enemy : FindObjectsOfType<Enemy>())
+        down += enemy->Dead;
+    EXPECT_GT(down, 1) << "the blast knocked enemies over";
+    // A plain punch stretches a joint by about 0.2 for a frame; a blast used
+    // to throw limbs 1.7 away from their torsos.
+    EXPECT_LT(apart, 0.35f) << "limbs stay on their joints";
+}
+
 TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
     Open(0);
     Choose(0);
@@ -296,6 +339,11 @@ struct Shot {
     int punch;
     const char* copy;
 };
+// Printed by value, not as raw bytes holding a pointer, so the test's name
+// (ctest lists it with its parameter) is the same in every run.
+void PrintTo(const Shot& shot, std::ostream* os) {
+    *os << "punch " << shot.punch << " " << shot.copy;
+}
 class GamePlayShots : public GamePlay, public ::testing::WithParamInterface<Shot> {};
 
 TEST_P(GamePlayShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
@@ -317,8 +365,12 @@ TEST_P(GamePlayShots, LaunchOneCopyOfTheirTemplateTowardTheTarget) {
         << "the shot flies toward the aimed point";
 }
 
+// Named by punch number, so a test's name is the same in every run.
 INSTANTIATE_TEST_SUITE_P(Types, GamePlayShots,
-                         ::testing::Values(Shot{2, "Missile(Clone)"}, Shot{5, "Arrow(Clone)"}));
+                         ::testing::Values(Shot{2, "Missile(Clone)"}, Shot{5, "Arrow(Clone)"}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             return "Punch" + std::to_string(info.param.punch);
+                         });
 
 } // namespace
 } // namespace ka
@@ -333,16 +385,22 @@ TEST_P(GamePlayTypes, EveryTypeKnocksOutTheEnemyItIsAimedAtWithOnePunch) {
     Open(punch);
     Choose(punch);
     Run(1.0f); // the showcase's own shots have landed
-    Enemy* target = nullptr;
+    // A handle, not a pointer: once the level is won the next one loads and
+    // the enemy goes with the old scene.
+    Ref<Enemy> target;
     for (Enemy* e : FindObjectsOfType<Enemy>())
         if (!e->isEnemyForSelection) target = e;
-    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(target);
     // The chest: a fist must reach it, a shot must not stop short of it.
     const Vector3 chest = target->GetTransform().Find("Hips/Spine")->Position();
     const Vector3 p = Camera::Main()->WorldToScreenPoint(chest);
     ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
-    Run(1.5f);
-    EXPECT_TRUE(target->Dead) << "punch " << punch;
+    bool knockedOut = false;
+    for (float t = 0; t < 1.5f && target && !knockedOut; t += kFrame) {
+        engine.Step(kFrame);
+        knockedOut = target && target->Dead;
+    }
+    EXPECT_TRUE(knockedOut) << "punch " << punch;
     EXPECT_EQ(DataManager::Instance->DeadEnemyCounterGetSet(), 1);
 }
 

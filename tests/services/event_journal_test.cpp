@@ -178,9 +178,9 @@ TEST(AnalyticsSettingsTest, ReadsKeysAndTheDesktopBehaviourAndNamesBadFields) {
     AnalyticsSettings s;
     std::string error;
     ASSERT_TRUE(ParseAnalyticsSettings(
-        R"({"analytics":{"appMetrica":{"apiKey":"a","maxBufferedEvents":4},
+        R"({"appMetrica":{"apiKey":"a","maxBufferedEvents":4},
             "gameAnalytics":{"gameKey":"g","secretKey":"s"},
-            "firebase":{"dependencyStatus":"UnavailableOther","fetch":"Pending"}}})",
+            "firebase":{"dependencyStatus":"UnavailableOther","fetch":"Pending"}})",
         "settings.json", s, error))
         << error;
     EXPECT_EQ(s.appMetrica.apiKey, "a");
@@ -194,13 +194,11 @@ TEST(AnalyticsSettingsTest, ReadsKeysAndTheDesktopBehaviourAndNamesBadFields) {
         const char* field;
     };
     const Bad kBad[] = {
-        {R"({"analytics":{"appMetrica":{"apiKey":5}}})", "analytics.appMetrica.apiKey"},
-        {R"({"analytics":{"appMetrica":{"maxBufferedEvents":0}}})",
-         "analytics.appMetrica.maxBufferedEvents"},
-        {R"({"analytics":{"firebase":{"fetch":"Sometimes"}}})", "analytics.firebase.fetch"},
-        {R"({"analytics":{"firebase":{"dependencyStatus":"Fine"}}})",
-         "analytics.firebase.dependencyStatus"},
-        {R"({"analytics":[]})", "analytics"},
+        {R"({"appMetrica":{"apiKey":5}})", "analytics.appMetrica.apiKey"},
+        {R"({"appMetrica":{"maxBufferedEvents":0}})", "analytics.appMetrica.maxBufferedEvents"},
+        {R"({"firebase":{"fetch":"Sometimes"}})", "analytics.firebase.fetch"},
+        {R"({"firebase":{"dependencyStatus":"Fine"}})", "analytics.firebase.dependencyStatus"},
+        {R"([])", "analytics"},
     };
     for (const Bad& b : kBad) {
         AnalyticsSettings out;

@@ -26,8 +26,9 @@ namespace ka::test {
 
 class AnalyticsJournal {
 public:
+    /// Firebase's server holds `served`; nullopt leaves its fetches waiting.
     explicit AnalyticsJournal(FirebaseSettings firebaseSettings = Manual(),
-                              FirebaseRemoteValuesSource remoteValues = {}) {
+                              std::optional<FirebaseRemoteValues> served = FirebaseRemoteValues{}) {
         // Firebase's continuations come back through the dispatcher.
         ThreadDispatcher::Initialize();
         std::string error;
@@ -38,8 +39,8 @@ public:
         }
         gameAnalytics = std::make_shared<JournalGameAnalytics>(journal, GameAnalyticsSettings{});
         appMetrica = std::make_shared<JournalAppMetrica>(journal);
-        firebase = std::make_shared<JournalFirebase>(journal, std::move(firebaseSettings),
-                                                     std::move(remoteValues));
+        firebase = std::make_shared<JournalFirebase>(journal, std::move(firebaseSettings));
+        if (served) firebase->ServeValues(std::move(*served));
         adjust = std::make_shared<JournalAdjust>(journal);
         m_ga.emplace(gameAnalytics);
         m_metrica.emplace(appMetrica);

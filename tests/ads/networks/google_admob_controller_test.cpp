@@ -3,6 +3,8 @@
 // frame's drain.
 
 #include "ads/networks/max_banner_side.h"
+#include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/interstitial_ad_handler.h"
 #include "platform/prefs.h"
 #include "support/admob_fixture.h"
 
@@ -153,6 +155,23 @@ TEST_F(GoogleAdMobControllerTest, ANonCollapsibleFillIsReplacedByMaxOnlyWhenMaxH
     EXPECT_TRUE(admob->bannerView);
     EXPECT_EQ(Banners(), 1);
 
+    // Without the test's stand-in the orchestrator's MAX controller decides.
+    admob->SetMaxBannerSide(nullptr);
+    GameObject& maxObject = GameObject::Create("MAX");
+    MaxMediationController& maxController = maxObject.AddComponent<MaxMediationController>();
+    remote->MAXManager = &maxController;
+    remote->User_Current_Level = 6;
+    ClearLines();
+    admob->RequestBannerAd(AdSize::Banner(), AdPosition::Bottom);
+    ReleaseAll();
+    EXPECT_FALSE(Logged("Collapsible Banner ad NOT loaded.Showing MAX Banner."));
+    maxController.BannerLoaded = true;
+    admob->RequestBannerAd(AdSize::Banner(), AdPosition::Bottom);
+    ReleaseAll();
+    EXPECT_TRUE(Logged("Collapsible Banner ad NOT loaded.Showing MAX Banner."));
+    EXPECT_FALSE(admob->bannerView);
+    admob->SetMaxBannerSide(&max);
+
     // A collapsible fill stays, expanded at first.
     remote->User_Current_Level = 6;
     sim->Settings().formats["banner"].collapsibleFill = 1;
@@ -218,6 +237,8 @@ TEST_F(GoogleAdMobControllerTest, TheSpacingGate) {
 }
 
 TEST_F(GoogleAdMobControllerTest, AnInterstitialShowsPausesAndReportsThenReloadsWhenClosed) {
+    GameObject& panel = GameObject::Create("InterBreakPanel");
+    GameObject::Create("Holder").AddComponent<InterstitialAdHandler>().InterBreakPanel = &panel;
     StartSdk();
     remote->Intersitital_PlacementName = "GameOverStart_Interstitial";
     admob->ShowInterstitialAd();
@@ -234,6 +255,7 @@ TEST_F(GoogleAdMobControllerTest, AnInterstitialShowsPausesAndReportsThenReloads
     PlayerCloses();
     Release("interstitial closed");
     EXPECT_TRUE(Logged("Admob Interstitial ad closed."));
+    EXPECT_FALSE(panel.ActiveSelf()) << "the loading panel closes with it";
     EXPECT_TRUE(Pending("interstitial load")) << "a new one loads at once";
     // Still set for a second after the close.
     EXPECT_TRUE(GoogleAdMobController::ShowingAd);

@@ -7,11 +7,13 @@
 #include "ads/orchestration/device_ram_check.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
+#include "platform/admob.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "player/rate_us_controller.h"
 #include "scenes/ad_layer.h"
 #include "services/desktop_android_host.h"
+#include "support/analytics_errors.h"
 #include "support/fake_remote_config.h"
 #include "support/fresh_prefs.h"
 #include "support/temp_dir.h"
@@ -41,6 +43,28 @@ public:
 private:
     std::string m_domain;
     int m_id;
+};
+
+/// Counts the starts of the AdMob SDK; nothing loads.
+struct CountingAdMob final : AdMobSdk {
+    int starts = 0;
+    void Initialize(std::function<void(const admob::InitializationStatus&)>) override { ++starts; }
+    void SetRequestConfiguration(const admob::RequestConfiguration&) override {}
+    void SetiOSAppPauseOnBackground(bool) override {}
+    void SetRaiseAdEventsOnMainThread(bool) override {}
+    int SubscribeAppStateChanged(std::function<void(admob::AppState)>) override { return 1; }
+    void UnsubscribeAppStateChanged(int) override {}
+    std::shared_ptr<admob::BannerView> CreateBannerView(const std::string&, admob::AdSize,
+                                                        admob::AdPosition) override {
+        return nullptr;
+    }
+    void LoadInterstitialAd(const std::string&, const admob::AdRequest&,
+                            admob::LoadCallback<admob::InterstitialAd>) override {}
+    void LoadRewardedAd(const std::string&, const admob::AdRequest&,
+                        admob::LoadCallback<admob::RewardedAd>) override {}
+    void LoadAppOpenAd(const std::string&, const admob::AdRequest&,
+                       admob::LoadCallback<admob::AppOpenAd>) override {}
+    void OpenAdInspector(std::function<void(std::optional<admob::AdError>)>) override {}
 };
 
 /// The orchestrator with both controllers and the RAM gate on one object,
@@ -95,6 +119,8 @@ protected:
 };
 
 TEST_F(Orchestrator, StartUpFetchesOnceAndAppliesTheDocumentAfterTheFirstFrame) {
+    auto analytics = std::make_shared<test::AnalyticsErrors>();
+    ScopedService<GameAnalyticsSdk> ga(analytics);
     Create(R"({"Main_Control_Switch":{"All_Banner_Status":false},
                "FailOver_Controls":{"Show_Rewarded_FailOver_Ads":false},
                "Other_Varibles":{"CoreGameplayLoop":true,"Menu_To_Gameplay":true}})");
@@ -102,6 +128,8 @@ TEST_F(Orchestrator, StartUpFetchesOnceAndAppliesTheDocumentAfterTheFirstFrame) 
     EXPECT_EQ(service->Handlers(), 1);
     EXPECT_EQ(RemoteValues::Instance.Get(), remote);
     EXPECT_TRUE(ThreadDispatcher::IsInitialized());
+    EXPECT_EQ(analytics->initialized, 1);
+    EXPECT_EQ(analytics->maxSubscriptions, 1);
     EXPECT_FALSE(remote->All_Banners_Status);
     EXPECT_TRUE(remote->All_Intersitial_Status);
     EXPECT_FALSE(remote->Show_Rewarded_FailOver_Ads);
@@ -288,6 +316,8 @@ TEST_F(Orchestrator, AStartUpThatFailsStillAppliesTheBuiltInDocumentAndStaysForT
         auto failing = std::make_shared<test::FakeRemoteConfig>();
         (*failing).*f.error = "offline";
         ScopedService<RemoteConfigService> use(failing);
+        auto admobSdk = std::make_shared<CountingAdMob>();
+        ScopedService<AdMobSdk> network(admobSdk);
         LogLines log("ads");
         Create(R"({"Main_Control_Switch":{"All_Banner_Status":false}})",
                [](RemoteValues& r) { r.ShowDebugLogs = true; });
@@ -297,6 +327,7 @@ TEST_F(Orchestrator, AStartUpThatFailsStillAppliesTheBuiltInDocumentAndStaysForT
         EXPECT_TRUE(remote->ShowAdNow);
         EXPECT_FLOAT_EQ(ram->No_Ads_Threshold, 200) << "the built-in document reached the gate";
         EXPECT_TRUE(Log::Enabled()) << "the log switch follows ShowDebugLogs";
+        EXPECT_EQ(admobSdk->starts, 1) << "the networks start on the built-in document";
         SceneManager::LoadScene("Elsewhere");
         Frames(2);
         ASSERT_TRUE(RemoteValues::Instance) << f.step;

@@ -4,6 +4,7 @@
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/log.h"
+#include "support/analytics_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -106,20 +107,36 @@ TEST_F(ThreadDispatcherTest, AFailingCallbackIsReportedAndTheNextStillRuns) {
         EXPECT_NE(log.lines[1].find("int"), std::string::npos);
     }
 
+    // With the analytics services: their error reports, and no log line.
+    auto reports = std::make_shared<test::AnalyticsErrors>();
+    {
+        ScopedService<AppMetricaSdk> metrica(reports);
+        ScopedService<GameAnalyticsSdk> ga(reports);
+        LogLines log("Dispatcher");
+        ThreadDispatcher::Enqueue([] { throw std::runtime_error("no fill"); });
+        ThreadDispatcher::Enqueue([&] { ++ran; });
+        engine.Step(0.1f);
+        EXPECT_EQ(ran, 3);
+        EXPECT_TRUE(log.lines.empty());
+        EXPECT_EQ(reports->metrica, std::vector<std::string>{"Dispatcher|no fill|trace"});
+        EXPECT_EQ(reports->ga,
+                  std::vector<std::string>{"Dispatcher : Message = no fill|trace|exception"});
+    }
+
     RemoteValues& remote = GameObject::Create("RemoteValues").AddComponent<RemoteValues>();
     LogLines ads("ads");
     remote.ShowDebugLogs = false;
     ThreadDispatcher::Enqueue([] { throw std::runtime_error("quiet"); });
     ThreadDispatcher::Enqueue([&] { ++ran; });
     engine.Step(0.1f);
-    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(ran, 4);
     EXPECT_TRUE(ads.lines.empty()) << "with the orchestrator and debug logs off: nothing";
 
     remote.ShowDebugLogs = true;
     ThreadDispatcher::Enqueue([] { throw std::runtime_error("loud"); });
     ThreadDispatcher::Enqueue([&] { ++ran; });
     engine.Step(0.1f);
-    EXPECT_EQ(ran, 4);
+    EXPECT_EQ(ran, 5);
     ASSERT_EQ(ads.lines.size(), 2u);
     EXPECT_EQ(ads.lines[0], "Dispatcher : Message = loud");
     EXPECT_NE(ads.lines[1].find("std::runtime_error"), std::string::npos);

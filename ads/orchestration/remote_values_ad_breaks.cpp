@@ -1,0 +1,43 @@
+// Free mode and its ad breaks, as the orchestrator starts, stops and ends them.
+
+#include "ads/networks/google_admob_controller.h"
+#include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/ad_break_panel_handler.h"
+#include "ads/orchestration/remote_values.h"
+#include "analytics/app_matrica_events.h"
+
+namespace ka {
+
+void RemoteValues::Start_FreeMode_RandomAdBreak() {
+    Is_FreeMode = true;
+    if (!LoadRemoteValues.AdBreak_Interstitial.AdStatus || !All_Intersitial_Status) return;
+    if (!RamGateOpen()) return;
+    if (AdBreakPanelHandler* breaks = AdBreakPanelHandler::Instance.Get())
+        breaks->Start_AdBreak_Timer();
+}
+
+void RemoteValues::Stop_FreeMode_RandomAdBreak() {
+    Is_FreeMode = false;
+    if (AdBreakPanelHandler* breaks = AdBreakPanelHandler::Instance.Get())
+        breaks->Stop_AdBreak_Timer();
+}
+
+void RemoteValues::ShowAdBreakInterstitial_Ad() {
+    const AdBreakInterstitial& record = LoadRemoteValues.AdBreak_Interstitial;
+    if (!record.AdStatus) return;
+    if (RamGateOpen()) {
+        if (record.AdType == "Admob") {
+            if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
+            AppMatricaEvents::Log_AppMatrica_Ad_Event(
+                AppMatricaEvents::AdFormat::Admob_Interstitial, "AdBreak_Interstitial");
+        } else {
+            if (MaxMediationController* max = MAXManager.Get()) max->ShowInterstitial();
+            AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Max_Interstitial,
+                                                      "AdBreak_Interstitial");
+        }
+    }
+    if (AdBreakPanelHandler* breaks = AdBreakPanelHandler::Instance.Get())
+        breaks->ResetTimerAdBreak();
+}
+
+} // namespace ka

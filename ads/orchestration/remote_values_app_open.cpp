@@ -1,0 +1,52 @@
+// The app-open placements of the orchestrator.
+
+#include "ads/networks/google_admob_controller.h"
+#include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/remote_values.h"
+#include "analytics/app_matrica_events.h"
+
+namespace ka {
+
+void RemoteValues::Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::string PlacementName) {
+    if (!All_AppOpen_Status) return;
+    AppOpen_PlacementName = PlacementName;
+    if (!AdStatus) return;
+    // A player who removed ads sees none on opening the app either, as on
+    // returning to it.
+    if (AdsPurchased) return;
+    if (!RamGateOpen()) return;
+    if (AdType == "MAX") {
+        if (MaxMediationController* max = MAXManager.Get()) max->Show_MAX_AppOpenAd();
+    } else if (GoogleAdMobController* admob = AdmobManager.Get()) {
+        admob->ShowAppOpenAd();
+    }
+}
+
+void RemoteValues::ShowAppOpenAd() {
+    if (!All_AppOpen_Status || AdsPurchased) return;
+    if (!RamGateOpen()) return;
+    if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowAppOpenAd();
+}
+
+#define KA_APPOPEN_PLACEMENT(Operation, Record, Name)                                              \
+    void RemoteValues::Operation() {                                                               \
+        const auto& r = LoadRemoteValues.AppOpen.Record;                                           \
+        Call_AppOpen_Ad(r.AdStatus, r.AdType, Name);                                               \
+    }
+
+KA_APPOPEN_PLACEMENT(OnPause_AppOpen_Ad, OnPause_AppOpen, "OnPause_AppOpen_Ad")
+KA_APPOPEN_PLACEMENT(RateUs_AppOpen_Ad, RateUs_AppOpen, "RateUs_AppOpen_Ad")
+KA_APPOPEN_PLACEMENT(MoreGames_AppOpen_Ad, MoreGames_AppOpen, "MoreGames_AppOpen_Ad")
+KA_APPOPEN_PLACEMENT(CrossPromo_AppOpen_Ad, CrossPromo_AppOpen, "CrossPromo_AppOpen_Ad")
+KA_APPOPEN_PLACEMENT(PrivacyPolicy_AppOpen_Ad, PrivacyPolicy_AppOpen, "PrivacyPolicy_AppOpen_Ad")
+
+#undef KA_APPOPEN_PLACEMENT
+
+bool RemoteValues::AppOpenFromBackGroundStatus() {
+    if (!LoadRemoteValues.AppOpen.OnPause_AppOpen.AdStatus) return false;
+    AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::AppOpen,
+                                              "AppOpen_FromBackGround");
+    return true;
+}
+
+} // namespace ka

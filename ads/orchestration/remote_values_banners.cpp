@@ -1,0 +1,248 @@
+// The banner and square-banner placements of the orchestrator, with the
+// translations of the document's size and position names into each
+// network's own values.
+
+#include "ads/networks/google_admob_controller.h"
+#include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/remote_values.h"
+
+namespace ka {
+
+void RemoteValues::Call_Banner_Ad(std::string AdType, std::string AdSize,
+                                  std::string BannerPosition, std::string PlacementName) {
+    if (!All_Banners_Status) return;
+    const bool ramOk = RamGateOpen();
+    Banner_PlacementName = PlacementName;
+    if (!ramOk) {
+        DebugLog("Low Ram No Ads");
+        return;
+    }
+    GoogleAdMobController* admob = AdmobManager.Get();
+    MaxMediationController* max = MAXManager.Get();
+    if (AdType == "Admob") {
+        const OtherVaribles& other = LoadRemoteValues.Other_Varibles;
+        if (other.Collapsible_Banner_AfterLevels &&
+            User_Current_Level >= other.Collapsible_Banner_Level)
+            AdSize = "Collapsible";
+        Admob_BannerSize(AdSize);
+        Admob_BannerPositon(BannerPosition);
+        // One banner on screen: the MAX one makes way for the AdMob one.
+        Hide_MAX_Banner();
+        if (admob) admob->RequestBannerAd(Banner_adSize, Admob_Banner_adPosition);
+        return;
+    }
+    if (max && max->BannerLoaded) {
+        // Any other network name means MAX; the AdMob banner makes way, so
+        // an unknown name never leaves both on screen.
+        Hide_All_Banner_Ad();
+        Max_BannerPositon(BannerPosition);
+        max->Show_MAX_Banner(Max_Banner_Position);
+        return;
+    }
+    if (Show_Banner_FailOver_Ads) {
+        Admob_BannerSize(AdSize);
+        Admob_BannerPositon(BannerPosition);
+        Hide_MAX_Banner();
+        if (admob) admob->RequestBannerAd(Banner_adSize, Admob_Banner_adPosition);
+        DebugLog("Max Banner Not Loaded Till Now. Showing Admob Banner as failOver.");
+    } else {
+        DebugLog("Banner FailOver Is Off.");
+    }
+}
+
+void RemoteValues::Hide_All_Banner_Ad() {
+    Hide_Admob_Banner();
+    Hide_MAX_Banner();
+}
+
+void RemoteValues::Hide_Admob_Banner() {
+    if (GoogleAdMobController* admob = AdmobManager.Get()) admob->DestroyBannerAd();
+}
+
+void RemoteValues::Hide_MAX_Banner() {
+    if (MaxMediationController* max = MAXManager.Get()) max->Hide_MAX_Banner();
+}
+
+void RemoteValues::Admob_BannerSize(std::string BannerSize) {
+    Collapsible_Banner = false;
+    if (BannerSize == "Banner") {
+        Banner_adSize = admob::AdSize::Banner();
+    } else if (BannerSize == "Adaptive") {
+        Banner_adSize = admob::AdSize::LandscapeAnchoredAdaptive(admob::AdSize::kFullWidth);
+    } else if (BannerSize == "Smart") {
+        Banner_adSize = admob::AdSize::SmartBanner();
+    } else if (BannerSize == "Collapsible") {
+        Banner_adSize = admob::AdSize::Banner();
+        Collapsible_Banner = true;
+    } else {
+        Banner_adSize = admob::AdSize::Banner();
+    }
+}
+
+void RemoteValues::Admob_BannerPositon(std::string BannerPosition) {
+    using P = admob::AdPosition;
+    // While collapsible banners are configured, a corner is the middle of
+    // its edge: a collapsible banner spans the edge.
+    const bool centred = LoadRemoteValues.Other_Varibles.Collapsible_Banner_AfterLevels;
+    if (BannerPosition == "TopCenter")
+        Admob_Banner_adPosition = P::Top;
+    else if (BannerPosition == "TopLeft")
+        Admob_Banner_adPosition = centred ? P::Top : P::TopLeft;
+    else if (BannerPosition == "TopRight")
+        Admob_Banner_adPosition = centred ? P::Top : P::TopRight;
+    else if (BannerPosition == "Center")
+        Admob_Banner_adPosition = P::Center;
+    else if (BannerPosition == "BottomCenter")
+        Admob_Banner_adPosition = P::Bottom;
+    else if (BannerPosition == "BottomLeft")
+        Admob_Banner_adPosition = centred ? P::Bottom : P::BottomLeft;
+    else if (BannerPosition == "BottomRight")
+        Admob_Banner_adPosition = centred ? P::Bottom : P::BottomRight;
+    else
+        Admob_Banner_adPosition = centred ? P::Top : P::TopLeft;
+}
+
+namespace {
+
+/// The nine names both MAX position lists share, in their order; -1 for
+/// any other name.
+int MaxPositionIndex(const std::string& name) {
+    constexpr const char* kNames[] = {"TopLeft",    "TopCenter",    "TopRight",
+                                      "Center",     "CenterLeft",   "CenterRight",
+                                      "BottomLeft", "BottomCenter", "BottomRight"};
+    for (int i = 0; i < 9; ++i)
+        if (name == kNames[i]) return i;
+    return -1;
+}
+
+} // namespace
+
+void RemoteValues::Max_BannerPositon(std::string Max_BannerPos) {
+    const int i = MaxPositionIndex(Max_BannerPos);
+    Max_Banner_Position = i < 0 ? MaxBannerPosition::TopCenter : static_cast<MaxBannerPosition>(i);
+}
+
+void RemoteValues::Admob_Square_BannerPositon(std::string Square_BannerPosition) {
+    using P = admob::AdPosition;
+    const std::string& p = Square_BannerPosition;
+    if (p == "TopCenter")
+        Admob_SquareBanner_adPosition = P::Top;
+    else if (p == "TopLeft")
+        Admob_SquareBanner_adPosition = P::TopLeft;
+    else if (p == "TopRight")
+        Admob_SquareBanner_adPosition = P::TopRight;
+    else if (p == "Center")
+        Admob_SquareBanner_adPosition = P::Center;
+    else if (p == "BottomCenter")
+        Admob_SquareBanner_adPosition = P::Bottom;
+    else if (p == "BottomLeft")
+        Admob_SquareBanner_adPosition = P::BottomLeft;
+    else if (p == "BottomRight")
+        Admob_SquareBanner_adPosition = P::BottomRight;
+    else
+        Admob_SquareBanner_adPosition = P::TopLeft;
+}
+
+void RemoteValues::Max_Square_BannerPositon(std::string Max_Sqaure_BannerPos) {
+    const int i = MaxPositionIndex(Max_Sqaure_BannerPos);
+    Max_SquareBanner_Position =
+        i < 0 ? MaxAdViewPosition::TopLeft : static_cast<MaxAdViewPosition>(i);
+}
+
+#define KA_BANNER_PLACEMENT(Operation, Record, Name)                                               \
+    void RemoteValues::Operation() {                                                               \
+        const auto& r = LoadRemoteValues.Banner.Record;                                            \
+        if (!r.AdStatus) return;                                                                   \
+        Call_Banner_Ad(r.AdType, r.AdSize, r.BannerPosition, Name);                                \
+    }
+
+KA_BANNER_PLACEMENT(Show_PrivacyPolicy_Banner_Ad, PrivacyPolicy_Banner, "PrivacyPolicy_Banner")
+KA_BANNER_PLACEMENT(Show_MainMenuScreen_Banner_Ad, MainMenuScreen_Banner, "MainMenuScreen_Banner")
+KA_BANNER_PLACEMENT(Show_VehicleSelection_Banner_Ad, VehicleSelection_Banner,
+                    "VehicleSelection_Banner")
+KA_BANNER_PLACEMENT(Show_ModeSelection_Banner_Ad, ModeSelection_Banner, "ModeSelection_Banner")
+KA_BANNER_PLACEMENT(Show_LevelSelection_Banner_Ad, LevelSelection_Banner, "LevelSelection_Banner")
+KA_BANNER_PLACEMENT(Show_IAPScreen_Banner_Ad, IAPScreen_Banner, "IAPScreen_Banner")
+KA_BANNER_PLACEMENT(Show_GamePlay_Banner_Ad, GamePlay_Banner, "GamePlay_Banner")
+KA_BANNER_PLACEMENT(Show_GameComplete_Banner_Ad, GameComplete_Banner, "GameComplete_Banner")
+KA_BANNER_PLACEMENT(Show_GameFail_Banner_Ad, GameFail_Banner, "GameFail_Banner")
+KA_BANNER_PLACEMENT(Show_GameTimeUp_Banner_Ad, GameTimeUp_Banner, "GameTimeUp_Banner")
+KA_BANNER_PLACEMENT(Show_PauseMenu_Banner_Ad, PauseMenu_Banner, "PauseMenu_Banner")
+
+#undef KA_BANNER_PLACEMENT
+
+void RemoteValues::Show_AdBreak_Banner_Ad() {
+    const AdBreakInterstitial& r = LoadRemoteValues.AdBreak_Interstitial;
+    if (!r.AdBreakBanner) return;
+    Call_Banner_Ad(r.AdBreakBannerType, r.BannerAdSize, r.BannerPosition, "AdBreak_Banner");
+}
+
+void RemoteValues::Show_Admob_Banner_Top() {
+    Call_Banner_Ad("Admob", "Banner", "TopCenter", "Direct_Banner");
+}
+
+void RemoteValues::Show_MAX_Banner_Top() {
+    Call_Banner_Ad("MAX", "Banner", "TopCenter", "Direct_Banner");
+}
+
+void RemoteValues::Call_Square_Banner_Ad(std::string AdType, std::string SquareBannerPosition,
+                                         std::string PlacementName) {
+    if (!All_SquareBanners_Status) return;
+    SquareBanner_PlacementName = PlacementName;
+    if (!RamGateOpen()) return;
+    Hide_All_SquareBanner_Ad();
+    if (AdType == "Admob") {
+        Admob_Square_BannerPositon(SquareBannerPosition);
+        if (GoogleAdMobController* admob = AdmobManager.Get())
+            admob->RequestSquareBannerAd(Admob_SquareBanner_adPosition);
+        return;
+    }
+    MaxMediationController* max = MAXManager.Get();
+    if (!max) return;
+    if (AdType == "MAX") {
+        Max_Square_BannerPositon(SquareBannerPosition);
+        max->ShowMaxSqaureBanner(Max_SquareBanner_Position);
+    } else {
+        max->ShowMaxSqaureBanner(MaxAdViewPosition::TopLeft);
+    }
+}
+
+void RemoteValues::Hide_All_SquareBanner_Ad() {
+    if (GoogleAdMobController* admob = AdmobManager.Get()) admob->DestroySquareBannerAd();
+    if (MaxMediationController* max = MAXManager.Get()) max->HideMaxSqaureBanner();
+}
+
+#define KA_SQUARE_BANNER_PLACEMENT(Operation, Record, Name)                                        \
+    void RemoteValues::Operation() {                                                               \
+        const auto& r = LoadRemoteValues.SquareBanner.Record;                                      \
+        if (!r.AdStatus) return;                                                                   \
+        Call_Square_Banner_Ad(r.AdType, r.SqaureBannerPosition, Name);                             \
+    }
+
+KA_SQUARE_BANNER_PLACEMENT(Show_ExitPanel_SquareBanner_Ad, ExitPanel_SquareBanner,
+                           "ExitPanel_SquareBanner")
+KA_SQUARE_BANNER_PLACEMENT(Show_LoadingScreen_SquareBanner_Ad, LoadingScreen_SquareBanner,
+                           "LoadingScreen_SquareBanner")
+KA_SQUARE_BANNER_PLACEMENT(Show_Gameplay_SquareBanner_Ad, Gameplay_SquareBanner,
+                           "Gameplay_SquareBanner")
+KA_SQUARE_BANNER_PLACEMENT(Show_ModeSelection_SquareBanner_Ad, ModeSelection_SquareBanner,
+                           "ModeSelection_SquareBanner")
+KA_SQUARE_BANNER_PLACEMENT(Show_PauseMenu_SquareBanner_Ad, PausePanel_SquareBanner,
+                           "PausePanel_SquareBanner")
+KA_SQUARE_BANNER_PLACEMENT(Show_GameOver_SquareBanner_Ad, GameOver_SquareBanner,
+                           "GameOver_SquareBanner")
+KA_SQUARE_BANNER_PLACEMENT(Show_SettingPanel_SquareBanner_Ad, SettingPanel_SquareBanner,
+                           "SettingPanel_SquareBanner")
+KA_SQUARE_BANNER_PLACEMENT(Show_DirectControlled_SquareBanner_Ad, DirectControlled_SquareBanner,
+                           "DirectControlled_SquareBanner")
+
+#undef KA_SQUARE_BANNER_PLACEMENT
+
+void RemoteValues::Show_AdBreakPanel_SquareBanner_Ad() {
+    const AdBreakInterstitial& r = LoadRemoteValues.AdBreak_Interstitial;
+    if (!r.AdBreakSquareBanner) return;
+    Call_Square_Banner_Ad(r.AdBreakSqaureBannerType, r.SquareBannerPosition,
+                          "AdBreakPanel_SquareBanner");
+}
+
+} // namespace ka

@@ -1,0 +1,183 @@
+// The interstitial placements of the orchestrator.
+
+#include "ads/networks/google_admob_controller.h"
+#include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/device_ram_check.h"
+#include "ads/orchestration/interstitial_ad_handler.h"
+#include "ads/orchestration/remote_values.h"
+#include "analytics/app_matrica_events.h"
+
+namespace ka {
+namespace {
+
+constexpr const char* kShowRoutine = "Show_Intersitital_Ad_Now";
+
+void SetLoadingPanel(bool active) {
+    if (InterstitialAdHandler* holder = InterstitialAdHandler::Instance.Get())
+        if (GameObject* panel = holder->InterBreakPanel.Get()) panel->SetActive(active);
+}
+
+} // namespace
+
+bool RemoteValues::RamGateOpen() {
+    DeviceRamCheck* ram = DeviceRamCheck::Instance.Get();
+    if (!ram) return false;
+    ram->Native_RAM_Check();
+    return ram->Ram_Ok;
+}
+
+bool RemoteValues::RamGateWasOpen() const {
+    const DeviceRamCheck* ram = DeviceRamCheck::Instance.Get();
+    return ram && ram->Ram_Ok;
+}
+
+bool RemoteValues::PassInterstitialGates(bool AdStatus, const std::string& Adtype,
+                                         const std::string& PlacementName, bool AdByLevel,
+                                         int32_t AdByLevelNumber) {
+    if (!All_Intersitial_Status) return false;
+    Intersitital_PlacementName = PlacementName;
+    if (AdByLevel && !Is_FreeMode && User_Current_Level < AdByLevelNumber) return false;
+    if (!RamGateOpen()) return false;
+    if (!AdStatus) return false;
+    CheckInternet = LoadRemoteValues.Other_Varibles.Check_Device_Internet;
+    if (LoadRemoteValues.Initial_GearUpTimerWork.InitialTimer && !Initial_GearUp_Complete)
+        return false;
+    if (LoadRemoteValues.DelayAds_Work.DelayTimer && !ShowAdNow) return false;
+    Intersitital_Adtype = Adtype;
+    Intersitital_PlacementName = PlacementName;
+    return true;
+}
+
+void RemoteValues::ShowInterstitialOf(const std::string& Adtype) {
+    if (Adtype == "Admob") {
+        if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
+    } else if (MaxMediationController* max = MAXManager.Get()) {
+        max->ShowInterstitial();
+    }
+}
+
+void RemoteValues::Call_Interstitial_Ad(bool AdStatus, std::string Adtype,
+                                        std::string PlacementName, bool AdByLevel,
+                                        int32_t AdByLevelNumber) {
+    if (!PassInterstitialGates(AdStatus, Adtype, PlacementName, AdByLevel, AdByLevelNumber)) return;
+    if (ShowIntersititalPanel) {
+        StartRoutine(kShowRoutine, Show_Intersitital_Ad_Now());
+        SetLoadingPanel(true);
+    } else {
+        TimeAfterShowAd = 0;
+        StartRoutine(kShowRoutine, Show_Intersitital_Ad_Now());
+        SetLoadingPanel(false);
+    }
+}
+
+Routine RemoteValues::Show_Intersitital_Ad_Now() {
+    co_await WaitForSecondsRealtime{TimeAfterShowAd};
+    if (RamGateWasOpen()) ShowInterstitialOf(Intersitital_Adtype);
+    // Requests made while this one waited are answered by this show.
+    StopRoutine(kShowRoutine);
+}
+
+#define KA_INTERSTITIAL_PLACEMENT(Operation, Record, Name)                                         \
+    void RemoteValues::Operation() {                                                               \
+        const auto& r = LoadRemoteValues.Interstitial.Record;                                      \
+        Call_Interstitial_Ad(r.AdStatus, r.AdType, Name, r.AdByLevel, r.AdByLevelNumber);          \
+    }
+
+KA_INTERSTITIAL_PLACEMENT(MainMenuPlay_Interstitial_Ad, MainMenuPlay_Interstitial,
+                          "MainMenuPlay_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(PauseButton_Interstitial_Ad, PauseButton_Interstitial,
+                          "PauseButton_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(PauseHome_Interstitial_Ad, PauseHome_Interstitial,
+                          "PauseHome_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(GameOverStart_Interstitial_Ad, GameOverScreen_Interstitial,
+                          "GameOverScreen_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(GameOverHome_Interstitial_Ad, GameOverHome_Interstitial,
+                          "GameOverHome_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(GarageSelection_Interstitial_Ad, GarageSelection_Interstitial,
+                          "GarageSelection_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(ModeSelection_Interstitial_Ad, ModeSelection_Interstitial,
+                          "ModeSelection_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(LevelSelection_Interstitial_Ad, LevelSelection_Interstitial,
+                          "LevelSelection_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(EnvironmentSelection_Interstitial_Ad, EnvironmentSelection_Interstitial,
+                          "EnvironmentSelection_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(CharacterSelection_Interstitial_Ad, CharacterSelection_Interstitial,
+                          "CharacterSelection_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(Back_LevelToMode_Interstitial_Ad, Back_LevelToMode_Interstitial,
+                          "Back_LevelToMode_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(Back_ModeToGarage_Interstitial_Ad, Back_ModeToGarage_Interstitial,
+                          "Back_ModeToGarage_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(Back_GarageToMainMenu_Interstitial_Ad, Back_GarageToMainMenu_Interstitial,
+                          "Back_GarageToMainMenu_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(ExitButton_Interstitial_Ad, ExitButton_Interstitial,
+                          "ExitButton_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(GameOverNext_Interstitial_Ad, GameOverNext_Interstitial,
+                          "GameOverNext_Interstitial")
+KA_INTERSTITIAL_PLACEMENT(GameOverNextToGarage_Interstitial_Ad, GameOverNextToGarage_Interstitial,
+                          "GameOverNextToGarage_Interstitial")
+
+#undef KA_INTERSTITIAL_PLACEMENT
+
+void RemoteValues::DirectControlled_Interstitial_Ad(std::string placementName) {
+    const auto& r = LoadRemoteValues.Interstitial.DirectControlled_Interstitial;
+    Call_Interstitial_Ad(r.AdStatus, r.AdType, placementName + "_DC_Interstitial", r.AdByLevel,
+                         r.AdByLevelNumber);
+}
+
+void RemoteValues::GameFailedRestart_Interstitial_Ad() {
+    const auto& r = LoadRemoteValues.Rewarded.GameFailedRestart_Rewarded;
+    Call_Interstitial_Ad(r.AdStatus, r.AdType, "GameFailRestart_Inter", false, 0);
+}
+
+void RemoteValues::PauseRestart_Interstitial_Ad() {
+    const auto& r = LoadRemoteValues.Rewarded.PauseRestart_Rewarded;
+    Call_Interstitial_Ad(r.AdStatus, r.AdType, "PauseRestart_Inter", false, 0);
+}
+
+void RemoteValues::GameCompleteRestart_Interstitial_Ad() {
+    // Shown at once rather than after the panel, and only when the
+    // placement's gates (switches, quiet period, spacing) pass: a delayed
+    // show as well would be a second interstitial for one restart.
+    const auto& r = LoadRemoteValues.Rewarded.GameCompleteRestart_Rewarded;
+    if (!PassInterstitialGates(r.AdStatus, r.AdType, "GameCompleteRestart_Inter", false, 0)) return;
+    StopRoutine(kShowRoutine);
+    ShowInterstitialOf(r.AdType);
+    AppMatricaEvents::Log_AppMatrica_Ad_Event(r.AdType == "Admob"
+                                                  ? AppMatricaEvents::AdFormat::Admob_Interstitial
+                                                  : AppMatricaEvents::AdFormat::Max_Interstitial,
+                                              "GameCompleteRestart_Interstitial");
+}
+
+void RemoteValues::Show_Admob_Direct_Interstitial(std::string /*PlacementName*/) {
+    if (!All_Intersitial_Status) return;
+    if (!RamGateOpen()) return;
+    Direct_Interstitial_Call = true;
+    SetLoadingPanel(true);
+    Invoke("ShowDirectAdmob_AdNow", TimeAfterShowAd, [this] { ShowDirectAdmob_AdNow(); });
+}
+
+void RemoteValues::Show_Max_Direct_Interstitial(std::string /*PlacementName*/) {
+    if (!All_Intersitial_Status) return;
+    if (!RamGateOpen()) return;
+    Direct_Interstitial_Call = true;
+    SetLoadingPanel(true);
+    Invoke("ShowDirectMax_AdNow", TimeAfterShowAd, [this] { ShowDirectMax_AdNow(); });
+}
+
+// The spacing bypass covers this one show, whatever came of it; left set,
+// it would let every later interstitial past the spacing gate.
+void RemoteValues::ShowDirectAdmob_AdNow() {
+    if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
+    AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Admob_Interstitial,
+                                              "_Admob_Direct_Interstitial");
+    Direct_Interstitial_Call = false;
+}
+
+void RemoteValues::ShowDirectMax_AdNow() {
+    if (MaxMediationController* max = MAXManager.Get()) max->ShowInterstitial();
+    AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Max_Interstitial,
+                                              "_Max_Direct_Interstitial");
+    Direct_Interstitial_Call = false;
+}
+
+} // namespace ka
