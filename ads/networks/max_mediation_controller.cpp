@@ -5,6 +5,7 @@
 #include "ads/networks/gdpr_work.h"
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_revenue_report.h"
+#include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "analytics/level_time_calculation.h"
@@ -26,9 +27,11 @@ void ResumeLevelTimer() {
     if (LevelTimeCalculation::Instance) LevelTimeCalculation::Instance->ResumeLevelTimer();
 }
 
-/// The loading panel of the interstitial placements comes with them; until
-/// then there is none to take down.
-void HideInterstitialPanel() {}
+/// The loading panel of the interstitial placements, when there is one.
+void HideInterstitialPanel() {
+    InterstitialAdHandler* handler = InterstitialAdHandler::Instance.Get();
+    if (handler && handler->InterBreakPanel) handler->InterBreakPanel->SetActive(false);
+}
 
 void PlacementEvent(MaxAdFormat format, const std::string& placement) {
     ReportMaxPlacement(format, placement);
