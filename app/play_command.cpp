@@ -150,7 +150,11 @@ std::string FirstScene(const PlayOptions& options) {
 /// developer keys and the bot with the report of what it does.
 BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, bool bot, int levels,
                       int64_t seed) {
-    const DeploymentSettings& settings = services.deployment;
+    DeploymentSettings settings = services.deployment;
+    // A run nobody plays stays off the outside network, as it stays off the
+    // player's data: no connectivity probe of a public host unless a
+    // settings file given for the run names one.
+    if (bot && options.settingsFile.empty()) settings.Set("Connectivity", "probeUrl", "\"\"");
     const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
     InstallAdSimulation(services.adSim);

@@ -92,6 +92,8 @@ public:
     std::function<void(const AppConfig&)> OnRemoteConfigUpdated;
 
     void VisitFields(FieldVisitor& v) override;
+    /// The placement operations a scene's buttons and panel events call by name.
+    static void RegisterMethods(MethodTable<RemoteValues>& t);
     void Awake() override;
     void Start() override;
     void Update() override;

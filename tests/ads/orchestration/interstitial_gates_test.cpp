@@ -195,6 +195,16 @@ TEST_F(InterstitialGatesTest, PlacementNamesFollowTheTable) {
     EXPECT_EQ(r.Intersitital_PlacementName, "Garage_DC_Interstitial");
 }
 
+TEST_F(InterstitialGatesTest, ScenesCallPlacementsByName) {
+    stage.Doc().Interstitial.PauseButton_Interstitial.AdStatus = true;
+    EXPECT_TRUE(stage.remote->CallMethod("PauseButton_Interstitial_Ad"));
+    EXPECT_EQ(stage.remote->Intersitital_PlacementName, "PauseButton_Interstitial");
+    stage.Doc().Interstitial.DirectControlled_Interstitial.AdStatus = true;
+    EXPECT_TRUE(stage.remote->CallMethod("DirectControlled_Interstitial_Ad", std::string("Exit")));
+    EXPECT_EQ(stage.remote->Intersitital_PlacementName, "Exit_DC_Interstitial");
+    EXPECT_TRUE(stage.remote->CallMethod("Stop_FreeMode_RandomAdBreak"));
+}
+
 TEST_F(InterstitialGatesTest, ARestartInterstitialShowsAtOnceWithoutThePanel) {
     Rewarded& restarts = stage.Doc().Rewarded;
     restarts.GameCompleteRestart_Rewarded.AdStatus = true;
