@@ -1,5 +1,6 @@
 #include "analytics/firebase_handler.h"
 
+#include "ads/networks/gdpr_work.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "analytics/event_text.h"
@@ -35,6 +36,13 @@ std::function<void(bool)> FirebaseHandler::Continue(void (FirebaseHandler::*step
 }
 
 void FirebaseHandler::Start() {
+    // Collection starts once consent has settled where it is required.
+    GDPRWork::WhenConsentSettled([self = Ref<FirebaseHandler>(this)] {
+        if (self) self->StartAfterConsent();
+    });
+}
+
+void FirebaseHandler::StartAfterConsent() {
     FirebaseSdk* firebase = Service<FirebaseSdk>();
     if (!firebase) {
         ReportAdTimer(std::nullopt);

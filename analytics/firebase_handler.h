@@ -41,6 +41,7 @@ protected:
     bool firebaseInitialized = false;
 
 private:
+    void StartAfterConsent();
     void DependenciesChecked(FirebaseDependencyStatus status);
     void FetchRemoteConfig();
     void FetchCompleted();

@@ -1,5 +1,6 @@
 #include "analytics/ga_events.h"
 
+#include "ads/networks/gdpr_work.h"
 #include "platform/gameanalytics.h"
 #include "platform/services.h"
 
@@ -10,7 +11,10 @@ void GAEvents::RegisterMethods(MethodTable<GAEvents>& t) {
 }
 
 void GAEvents::Start() {
-    if (GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>()) ga->Initialize();
+    // Collection starts once consent has settled where it is required.
+    GDPRWork::WhenConsentSettled([] {
+        if (GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>()) ga->Initialize();
+    });
 }
 
 void GAEvents::EventTest() {

@@ -45,6 +45,11 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--bot", play.bot,
                       "Let the bot play in the window (always on headless and for screenshots)");
     playCmd
+        ->add_option("--bot-consent", play.botConsent,
+                     "How the bot answers the consent form: accept or decline")
+        ->check(CLI::IsMember({"accept", "decline"}))
+        ->capture_default_str();
+    playCmd
         ->add_option("--bot-look", play.botLook,
                      "Seconds the bot looks at a screen before answering it (for screenshots "
                      "of the showcase or the age panel)")

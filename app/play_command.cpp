@@ -14,10 +14,12 @@
 #include "scenes/ad_layer.h"
 #include "scenes/ad_simulation.h"
 #include "scenes/analytics_wiring.h"
+#include "scenes/consent_wiring.h"
 #include "scenes/deployment_settings.h"
 #include "scenes/dev_punch_keys.h"
 #include "scenes/free_mode_switch.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/max_simulation.h"
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
 #include "scenes/sandbox_scene.h"
@@ -94,14 +96,23 @@ private:
 
 /// The simulated ad networks' settings of this run; false (with the reason)
 /// for a bad file, key or value.
+/// The consent platform's and the mediation's own keys ("consent.*",
+/// "max.FORMAT.networks") go to them; the rest to the networks.
 bool ReadAdSimSettings(const PlayOptions& options, const DeploymentSettings& deployment,
-                       AdSimSettings& settings, std::string& error) {
+                       AdSimSettings& settings, ConsentSimSettings& consent,
+                       MaxMediationSimSettings& mediation, std::string& error) {
     if (!settings.LoadJsonText(deployment.Section("AdSimulation"),
                                deployment.Name() + " section AdSimulation", &error))
         return false;
     if (!options.adsSimFile.empty() && !settings.LoadFile(options.adsSimFile, &error)) return false;
-    for (const std::string& assignment : options.adsSim)
+    for (const std::string& assignment : options.adsSim) {
+        if (ApplyConsentOrMediationSetting(assignment, consent, mediation, &error)) {
+            if (!error.empty()) return false;
+            continue;
+        }
         if (!settings.SetAssignment(assignment, &error)) return false;
+    }
+    mediation.geography = GeographyOf(consent);
     return true;
 }
 
@@ -122,6 +133,8 @@ struct RunServices {
     DeploymentSettings deployment;
     AnalyticsSettings analytics;
     AdSimSettings adSim;
+    ConsentSimSettings consent;
+    MaxMediationSimSettings mediation;
     std::filesystem::path dataDir;
 };
 
@@ -155,13 +168,17 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     InstallDesktopAdServices(settings, options.config, dataDir);
     // After the configuration service, whose fetches Firebase serves. A run
     // without its journal still plays; the analytics services are left out.
-    if (std::string error; !InstallAnalyticsServices(dataDir, services.analytics, error))
-        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+    std::string error;
+    const std::shared_ptr<EventJournal> journal =
+        InstallAnalyticsServices(dataDir, services.analytics, error);
+    if (!journal) std::fprintf(stderr, "knockabout: %s\n", error.c_str());
     auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     Services().Set<AndroidHost>(host);
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
     Services().Set<ReviewService>(std::make_shared<DesktopReview>());
+    InstallMaxSimulation(services.adSim, services.mediation,
+                         InstallConsentPlatform(dataDir, services.consent)->Store(), journal);
     if (options.screenshot.empty() || options.vibrationCue) VibrationCue::Build();
     if (options.dev) DevPunchKeys::Build();
     BotRun run;
@@ -172,6 +189,7 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
         player.seed = seed;
         if (options.botLook) player.lookTime = *options.botLook;
         if (options.punch) player.punch = *options.punch;
+        player.declineConsent = options.botConsent == "decline";
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;
@@ -350,14 +368,15 @@ int RunPlay(const PlayOptions& options) {
     }
     const std::optional<DeploymentSettings> deployment = LoadSettings(options);
     if (!deployment) return 2;
-    RunServices services{*deployment, {}, {}, {}};
+    RunServices services{*deployment, {}, {}, {}, {}, {}};
     // The analytics section is checked before anything starts, as the rest is.
     if (std::string error; !ParseAnalyticsSettings(deployment->Section("analytics"),
                                                    deployment->Name(), services.analytics, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 2;
     }
-    if (std::string error; !ReadAdSimSettings(options, *deployment, services.adSim, error)) {
+    if (std::string error; !ReadAdSimSettings(options, *deployment, services.adSim,
+                                              services.consent, services.mediation, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 2;
     }

@@ -71,6 +71,8 @@ struct PlayOptions {
     /// Hears each line of the bot's report as it is printed (a dry run
     /// tallies them).
     std::function<void(const std::string&)> reportObserver;
+    /// How the bot answers the consent form: "accept" or "decline".
+    std::string botConsent = "accept";
 };
 
 /// Returns the process exit code.

@@ -132,6 +132,7 @@ void EnsureAdLayer() {
     settings->ApplyTo(remote);
     remote.AdmobManager = &admob;
     remote.MAXManager = &max;
+    admob.SetMaxBannerSide(&max.BannerSide());
 
     Transform& canvas = NewCanvas("AdLayerCanvas");
     canvas.GetGameObject().GetComponent<Canvas>()->sortingOrder = kAdLayerSortingOrder;

@@ -1,5 +1,6 @@
 #include "scenes/analytics_wiring.h"
 
+#include "ads/networks/gdpr_work.h"
 #include "analytics/firebase_handler.h"
 #include "analytics/ga_events.h"
 #include "analytics/level_time_calculation.h"
@@ -34,6 +35,30 @@ std::optional<FirebaseRemoteValues> FirebaseValuesFrom(const AppConfig& configur
     return out;
 }
 
+namespace {
+
+/// Starts AppMetrica when the consent flow lets it, from the first frame on.
+class AppMetricaStarter final : public Component {
+    KA_COMPONENT(AppMetricaStarter)
+public:
+    AppMetricaConfig config;
+    void Start() override { StartRoutine(Activate()); }
+
+private:
+    Routine Activate() {
+        // The first scene, which holds the consent flow, is built at the end
+        // of the first frame.
+        co_await EndOfFrame{};
+        co_await EndOfFrame{};
+        GDPRWork::WhenConsentSettled([config = config] {
+            if (AppMetricaSdk* metrica = Service<AppMetricaSdk>()) metrica->Activate(config);
+        });
+    }
+};
+KA_REGISTER_COMPONENT(AppMetricaStarter)
+
+} // namespace
+
 std::shared_ptr<EventJournal> InstallAnalyticsServices(const std::filesystem::path& dataDir,
                                                        const AnalyticsSettings& settings,
                                                        std::string& error) {
@@ -42,7 +67,11 @@ std::shared_ptr<EventJournal> InstallAnalyticsServices(const std::filesystem::pa
     Engine::Current().AddSystem(std::make_unique<JournalClock>(journal));
     Engine::Current().AddSystem(std::make_unique<StudioDecisionJournal>(journal));
     auto metrica = std::make_shared<JournalAppMetrica>(journal, settings.appMetricaBuffer);
-    metrica->Activate(settings.appMetrica);
+    // Activated once consent has settled where it is required; reports
+    // made before wait in the client's buffer.
+    GameObject& starter = GameObject::Create("AppMetricaStarter");
+    DontDestroyOnLoad(starter);
+    starter.AddComponent<AppMetricaStarter>().config = settings.appMetrica;
     Services().Set<AppMetricaSdk>(metrica);
     Services().Set<GameAnalyticsSdk>(
         std::make_shared<JournalGameAnalytics>(journal, settings.gameAnalytics));

@@ -12,6 +12,7 @@
 #include "scenes/ad_layer.h"
 #include "scenes/ad_panels.h"
 #include "scenes/analytics_wiring.h"
+#include "scenes/consent_wiring.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -89,6 +90,8 @@ void EnsureRunWideObjects() {
         data.AddComponent<FetchUserLevels>();
         data.AddComponent<DataManager>()._FetchUserLevels = data.GetComponent<FetchUserLevels>();
     }
+    // The consent flow first: the ad layer and analytics wait for it.
+    EnsureConsentObjects();
     EnsureAdLayer();
     EnsureAnalyticsObjects();
     EnsureAdPanels();

@@ -15,6 +15,7 @@
 #include "player/rate_us_controller.h"
 #include "player/splash.h"
 #include "services/ad_sim_overlay.h"
+#include "services/consent_dialog.h"
 
 #include <algorithm>
 #include <vector>
@@ -72,6 +73,11 @@ void PunchBot::AnswerAgePanel(Splash& splash) {
     for (Button* button : splash.AgePanel->GetComponentsInChildren<Button>())
         for (const UiCall& call : button->onClick)
             if (call.method == "TickBtn" && TapWidget(&button->GetGameObject())) return;
+}
+
+void PunchBot::AnswerConsent(ConsentDialog& dialog) {
+    const Ref<Button>& button = declineConsent ? dialog.DeclineButton : dialog.AcceptButton;
+    if (button) TapWidget(&button->GetGameObject());
 }
 
 void PunchBot::AnswerRating(RateUsController& rate) {
@@ -184,12 +190,15 @@ void PunchBot::Update() {
     // Watched every frame, so that a screen that closes and opens again
     // between two taps is looked at afresh.
     Component* screen = nullptr;
-    // An advert over the game comes first: a player closes it before
+    // The consent form stands over everything else, adverts included.
+    for (ConsentDialog* dialog : FindObjectsOfType<ConsentDialog>())
+        screen = dialog;
+    // An advert over the game comes next: a player closes it before
     // anything else, once it can be closed and a reward has been earned.
     AdSimOverlay* ads = nullptr;
     for (AdSimOverlay* overlay : FindObjectsOfType<AdSimOverlay>())
         if (overlay->FullScreenCard() || overlay->CollapseButton()) ads = overlay;
-    if (ads) screen = ads;
+    if (!screen && ads) screen = ads;
     if (!screen)
         for (Splash* splash : FindObjectsOfType<Splash>())
             if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
@@ -208,7 +217,9 @@ void PunchBot::Update() {
 
     if (screen) {
         if (now - m_screenSince < lookTime) return;
-        if (auto* overlay = dynamic_cast<AdSimOverlay*>(screen))
+        if (auto* dialog = dynamic_cast<ConsentDialog*>(screen))
+            AnswerConsent(*dialog);
+        else if (auto* overlay = dynamic_cast<AdSimOverlay*>(screen))
             CloseAdvert(*overlay);
         else if (auto* splash = dynamic_cast<Splash*>(screen))
             AnswerAgePanel(*splash);

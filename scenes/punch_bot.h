@@ -1,8 +1,10 @@
 #pragma once
 // Plays the game with scripted touches through the same input path as a
-// finger: closes adverts as a player would, answers the first run's age panel, picks a punch on the
-// showcase screen, fetches each new punch type as its badge comes up, and punches the standing
-// enemies of the level one after another. It lives across scene loads, for a whole run.
+// finger: closes adverts as a player would, answers the consent form as
+// told (accepting unless told to decline) and the first run's age panel,
+// picks a punch on the showcase screen, fetches each new punch type as its
+// badge comes up, and punches the standing enemies of the level one after
+// another. It lives across scene loads, for a whole run.
 
 #include "platform/engine.h"
 
@@ -12,6 +14,7 @@
 namespace ka {
 
 class AdSimOverlay;
+class ConsentDialog;
 class Enemy;
 class PunchSelection;
 class PunchSelectionNew;
@@ -34,6 +37,8 @@ public:
     /// the screens chose, and then fetches no new types; -1 plays as
     /// chosen. For measuring one type on every level.
     int32_t punch = -1;
+    /// Declines the consent form instead of accepting it.
+    bool declineConsent = false;
 
     void VisitFields(FieldVisitor& v) override;
     void Start() override;
@@ -44,6 +49,7 @@ public:
 private:
     /// Ticks the privacy-policy box, then continues.
     void AnswerAgePanel(Splash& splash);
+    void AnswerConsent(ConsentDialog& dialog);
     void AnswerRating(RateUsController& rate);
     /// Closes a full-screen advert (a rewarded one after its countdown) or
     /// collapses an expanded banner.

@@ -1,7 +1,7 @@
 #include "ads/networks/appmetrica_analytics.h"
 
 #include "ads/networks/adjust_handler.h"
-#include "platform/appmetrica.h"
+#include "platform/max.h"
 #include "platform/services.h"
 
 #include <string>
@@ -9,24 +9,7 @@
 namespace ka {
 namespace {
 
-AppMetricaAdType TypeOf(AppmetricaAnalytics::AdFormat format) {
-    switch (format) {
-    case AppmetricaAnalytics::AdFormat::Banner:
-        return AppMetricaAdType::Banner;
-    case AppmetricaAnalytics::AdFormat::MREC:
-        return AppMetricaAdType::Mrec;
-    case AppmetricaAnalytics::AdFormat::Interstitial:
-        return AppMetricaAdType::Interstitial;
-    case AppmetricaAnalytics::AdFormat::Rewarded:
-        return AppMetricaAdType::Rewarded;
-    case AppmetricaAnalytics::AdFormat::NativeAd:
-        return AppMetricaAdType::Native;
-    case AppmetricaAnalytics::AdFormat::AppOpen:
-        break;
-    }
-    return AppMetricaAdType::Other;
-}
-
+/// Lower case the same on every machine and locale; other bytes unchanged.
 std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out)
@@ -36,6 +19,24 @@ std::string Lower(std::string_view text) {
 
 } // namespace
 
+AppMetricaAdType AppmetricaAnalytics::AdTypeFor(AdFormat format) {
+    switch (format) {
+    case AdFormat::Banner:
+        return AppMetricaAdType::Banner;
+    case AdFormat::MREC:
+        return AppMetricaAdType::Mrec;
+    case AdFormat::Interstitial:
+        return AppMetricaAdType::Interstitial;
+    case AdFormat::Rewarded:
+        return AppMetricaAdType::Rewarded;
+    case AdFormat::NativeAd:
+        return AppMetricaAdType::Native;
+    case AdFormat::AppOpen:
+        break;
+    }
+    return AppMetricaAdType::Other;
+}
+
 void AppmetricaAnalytics::ReportRevenue_Admob(const admob::AdValue& admobAd, AdFormat format,
                                               std::string_view adUnit,
                                               std::string_view PlacementName) {
@@ -44,9 +45,23 @@ void AppmetricaAnalytics::ReportRevenue_Admob(const admob::AdValue& admobAd, AdF
     AppMetricaAdRevenue revenue;
     revenue.adRevenue = AdjustHandler::AdmobRevenueAmount(admobAd.valueMicros);
     revenue.currency = admobAd.currencyCode;
-    revenue.adType = TypeOf(format);
+    revenue.adType = AdTypeFor(format);
     revenue.adNetwork = "Admob_Native";
     revenue.adUnitId = std::string(adUnit);
+    revenue.adPlacementName = Lower(PlacementName);
+    appMetrica->ReportAdRevenue(revenue);
+}
+
+void AppmetricaAnalytics::ReportRevenue_Applovin(const MaxAdInfo& maxAd, AdFormat format,
+                                                 std::string_view PlacementName) {
+    AppMetricaSdk* appMetrica = Service<AppMetricaSdk>();
+    if (!appMetrica) return;
+    AppMetricaAdRevenue revenue;
+    revenue.adRevenue = maxAd.revenue;
+    revenue.currency = "USD";
+    revenue.adType = AdTypeFor(format);
+    revenue.adNetwork = maxAd.networkName;
+    revenue.adUnitId = maxAd.adUnitIdentifier;
     revenue.adPlacementName = Lower(PlacementName);
     appMetrica->ReportAdRevenue(revenue);
 }

@@ -2,6 +2,7 @@
 
 #include "ads/networks/adjust_handler.h"
 #include "ads/networks/appmetrica_analytics.h"
+#include "ads/networks/gdpr_work.h"
 #include "ads/networks/max_banner_side.h"
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
@@ -168,6 +169,14 @@ void GoogleAdMobController::InitializeAdmob() {
         PrintStatus("Admob SDK Already Initialized");
         return;
     }
+    // Where consent is required, the SDK starts (and preloads) only once
+    // the player has answered.
+    if (!GDPRWork::ConsentSettled()) {
+        GDPRWork::WhenConsentSettled([self = Ref<GoogleAdMobController>(this)] {
+            if (self) self->InitializeAdmob();
+        });
+        return;
+    }
     AdMobSdk* sdk = Service<AdMobSdk>();
     if (!sdk) return;
     Ref<GoogleAdMobController> self(this);
@@ -189,6 +198,7 @@ void GoogleAdMobController::InitializeAdmob() {
 // Banners.
 
 void GoogleAdMobController::RequestBannerAd(AdSize AdType, AdPosition adPosition) {
+    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     RemoteValues* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
     if (!rv || !sdk) return;
@@ -300,6 +310,7 @@ void GoogleAdMobController::DestroyBannerAd() {
 }
 
 void GoogleAdMobController::RequestSquareBannerAd(AdPosition SquareBannerPos) {
+    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     RemoteValues* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
     if (!rv || !sdk) return;
@@ -428,6 +439,7 @@ void GoogleAdMobController::ReportPaid(const AdValue& value, AdObject& info) {
 // Interstitial.
 
 void GoogleAdMobController::RequestAndLoadInterstitialAd() {
+    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     const Ref<GoogleAdMobController> self(this);
     RemoteValues* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
@@ -563,6 +575,7 @@ void GoogleAdMobController::DestroyInterstitialAd() {
 // Rewarded.
 
 void GoogleAdMobController::RequestAndLoadRewardedAd() {
+    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     const Ref<GoogleAdMobController> self(this);
     RemoteValues* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
@@ -709,6 +722,7 @@ bool GoogleAdMobController::IsAppOpenAdAvailable() const {
 }
 
 void GoogleAdMobController::RequestAndLoadAppOpenAd() {
+    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     const Ref<GoogleAdMobController> self(this);
     RemoteValues* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();

@@ -1,6 +1,70 @@
 #include "ads/networks/max_mediation_controller.h"
 
+#include "ads/networks/consent_answer.h"
+#include "ads/networks/consent_manager.h"
+#include "ads/networks/gdpr_work.h"
+#include "ads/networks/google_admob_controller.h"
+#include "ads/networks/max_revenue_report.h"
+#include "ads/orchestration/interstitial_ad_handler.h"
+#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/thread_dispatcher.h"
+#include "analytics/level_time_calculation.h"
+#include "platform/prefs.h"
+#include "platform/services.h"
+#include "platform/ump.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace ka {
+namespace {
+
+void PauseLevelTimer() {
+    if (LevelTimeCalculation::Instance) LevelTimeCalculation::Instance->PauseLevelTimer();
+}
+
+void ResumeLevelTimer() {
+    if (LevelTimeCalculation::Instance) LevelTimeCalculation::Instance->ResumeLevelTimer();
+}
+
+/// The loading panel of the interstitial placements, when there is one.
+void HideInterstitialPanel() {
+    InterstitialAdHandler* handler = InterstitialAdHandler::Instance.Get();
+    if (handler && handler->InterBreakPanel) handler->InterBreakPanel->SetActive(false);
+}
+
+void PlacementEvent(MaxAdFormat format, const std::string& placement) {
+    ReportMaxPlacement(format, placement);
+}
+
+MaxSdk* Sdk() {
+    return Service<MaxSdk>();
+}
+
+RemoteValues* Remote() {
+    return RemoteValues::Instance.Get();
+}
+
+bool AdsRemoved() {
+    return PlayerPrefs::GetInt("RemoveAds", 0) != 0;
+}
+
+std::string ErrorName(const MaxErrorInfo& error) {
+    return MaxErrorCodeName(error.code);
+}
+
+MaxAdViewPosition ViewPosition(MaxMediationController::MRECBannerPosition position) {
+    const int value = static_cast<int>(position);
+    if (value < 0 || value > 8) return MaxAdViewPosition::CenterLeft;
+    return static_cast<MaxAdViewPosition>(value);
+}
+
+} // namespace
+
+MaxMediationController::MaxMediationController(const MaxMediationController& o)
+    : Component(o), AppOpenAdUnitId(o.AppOpenAdUnitId), BannerAdUnitId(o.BannerAdUnitId),
+      InterstitialAdUnitId(o.InterstitialAdUnitId), RewardedAdUnitId(o.RewardedAdUnitId),
+      MRecAdUnitId(o.MRecAdUnitId), MREC_Banner_Pos(o.MREC_Banner_Pos), m_bannerSide(*this) {}
 
 void MaxMediationController::VisitFields(FieldVisitor& v) {
     Field(v, "AppOpenAdUnitId", AppOpenAdUnitId);
@@ -8,38 +72,405 @@ void MaxMediationController::VisitFields(FieldVisitor& v) {
     Field(v, "InterstitialAdUnitId", InterstitialAdUnitId);
     Field(v, "RewardedAdUnitId", RewardedAdUnitId);
     Field(v, "MRecAdUnitId", MRecAdUnitId);
+    int position = static_cast<int>(MREC_Banner_Pos);
+    Field(v, "MREC_Banner_Pos", position);
+    MREC_Banner_Pos = static_cast<MRECBannerPosition>(position);
+}
+
+void MaxMediationController::RegisterMethods(MethodTable<MaxMediationController>& t) {
+    t.Add("CallMaxAfterDelay", &MaxMediationController::CallMaxAfterDelay)
+        .Add("LoadInterstitial", &MaxMediationController::LoadInterstitial)
+        .Add("LoadRewardedAd", &MaxMediationController::LoadRewardedAd)
+        .Add("Show_Max_Debugger", &MaxMediationController::Show_Max_Debugger);
+}
+
+void MaxMediationController::PrintStatus(const std::string& message) const {
+    if (RemoteValues* remote = Remote()) remote->DebugLog(message);
+}
+
+void MaxMediationController::Post(Ref<MaxMediationController> self,
+                                  std::function<void(MaxMediationController&)> work) {
+    ThreadDispatcher::Enqueue([self = std::move(self), work = std::move(work)] {
+        if (self) work(*self);
+    });
+}
+
+void MaxMediationController::Start() {
+    MaxSdk* sdk = Sdk();
+    if (!sdk) return;
+    RemoteValues* remote = Remote();
+    if (remote && remote->TestAds) {
+        if (std::optional<std::string> id = RemoteValues::GetAdvertisingID())
+            sdk->SetTestDeviceAdvertisingIdentifiers({*id});
+    }
+    SubscribeAppOpen();
+    sdk->SetVerboseLogging(remote && remote->ShowDebugLogs);
 }
 
 void MaxMediationController::InitializeAppLovin() {
-    // Waits for the MAX network.
+    if (MAXSdkInitialized) {
+        PrintStatus("MAX SDK Already Initialized");
+        return;
+    }
+    MAXSdkInitialized = true;
+    MaxSdk* sdk = Sdk();
+    if (!sdk) return;
+    sdk->InitializeSdk([self = Ref<MaxMediationController>(this)](const MaxSdkConfiguration&) {
+        ThreadDispatcher::Enqueue([self] {
+            if (self) self->SdkInitialized();
+        });
+    });
 }
 
-void MaxMediationController::Show_MAX_Banner(MaxBannerPosition /*BannerPos*/) {
-    // Waits for the MAX network.
+void MaxMediationController::SdkInitialized() {
+    PrintStatus("MAX SDK Initialized");
+    Invoke("CallMaxAfterDelay", 1.3f);
+}
+
+void MaxMediationController::CallMaxAfterDelay() {
+    // Where consent is required, no advert is asked for before the player
+    // has answered; the answer then decides what MAX is told.
+    GDPRWork::WhenConsentSettled([self = Ref<MaxMediationController>(this)] {
+        if (self) self->SetupFormats();
+    });
+}
+
+void MaxMediationController::SetupFormats() {
+    if (m_formatsReady) return;
+    m_formatsReady = true;
+    ConsentManager::GatherConsent();
+    MaxSdk* sdk = Sdk();
+    if (!sdk) return;
+    const UserMessagingPlatform* ump = Service<UserMessagingPlatform>();
+    const bool asked = ump && ump->GetConsentStatus() == ConsentStatus::Obtained;
+    // Outside the region nothing was asked and nothing was refused.
+    sdk->SetHasUserConsent(asked ? ConsentAnswer::Read().Granted() : true);
+    RemoteValues* remote = Remote();
+    if (!remote || !remote->AdsPurchased) {
+        SetupBanner();
+        SetupInterstitial();
+        SetupMRec();
+    }
+    SetupRewarded();
+}
+
+// Banner ---------------------------------------------------------------------
+
+void MaxMediationController::SetupBanner() {
+    MaxSdk& sdk = *Sdk();
+    const Ref<MaxMediationController> self(this);
+    MaxAdEvents events;
+    events.onAdLoaded = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) {
+            c.PrintStatus("MAX Banner ad loaded");
+            c.BannerLoaded = true;
+        });
+    };
+    events.onAdLoadFailed = [self](const std::string&, const MaxErrorInfo& error) {
+        Post(self, [name = ErrorName(error)](MaxMediationController& c) {
+            c.PrintStatus("MAX Banner ad failed to load with error code: " + name);
+            c.BannerLoaded = false;
+        });
+    };
+    events.onAdClicked = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) { c.PrintStatus("MAX Banner ad clicked"); });
+    };
+    events.onAdRevenuePaid = [self](const std::string&, const MaxAdInfo& info) {
+        Post(self, [info](MaxMediationController& c) {
+            c.PrintStatus("MAX Banner ad revenue paid");
+            ReportMaxRevenue(MaxAdFormat::Banner, info);
+        });
+    };
+    sdk.Subscribe(MaxAdFormat::Banner, std::move(events));
+    sdk.CreateBanner(BannerAdUnitId, MaxBannerPosition::BottomCenter);
+}
+
+void MaxMediationController::Show_MAX_Banner(MaxBannerPosition BannerPos) {
+    if (AdsRemoved()) return;
+    MaxSdk* sdk = Sdk();
+    if (!sdk) return;
+    sdk->UpdateBannerPosition(BannerAdUnitId, BannerPos);
+    if (BannerPos == MaxBannerPosition::BottomCenter || BannerPos == MaxBannerPosition::TopCenter)
+        sdk->SetBannerExtraParameter(BannerAdUnitId, "adaptive_banner", "true");
+    isBannerShowing = true;
+    sdk->ShowBanner(BannerAdUnitId);
 }
 
 void MaxMediationController::Hide_MAX_Banner() {
-    // Waits for the MAX network.
+    if (AdsRemoved() || !isBannerShowing) return;
+    isBannerShowing = false;
+    if (MaxSdk* sdk = Sdk()) sdk->HideBanner(BannerAdUnitId);
 }
 
-void MaxMediationController::ShowMaxSqaureBanner(MaxAdViewPosition /*MRecPos*/) {
-    // Waits for the MAX network.
+// MREC -----------------------------------------------------------------------
+
+void MaxMediationController::SetupMRec() {
+    MaxSdk& sdk = *Sdk();
+    const Ref<MaxMediationController> self(this);
+    MaxAdEvents events;
+    events.onAdLoaded = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) { c.PrintStatus("MAX MRec ad loaded"); });
+    };
+    events.onAdLoadFailed = [self](const std::string&, const MaxErrorInfo& error) {
+        Post(self, [name = ErrorName(error)](MaxMediationController& c) {
+            c.PrintStatus("MAX MRec ad failed to load with error code: " + name);
+        });
+    };
+    events.onAdClicked = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) { c.PrintStatus("MAX MRec ad clicked"); });
+    };
+    events.onAdRevenuePaid = [self](const std::string&, const MaxAdInfo& info) {
+        Post(self, [info](MaxMediationController& c) {
+            c.PrintStatus("MAX MRec ad revenue paid");
+            ReportMaxRevenue(MaxAdFormat::MRec, info);
+        });
+    };
+    sdk.Subscribe(MaxAdFormat::MRec, std::move(events));
+    sdk.CreateMRec(MRecAdUnitId, ViewPosition(MREC_Banner_Pos));
+}
+
+void MaxMediationController::ShowMaxSqaureBanner(MaxAdViewPosition MRecPos) {
+    if (AdsRemoved()) return;
+    MaxSdk* sdk = Sdk();
+    if (!sdk) return;
+    sdk->UpdateMRecPosition(MRecAdUnitId, MRecPos);
+    sdk->ShowMRec(MRecAdUnitId);
 }
 
 void MaxMediationController::HideMaxSqaureBanner() {
-    // Waits for the MAX network.
+    if (AdsRemoved()) return;
+    if (MaxSdk* sdk = Sdk()) sdk->HideMRec(MRecAdUnitId);
+}
+
+// Interstitial -----------------------------------------------------------------
+
+float MaxMediationController::RetryDelay(int attempt) {
+    return std::pow(2.0f, static_cast<float>(std::min(6, attempt)));
+}
+
+void MaxMediationController::SetupInterstitial() {
+    MaxSdk& sdk = *Sdk();
+    const Ref<MaxMediationController> self(this);
+    MaxAdEvents events;
+    events.onAdLoaded = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) {
+            c.PrintStatus("MAX Interstitial loaded");
+            c.interstitialRetryAttempt = 0;
+        });
+    };
+    events.onAdLoadFailed = [self](const std::string&, const MaxErrorInfo& error) {
+        Post(self, [name = ErrorName(error)](MaxMediationController& c) {
+            const int attempt = ++c.interstitialRetryAttempt;
+            c.PrintStatus("MAX Interstitial failed to load with error code: " + name);
+            c.Invoke("LoadInterstitial", RetryDelay(attempt));
+        });
+    };
+    events.onAdDisplayFailed = [self](const std::string&, const MaxErrorInfo& error,
+                                      const MaxAdInfo&) {
+        Post(self, [name = ErrorName(error)](MaxMediationController& c) {
+            c.PrintStatus("MAX Interstitial failed to display with error code: " + name);
+            c.LoadInterstitial();
+        });
+    };
+    events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) {
+            c.PrintStatus("MAX Interstitial dismissed");
+            HideInterstitialPanel();
+            if (GoogleAdMobController::Instance) GoogleAdMobController::Instance->ShowingAdStatus();
+            c.LoadInterstitial();
+            ResumeLevelTimer();
+        });
+    };
+    events.onAdRevenuePaid = [self](const std::string&, const MaxAdInfo& info) {
+        Post(self, [info](MaxMediationController& c) {
+            c.PrintStatus("MAX Interstitial revenue paid");
+            HideInterstitialPanel();
+            ReportMaxRevenue(MaxAdFormat::Interstitial, info);
+        });
+    };
+    sdk.Subscribe(MaxAdFormat::Interstitial, std::move(events));
+    LoadInterstitial();
+}
+
+void MaxMediationController::LoadInterstitial() {
+    if (MaxSdk* sdk = Sdk()) sdk->LoadInterstitial(InterstitialAdUnitId);
 }
 
 void MaxMediationController::ShowInterstitial() {
-    // Waits for the MAX network.
+    RemoteValues* remote = Remote();
+    const bool delayTimer = remote && remote->LoadRemoteValues.DelayAds_Work.DelayTimer;
+    if (delayTimer && !remote->ShowAdNow && !remote->Direct_Interstitial_Call) return;
+    MaxSdk* sdk = Sdk();
+    if (!AdsRemoved()) {
+        if (sdk && sdk->IsInterstitialReady(InterstitialAdUnitId)) {
+            GoogleAdMobController::ShowingAd = true;
+            const std::string placement = remote ? remote->Intersitital_PlacementName : "";
+            sdk->ShowInterstitial(InterstitialAdUnitId, placement);
+            PlacementEvent(MaxAdFormat::Interstitial, placement);
+            PauseLevelTimer();
+        } else if (remote && remote->Show_Intersitial_FailOver_Ads) {
+            if (GoogleAdMobController::Instance)
+                GoogleAdMobController::Instance->ShowInterstitialAd();
+            PrintStatus("MAX Interstitial Ad not ready. Showing Fail Over Ad");
+        }
+    }
+    if (delayTimer && remote->ShowAdNow) remote->ResetDelayAdTimer();
 }
 
-void MaxMediationController::ShowRewardedAd(std::function<void()> /*RewardCallback*/) {
-    // Waits for the MAX network; until then nothing is shown or earned.
+// Rewarded -----------------------------------------------------------------------
+
+void MaxMediationController::SetupRewarded() {
+    MaxSdk& sdk = *Sdk();
+    const Ref<MaxMediationController> self(this);
+    MaxAdEvents events;
+    events.onAdLoaded = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) {
+            c.PrintStatus("MAX Rewarded ad loaded");
+            c.rewardedRetryAttempt = 0;
+        });
+    };
+    events.onAdLoadFailed = [self](const std::string&, const MaxErrorInfo& error) {
+        Post(self, [name = ErrorName(error)](MaxMediationController& c) {
+            const int attempt = ++c.rewardedRetryAttempt;
+            c.PrintStatus("MAX Rewarded ad failed to load with error code: " + name);
+            c.Invoke("LoadRewardedAd", RetryDelay(attempt));
+        });
+    };
+    events.onAdDisplayFailed = [self](const std::string&, const MaxErrorInfo& error,
+                                      const MaxAdInfo&) {
+        Post(self, [name = ErrorName(error)](MaxMediationController& c) {
+            c.PrintStatus("MAX Rewarded ad failed to display with error code: " + name);
+            c.LoadRewardedAd();
+        });
+    };
+    events.onAdDisplayed = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) { c.PrintStatus("MAX Rewarded ad displayed"); });
+    };
+    events.onAdClicked = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) { c.PrintStatus("MAX Rewarded ad clicked"); });
+    };
+    events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) {
+            c.PrintStatus("MAX Rewarded ad dismissed");
+            if (GoogleAdMobController::Instance) GoogleAdMobController::Instance->ShowingAdStatus();
+            c.LoadRewardedAd();
+            ResumeLevelTimer();
+        });
+    };
+    events.onAdReceivedReward = [self](const std::string&, const MaxReward&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) {
+            c.PrintStatus("MAX Rewarded ad received reward");
+            if (c.RewardedCallBack) {
+                auto reward = std::move(c.RewardedCallBack);
+                c.RewardedCallBack = nullptr;
+                reward();
+            }
+        });
+    };
+    events.onAdRevenuePaid = [self](const std::string&, const MaxAdInfo& info) {
+        Post(self, [info](MaxMediationController& c) {
+            c.PrintStatus("MAX Rewarded ad revenue paid");
+            ReportMaxRevenue(MaxAdFormat::Rewarded, info);
+        });
+    };
+    sdk.Subscribe(MaxAdFormat::Rewarded, std::move(events));
+    LoadRewardedAd();
+}
+
+void MaxMediationController::LoadRewardedAd() {
+    if (MaxSdk* sdk = Sdk()) sdk->LoadRewardedAd(RewardedAdUnitId);
+}
+
+bool MaxMediationController::CanShowRewardedAd() const {
+    const MaxSdk* sdk = Service<MaxSdk>();
+    return sdk && sdk->IsRewardedAdReady(RewardedAdUnitId);
+}
+
+void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback) {
+    RewardedCallBack = std::move(RewardCallback);
+    RemoteValues* remote = Remote();
+    MaxSdk* sdk = Sdk();
+    if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId)) {
+        GoogleAdMobController::ShowingAd = true;
+        const std::string placement = remote ? remote->Rewarded_PlacementName : "";
+        sdk->ShowRewardedAd(RewardedAdUnitId, placement);
+        PlacementEvent(MaxAdFormat::Rewarded, placement);
+        PauseLevelTimer();
+        return;
+    }
+    if (remote && remote->Show_Rewarded_FailOver_Ads) {
+        GoogleAdMobController::ShowingAd = true;
+        // After the current frame, with the callback stored now: a later
+        // request replacing it does not change what this fail-over rewards.
+        ThreadDispatcher::Enqueue([reward = RewardedCallBack] {
+            if (GoogleAdMobController::Instance)
+                GoogleAdMobController::Instance->ShowRewardedAd(reward);
+        });
+        PrintStatus("MAX Rewarded Ad not ready. Showing Rewarded Fail Over");
+    }
+    LoadRewardedAd();
+}
+
+// App-open -----------------------------------------------------------------------
+
+void MaxMediationController::SubscribeAppOpen() {
+    const Ref<MaxMediationController> self(this);
+    MaxAdEvents events;
+    events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) {
+            GoogleAdMobController::ShowingAd = false;
+            if (!c.AppOpenAdUnitId.empty())
+                if (MaxSdk* sdk = Sdk()) sdk->LoadAppOpenAd(c.AppOpenAdUnitId);
+            ResumeLevelTimer();
+        });
+    };
+    events.onAdRevenuePaid = [self](const std::string&, const MaxAdInfo& info) {
+        Post(self, [info](MaxMediationController& c) {
+            c.PrintStatus("MAX AppOpen ad revenue paid");
+            ReportMaxRevenue(MaxAdFormat::AppOpen, info);
+        });
+    };
+    Sdk()->Subscribe(MaxAdFormat::AppOpen, std::move(events));
 }
 
 void MaxMediationController::Show_MAX_AppOpenAd() {
-    // Waits for the MAX network.
+    if (AppOpenAdUnitId.empty()) return;
+    Post(Ref<MaxMediationController>(this), [](MaxMediationController& c) {
+        c.PrintStatus("Calling MAX App Open");
+        RemoteValues* remote = Remote();
+        // Removed ads and the app-open switch hold here as on AdMob.
+        if (AdsRemoved() || (remote && !remote->All_AppOpen_Status)) return;
+        MaxSdk* sdk = Sdk();
+        if (!sdk) return;
+        if (!sdk->IsAppOpenAdReady(c.AppOpenAdUnitId)) {
+            GoogleAdMobController::ShowingAd = false;
+            sdk->LoadAppOpenAd(c.AppOpenAdUnitId);
+            return;
+        }
+        GoogleAdMobController::ShowingAd = true;
+        const std::string placement = remote ? remote->AppOpen_PlacementName : "";
+        sdk->ShowAppOpenAd(c.AppOpenAdUnitId, placement);
+        PlacementEvent(MaxAdFormat::AppOpen, placement);
+        PauseLevelTimer();
+    });
+}
+
+void MaxMediationController::OnApplicationPause(bool paused) {
+    if (paused) return;
+    RemoteValues* remote = Remote();
+    if (!remote) return;
+    const auto& onPause = remote->LoadRemoteValues.AppOpen.OnPause_AppOpen;
+    if (onPause.AdType != "MAX" || GoogleAdMobController::ShowingAd || !onPause.AdStatus) return;
+    if (AdsRemoved() || !remote->All_AppOpen_Status) return;
+    if (AppOpenAdUnitId.empty()) {
+        PrintStatus("MAX AppOpen Ad Unit is Null");
+        return;
+    }
+    Show_MAX_AppOpenAd();
+}
+
+void MaxMediationController::Show_Max_Debugger() {
+    if (MaxSdk* sdk = Sdk()) sdk->ShowMediationDebugger();
 }
 
 KA_REGISTER_COMPONENT(MaxMediationController)

@@ -1,0 +1,280 @@
+#include "services/simulated_consent.h"
+
+#include "platform/log.h"
+#include "services/callback_thread.h"
+#include "services/consent_dialog.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace ka {
+namespace {
+
+// The platform's own error codes.
+constexpr int kInternalError = 1;
+
+bool ParseInt(std::string_view text, int& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool ParseBool(std::string_view text, bool& out) {
+    if (text == "1" || text == "true" || text == "on") {
+        out = true;
+        return true;
+    }
+    if (text == "0" || text == "false" || text == "off") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+/// The purposes of personalised advertising (create and use a profile);
+/// never granted for a player under the age of consent.
+bool IsPersonalisation(int purpose) {
+    return purpose == 3 || purpose == 4;
+}
+
+} // namespace
+
+bool ConsentSimSettings::Apply(std::string_view key, std::string_view value, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = std::string(key) + ": " + why;
+        return false;
+    };
+    if (key == "geography") {
+        if (value != "eea" && value != "other" && value != "unknown")
+            return fail("expected eea, other or unknown");
+        geography = std::string(value);
+        return true;
+    }
+    if (key == "purposes") {
+        std::vector<int> list;
+        std::string_view rest = value;
+        while (!rest.empty()) {
+            const std::size_t comma = rest.find(',');
+            int p = 0;
+            if (!ParseInt(rest.substr(0, comma), p) || p < 1 || p > 11)
+                return fail("expected TCF purpose numbers 1 to 11, separated by commas");
+            list.push_back(p);
+            rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        }
+        purposes = std::move(list);
+        return true;
+    }
+    if (key == "form_available")
+        return ParseBool(value, formAvailable) || fail("expected true or false");
+    if (key == "manual") return ParseBool(value, manual) || fail("expected true or false");
+    if (key == "update_error") return ParseInt(value, updateError) || fail("expected a number");
+    if (key == "load_error") return ParseInt(value, loadError) || fail("expected a number");
+    if (key == "show_error") return ParseInt(value, showError) || fail("expected a number");
+    if (key == "latency") {
+        int ms = 0;
+        if (!ParseInt(value, ms) || ms < 0) return fail("expected milliseconds");
+        latencySeconds = static_cast<float>(ms) / 1000.0f;
+        return true;
+    }
+    return fail("no such consent setting");
+}
+
+/// A loaded form: it shows the platform's dialog.
+class SimulatedConsentForm final : public ConsentForm {
+public:
+    explicit SimulatedConsentForm(std::shared_ptr<SimulatedConsentPlatform> platform)
+        : m_platform(std::move(platform)) {}
+    void Show(ConsentCallback closed) override { m_platform->Show(std::move(closed)); }
+
+private:
+    std::shared_ptr<SimulatedConsentPlatform> m_platform;
+};
+
+SimulatedConsentPlatform::SimulatedConsentPlatform(ConsentSimSettings settings,
+                                                   std::shared_ptr<ConsentStore> store)
+    : m_settings(std::move(settings)), m_store(std::move(store)),
+      m_status(m_store->StoredStatus()) {
+    if (!m_settings.manual) m_worker = std::make_unique<CallbackThread>();
+}
+
+SimulatedConsentPlatform::~SimulatedConsentPlatform() {
+    // Stops the worker before the state its callbacks read goes.
+    m_worker.reset();
+}
+
+void SimulatedConsentPlatform::Complete(std::function<void()> fn) {
+    if (m_worker) {
+        m_worker->Post(m_settings.latencySeconds, std::move(fn));
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    m_pending.push_back(std::move(fn));
+}
+
+int SimulatedConsentPlatform::RunPending() {
+    int ran = 0;
+    // A completion may start the next step, which queues another: run until
+    // none is left that was queued before this call's last look.
+    for (;;) {
+        std::vector<std::function<void()>> batch;
+        {
+            std::lock_guard lock(m_mutex);
+            batch.swap(m_pending);
+        }
+        if (batch.empty()) return ran;
+        for (auto& fn : batch) {
+            fn();
+            ++ran;
+        }
+    }
+}
+
+int SimulatedConsentPlatform::Pending() const {
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_pending.size());
+}
+
+void SimulatedConsentPlatform::Update(const ConsentRequestParameters& request,
+                                      ConsentCallback updated) {
+    DebugGeography debug;
+    {
+        std::lock_guard lock(m_mutex);
+        m_lastRequest = request;
+        ++m_updates;
+        debug = request.debugSettings.debugGeography;
+    }
+    auto self = shared_from_this();
+    Complete(
+        [self, debug, underAge = request.tagForUnderAgeOfConsent, updated = std::move(updated)] {
+            if (self->m_settings.updateError != 0) {
+                if (updated)
+                    updated(FormError{self->m_settings.updateError, "consent update failed"});
+                return;
+            }
+            {
+                std::lock_guard lock(self->m_mutex);
+                bool inRegion = self->m_settings.geography != "other";
+                if (debug == DebugGeography::EEA) inRegion = true;
+                if (debug == DebugGeography::NotEEA) inRegion = false;
+                self->m_updated = true;
+                self->m_underAge = underAge;
+                if (!inRegion)
+                    self->m_status = ConsentStatus::NotRequired;
+                else
+                    self->m_status = self->m_store->StoredStatus() == ConsentStatus::Obtained
+                                         ? ConsentStatus::Obtained
+                                         : ConsentStatus::Required;
+            }
+            if (updated) updated(std::nullopt);
+        });
+}
+
+bool SimulatedConsentPlatform::IsConsentFormAvailable() const {
+    std::lock_guard lock(m_mutex);
+    return m_updated && m_settings.formAvailable;
+}
+
+ConsentStatus SimulatedConsentPlatform::GetConsentStatus() const {
+    std::lock_guard lock(m_mutex);
+    return m_status;
+}
+
+void SimulatedConsentPlatform::LoadConsentForm(ConsentFormCallback loaded) {
+    auto self = shared_from_this();
+    Complete([self, loaded = std::move(loaded)] {
+        if (!loaded) return;
+        if (self->m_settings.loadError != 0) {
+            loaded(nullptr, FormError{self->m_settings.loadError, "consent form load failed"});
+            return;
+        }
+        if (!self->IsConsentFormAvailable()) {
+            loaded(nullptr, FormError{kInternalError, "no consent form is available"});
+            return;
+        }
+        loaded(std::make_shared<SimulatedConsentForm>(self), std::nullopt);
+    });
+}
+
+void SimulatedConsentPlatform::Show(ConsentCallback closed) {
+    if (m_settings.showError != 0) {
+        Complete([closed = std::move(closed), code = m_settings.showError] {
+            if (closed) closed(FormError{code, "consent form could not be shown"});
+        });
+        return;
+    }
+    bool underAge;
+    {
+        std::lock_guard lock(m_mutex);
+        // Outside the region the form only shows the choices made.
+        if (m_status == ConsentStatus::NotRequired) {
+            Complete([closed = std::move(closed)] {
+                if (closed) closed(std::nullopt);
+            });
+            return;
+        }
+        ++m_formsShown;
+        underAge = m_underAge;
+    }
+    if (m_dialog) Destroy(m_dialog->GetGameObject());
+    std::weak_ptr<SimulatedConsentPlatform> weak = weak_from_this();
+    m_dialog = &ConsentDialog::Open(m_settings.purposes, underAge,
+                                    [weak, closed = std::move(closed)](bool accepted) mutable {
+                                        if (auto self = weak.lock())
+                                            self->Answered(accepted, std::move(closed));
+                                    });
+    Log::Info("consent", "the consent form is shown");
+}
+
+void SimulatedConsentPlatform::Answered(bool accept, ConsentCallback closed) {
+    std::vector<int> granted, denied;
+    bool underAge;
+    {
+        std::lock_guard lock(m_mutex);
+        underAge = m_underAge;
+    }
+    for (int p : m_settings.purposes) {
+        const bool grant = accept && !(underAge && IsPersonalisation(p));
+        (grant ? granted : denied).push_back(p);
+    }
+    m_store->RecordAnswer(granted, denied);
+    {
+        std::lock_guard lock(m_mutex);
+        // Answered either way: the form does not come back.
+        m_status = ConsentStatus::Obtained;
+    }
+    Log::Info("consent", accept ? "the player accepted the consent form"
+                                : "the player declined the consent form");
+    Complete([closed = std::move(closed)] {
+        if (closed) closed(std::nullopt);
+    });
+}
+
+ConsentRequestParameters SimulatedConsentPlatform::LastRequest() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastRequest;
+}
+
+int SimulatedConsentPlatform::Updates() const {
+    std::lock_guard lock(m_mutex);
+    return m_updates;
+}
+
+int SimulatedConsentPlatform::FormsShown() const {
+    std::lock_guard lock(m_mutex);
+    return m_formsShown;
+}
+
+ConsentDialog* SimulatedConsentPlatform::OpenDialog() const {
+    return m_dialog.Get();
+}
+
+bool SimulatedConsentPlatform::AnswerOpenDialog(bool accept) {
+    ConsentDialog* dialog = m_dialog.Get();
+    if (!dialog) return false;
+    if (accept)
+        dialog->Accept();
+    else
+        dialog->Decline();
+    return true;
+}
+
+} // namespace ka

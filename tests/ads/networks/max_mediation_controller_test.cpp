@@ -1,0 +1,321 @@
+#include "ads/networks/max_mediation_controller.h"
+
+#include "ads/networks/google_admob_controller.h"
+#include "ads/networks/max_banner_side.h"
+#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/thread_dispatcher.h"
+#include "platform/prefs.h"
+#include "platform/services.h"
+#include "scenes/max_simulation.h"
+#include "services/consent_store.h"
+#include "services/max_sim.h"
+#include "services/simulated_consent.h"
+#include "support/fresh_prefs.h"
+#include "support/recording_analytics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace ka {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class MaxControllerTest : public ::testing::Test {
+protected:
+    Engine engine;
+    test::FreshPrefs prefs;
+    AdSimSettings settings;
+    std::shared_ptr<ConsentStore> store = std::make_shared<ConsentStore>();
+    std::shared_ptr<MaxSim> sim;
+    std::shared_ptr<test::FirebaseRecorder> firebase = std::make_shared<test::FirebaseRecorder>();
+    ScopedService<FirebaseSdk> firebaseService{firebase};
+    RemoteValues* remote = nullptr;
+    GoogleAdMobController* admob = nullptr;
+    MaxMediationController* max = nullptr;
+
+    void SetUp() override {
+        InstallThreadDispatcher();
+        ThreadDispatcher::Initialize();
+        settings.Network("max").manual = true;
+        GoogleAdMobController::ShowingAd = false;
+    }
+    void TearDown() override { GoogleAdMobController::ShowingAd = false; }
+
+    /// Builds the pieces; `configure` may change the settings first.
+    void Build(MaxMediationSimSettings mediation = {}) {
+        // On the engine's ad-simulation system, as a run has it.
+        sim = InstallMaxSimulation(settings, mediation, store);
+        GameObject& object = GameObject::Create("Ads");
+        remote = &object.AddComponent<RemoteValues>();
+        remote->ShowDebugLogs = true;
+        admob = &object.AddComponent<GoogleAdMobController>();
+        max = &object.AddComponent<MaxMediationController>();
+        remote->MAXManager = max;
+        remote->AdmobManager = admob;
+        Frames(1);
+        // The switches as a document that shows everything would set them.
+        remote->All_AppOpen_Status = true;
+        remote->Show_Intersitial_FailOver_Ads = true;
+        remote->Show_Rewarded_FailOver_Ads = true;
+    }
+    /// Initialised, consent gathered and the formats set up.
+    void Ready() {
+        max->InitializeAppLovin();
+        ASSERT_TRUE(Release("max initialize"));
+        Advance(1.3f + kFrame);
+        ASSERT_TRUE(max->FormatsReady());
+    }
+    bool Release(const char* what) {
+        const bool released = sim->Callbacks().ReleaseFirst(what);
+        Frames(1);
+        return released;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.Step(kFrame);
+    }
+    void Advance(float seconds) {
+        const int frames = static_cast<int>(std::lround(seconds / kFrame));
+        Frames(std::max(frames, 1));
+    }
+    int LoadsOf(const std::string& format) const {
+        const auto loads = sim->Loads();
+        return static_cast<int>(std::count_if(loads.begin(), loads.end(), [&](const auto& l) {
+            return l.rfind(format + " ", 0) == 0;
+        }));
+    }
+};
+
+TEST_F(MaxControllerTest, FailedLoadsRetryAfterADoublingDelayThatStartsAgainOnSuccess) {
+    std::string error;
+    ASSERT_TRUE(settings.Set("max.interstitial.fill", "0", &error)) << error;
+    Build();
+    Ready();
+    const float expected[] = {2, 4, 8, 16, 32, 64, 64, 64};
+    int loads = LoadsOf("interstitial");
+    EXPECT_EQ(loads, 1);
+    for (int failure = 0; failure < 8; ++failure) {
+        SCOPED_TRACE("failure " + std::to_string(failure + 1));
+        ASSERT_TRUE(Release("max interstitial load"));
+        EXPECT_EQ(max->InterstitialRetryAttempt(), failure + 1);
+        if (failure == 7) sim->ForceNextLoad("interstitial", MaxSim::LoadOutcome::Fill);
+        Advance(expected[failure] - 0.1f);
+        EXPECT_EQ(LoadsOf("interstitial"), loads) << "reloaded early";
+        Advance(0.15f);
+        EXPECT_EQ(LoadsOf("interstitial"), ++loads) << "no reload after " << expected[failure];
+    }
+    ASSERT_TRUE(Release("max interstitial load")); // this one fills
+    EXPECT_EQ(max->InterstitialRetryAttempt(), 0);
+    // The next failure waits 2 s again.
+    max->LoadInterstitial();
+    ++loads;
+    ASSERT_TRUE(Release("max interstitial load"));
+    EXPECT_EQ(max->InterstitialRetryAttempt(), 1);
+    Advance(1.9f);
+    EXPECT_EQ(LoadsOf("interstitial"), loads);
+    Advance(0.15f);
+    EXPECT_EQ(LoadsOf("interstitial"), loads + 1);
+}
+
+TEST_F(MaxControllerTest, RemovedAdsCreateOnlyTheRewardedAdvert) {
+    PlayerPrefs::SetInt("RemoveAds", 1);
+    Build();
+    ASSERT_TRUE(remote->AdsPurchased);
+    Ready();
+    EXPECT_FALSE(sim->View(max->BannerAdUnitId).created);
+    EXPECT_FALSE(sim->View(max->MRecAdUnitId).created);
+    EXPECT_EQ(LoadsOf("interstitial"), 0);
+    EXPECT_EQ(LoadsOf("rewarded"), 1);
+    max->ShowInterstitial();
+    EXPECT_FALSE(GoogleAdMobController::ShowingAd) << "no show and no fail-over";
+    ASSERT_TRUE(Release("max rewarded load"));
+    ASSERT_TRUE(max->CanShowRewardedAd());
+    bool rewarded = false;
+    max->ShowRewardedAd([&] { rewarded = true; });
+    ASSERT_NE(sim->Stage().Current(), nullptr);
+    EXPECT_EQ(sim->Stage().Current()->format, "Rewarded");
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+}
+
+TEST_F(MaxControllerTest, OnlyTopAndBottomCentreBannersAreAdaptive) {
+    Build();
+    Ready();
+    struct Case {
+        MaxBannerPosition position;
+        bool adaptive;
+    };
+    const Case cases[] = {{MaxBannerPosition::TopLeft, false},
+                          {MaxBannerPosition::CenterLeft, false},
+                          {MaxBannerPosition::BottomCenter, true},
+                          {MaxBannerPosition::TopCenter, true}};
+    // The parameter is never set back, so the cases without it come first.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.position));
+        max->Show_MAX_Banner(c.position);
+        const MaxSim::ViewState view = sim->View(max->BannerAdUnitId);
+        EXPECT_TRUE(view.shown);
+        EXPECT_EQ(view.position, static_cast<int>(c.position));
+        EXPECT_EQ(view.extras.count("adaptive_banner") == 1, c.adaptive);
+        if (c.adaptive) {
+            EXPECT_EQ(view.extras.at("adaptive_banner"), "true");
+        }
+    }
+    max->Hide_MAX_Banner();
+    EXPECT_FALSE(sim->View(max->BannerAdUnitId).shown);
+}
+
+TEST_F(MaxControllerTest, AdMobsCollapsibleFailOverSeesAndShowsTheRealBanner) {
+    Build();
+    Ready();
+    MaxBannerSide& side = max->BannerSide();
+    EXPECT_FALSE(side.BannerLoaded());
+    ASSERT_TRUE(Release("max banner load"));
+    EXPECT_TRUE(side.BannerLoaded());
+    side.Show_MAX_Banner(MaxBannerEdge::BottomCenter);
+    const MaxSim::ViewState view = sim->View(max->BannerAdUnitId);
+    EXPECT_TRUE(view.shown);
+    EXPECT_EQ(view.position, static_cast<int>(MaxBannerPosition::BottomCenter));
+    EXPECT_EQ(view.extras.count("adaptive_banner"), 1u);
+    // A failed refresh clears it again.
+    sim->ForceNextLoad("banner", MaxSim::LoadOutcome::NoFill);
+    Advance(31);
+    ASSERT_TRUE(Release("max refresh"));
+    Frames(1);
+    ASSERT_TRUE(Release("max banner load"));
+    EXPECT_FALSE(side.BannerLoaded());
+}
+
+TEST_F(MaxControllerTest, ResumeLoadsFirstShowsNextAndWaitsForAnAdvertInProgress) {
+    Build();
+    auto& onPause = remote->LoadRemoteValues.AppOpen.OnPause_AppOpen;
+    onPause.AdType = "MAX";
+    onPause.AdStatus = true;
+    remote->AppOpen_PlacementName = "AppOpen_FromBackGround";
+    GoogleAdMobController::ShowingAd = true;
+    engine.SetApplicationPaused(false);
+    Frames(1);
+    EXPECT_EQ(LoadsOf("app_open"), 0) << "an advert in progress blocks the resume";
+
+    GoogleAdMobController::ShowingAd = false;
+    engine.SetApplicationPaused(false);
+    Frames(1);
+    EXPECT_EQ(LoadsOf("app_open"), 1);
+    EXPECT_FALSE(GoogleAdMobController::ShowingAd);
+    EXPECT_EQ(sim->Stage().Current(), nullptr);
+    ASSERT_TRUE(Release("max app_open load"));
+
+    engine.SetApplicationPaused(false);
+    EXPECT_EQ(sim->Stage().Current(), nullptr) << "the show waits for the end of the frame";
+    Frames(1);
+    ASSERT_NE(sim->Stage().Current(), nullptr);
+    EXPECT_EQ(sim->Stage().Current()->format, "App Open");
+    EXPECT_EQ(sim->Stage().Current()->placement, "AppOpen_FromBackGround");
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+
+    // Closed: the flag clears at once and the next one loads.
+    Advance(3);
+    ASSERT_TRUE(sim->Stage().Close(Time::UnscaledTime()));
+    ASSERT_TRUE(Release("max app_open hidden"));
+    EXPECT_FALSE(GoogleAdMobController::ShowingAd);
+    EXPECT_EQ(LoadsOf("app_open"), 2);
+}
+
+TEST_F(MaxControllerTest, ResumeRespectsRemovedAdsAndTheAppOpenSwitch) {
+    Build();
+    auto& onPause = remote->LoadRemoteValues.AppOpen.OnPause_AppOpen;
+    onPause.AdType = "MAX";
+    onPause.AdStatus = true;
+    remote->All_AppOpen_Status = false;
+    engine.SetApplicationPaused(false);
+    Frames(1);
+    EXPECT_EQ(LoadsOf("app_open"), 0);
+    remote->All_AppOpen_Status = true;
+    PlayerPrefs::SetInt("RemoveAds", 1);
+    engine.SetApplicationPaused(false);
+    Frames(1);
+    EXPECT_EQ(LoadsOf("app_open"), 0);
+}
+
+TEST_F(MaxControllerTest, RewardedFailOverShowsAdMobAfterTheFrameWithTheSameReward) {
+    Build();
+    Ready(); // the first rewarded load stays pending: nothing is ready
+    int rewards = 0;
+    const int loadsBefore = LoadsOf("rewarded");
+    max->ShowRewardedAd([&] { ++rewards; });
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+    EXPECT_EQ(LoadsOf("rewarded"), loadsBefore + 1) << "a MAX load starts at once";
+    EXPECT_FALSE(admob->RewardedCallBack) << "AdMob is asked only after the frame";
+    Frames(1);
+    ASSERT_TRUE(admob->RewardedCallBack);
+    admob->RewardedCallBack();
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(MaxControllerTest, InterstitialShowsWithItsPlacementAndClearsTheFlagASecondAfterItCloses) {
+    Build();
+    Ready();
+    ASSERT_TRUE(Release("max interstitial load"));
+    remote->Intersitital_PlacementName = "GameOverStart_Interstitial_Ad";
+    max->ShowInterstitial();
+    ASSERT_NE(sim->Stage().Current(), nullptr);
+    EXPECT_EQ(sim->Stage().Current()->placement, "GameOverStart_Interstitial_Ad");
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+    ASSERT_TRUE(Release("max interstitial displayed"));
+    ASSERT_TRUE(Release("max interstitial paid"));
+    EXPECT_EQ(firebase->events.size(), 2u);
+    Advance(3);
+    ASSERT_TRUE(sim->Stage().Close(Time::UnscaledTime()));
+    const int loads = LoadsOf("interstitial");
+    ASSERT_TRUE(Release("max interstitial hidden"));
+    EXPECT_EQ(LoadsOf("interstitial"), loads + 1);
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+    Advance(1.05f);
+    EXPECT_FALSE(GoogleAdMobController::ShowingAd);
+}
+
+TEST_F(MaxControllerTest, MaxIsToldThePlayersAnswer) {
+    struct Case {
+        const char* name;
+        MaxConsentFlowUserGeography geography;
+        std::optional<bool> accepted; // none: never asked
+        bool consent;
+    };
+    const Case cases[] = {{"outside the region", MaxConsentFlowUserGeography::Other, {}, true},
+                          {"accepted", MaxConsentFlowUserGeography::Gdpr, true, true},
+                          {"declined", MaxConsentFlowUserGeography::Gdpr, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->Clear();
+        ConsentSimSettings consent;
+        consent.manual = true;
+        consent.geography = c.accepted ? "eea" : "other";
+        auto ump = std::make_shared<SimulatedConsentPlatform>(consent, store);
+        ScopedService<UserMessagingPlatform> umpService(ump);
+        ump->Update({}, nullptr);
+        ump->RunPending();
+        if (c.accepted) {
+            std::shared_ptr<ConsentForm> form;
+            ump->LoadConsentForm(
+                [&](std::shared_ptr<ConsentForm> f, std::optional<FormError>) { form = f; });
+            ump->RunPending();
+            ASSERT_TRUE(form);
+            form->Show(nullptr);
+            ump->AnswerOpenDialog(*c.accepted);
+        }
+        MaxMediationSimSettings mediation;
+        mediation.geography = c.geography;
+        Build(mediation);
+        Ready();
+        EXPECT_EQ(sim->ConsentCalls(), std::vector<bool>{c.consent});
+        EXPECT_EQ(PlayerPrefs::GetInt("Consent_isEurArea"), c.accepted ? 1 : 0);
+        EXPECT_EQ(PlayerPrefs::GetInt("Consent_isPersonalized"), c.accepted == true ? 1 : 0);
+        Destroy(max->GetGameObject());
+        Frames(1);
+    }
+}
+
+} // namespace
+} // namespace ka
