@@ -1,5 +1,8 @@
 #include "services/journal_gameanalytics.h"
 
+#include "platform/max.h"
+#include "platform/services.h"
+
 #include "services/event_journal.h"
 #include "services/journal_text.h"
 
@@ -184,6 +187,26 @@ void JournalGameAnalytics::NewAdEvent(GAAdAction action, GAAdType adType,
 
 void JournalGameAnalytics::SubscribeMaxImpressions() {
     Send("subscribe_max_impressions", "", {});
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_maxSubscribed) return;
+        m_maxSubscribed = true;
+    }
+    // GameAnalytics hears MAX's impression-level revenue itself, on MAX's
+    // threads; the listener holds only the journal, which may outlive us.
+    MaxSdk* max = Service<MaxSdk>();
+    if (!max) return;
+    max->SubscribeImpressionRevenue(
+        [journal = std::weak_ptr<EventJournal>(m_journal)](const MaxAdInfo& info) {
+            if (auto j = journal.lock())
+                j->Append("gameanalytics", "impression_max", info.adUnitIdentifier,
+                          JsonObjectText()
+                              .Add("adFormat", info.adFormat)
+                              .Add("adNetwork", info.networkName)
+                              .Add("placement", info.placement)
+                              .AddDouble("revenue", info.revenue)
+                              .Text());
+        });
 }
 
 void JournalGameAnalytics::AttachAdMobImpressionListener(GAAdMobAdKind kind,

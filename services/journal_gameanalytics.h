@@ -53,6 +53,7 @@ private:
     GameAnalyticsSettings m_settings;
     mutable std::mutex m_mutex;
     bool m_initialized = false;
+    bool m_maxSubscribed = false;
     struct Held {
         std::string operation, name, parameters;
     };

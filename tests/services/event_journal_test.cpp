@@ -1,10 +1,12 @@
 #include "services/event_journal.h"
 
+#include "platform/engine.h"
 #include "services/analytics_settings.h"
 #include "services/journal_adjust.h"
 #include "services/journal_appmetrica.h"
 #include "services/journal_firebase.h"
 #include "services/journal_gameanalytics.h"
+#include "support/fake_max_sdk.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +174,40 @@ TEST(JournalServicesTest, RevenueAndSharingAreJournalledAsSent) {
     EXPECT_EQ(rows[0].parameters, R"({"revenue":0.0012339999666437507,"currency":"USD"})");
     EXPECT_EQ(rows[1].parameters,
               R"({"granularOptions":[{"partnerName":"google_dma","key":"eea","value":"1"}]})");
+}
+
+// GameAnalytics listens to MAX's impression-level revenue once, however
+// often the subscription is asked for, and journals each impression.
+TEST(JournalServicesTest, MaxImpressionsReachGameAnalyticsOnceSubscribed) {
+    test::TempDir dir;
+    {
+        Engine engine;
+        auto max = std::make_shared<test::FakeMaxSdk>();
+        ScopedService<MaxSdk> maxService(max);
+        auto journal = OpenJournal(dir);
+        JournalGameAnalytics ga(journal, {});
+        ga.Initialize();
+        ga.SubscribeMaxImpressions();
+        ga.SubscribeMaxImpressions();
+        ASSERT_EQ(max->impressionListeners.size(), 1u);
+        MaxAdInfo info;
+        info.adUnitIdentifier = "0a0a0a0a0a0a0a03";
+        info.adFormat = "INTER";
+        info.networkName = "AppLovin";
+        info.revenue = 0.0125;
+        info.placement = "GameOverScreen_Interstitial";
+        max->impressionListeners[0](info);
+    }
+    JournalQuery query;
+    query.service = "gameanalytics";
+    std::vector<JournalEntry> impressions;
+    for (const JournalEntry& e : ReadAll(dir, query))
+        if (e.operation == "impression_max") impressions.push_back(e);
+    ASSERT_EQ(impressions.size(), 1u);
+    EXPECT_EQ(impressions[0].name, "0a0a0a0a0a0a0a03");
+    EXPECT_EQ(
+        impressions[0].parameters,
+        R"({"adFormat":"INTER","adNetwork":"AppLovin","placement":"GameOverScreen_Interstitial","revenue":0.0125})");
 }
 
 TEST(AnalyticsSettingsTest, ReadsKeysAndTheDesktopBehaviourAndNamesBadFields) {

@@ -39,7 +39,10 @@ public:
         return MaxPurposeConsent::Unknown;
     }
     void Subscribe(MaxAdFormat, MaxAdEvents) override {}
-    void SubscribeImpressionRevenue(MaxImpressionListener) override {}
+    std::vector<MaxImpressionListener> impressionListeners;
+    void SubscribeImpressionRevenue(MaxImpressionListener listener) override {
+        impressionListeners.push_back(std::move(listener));
+    }
     void CreateBanner(const std::string&, MaxBannerPosition) override {}
     void SetBannerExtraParameter(const std::string&, const std::string&,
                                  const std::string&) override {}
