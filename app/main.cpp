@@ -1,6 +1,7 @@
 // The `knockabout` command line.
 
 #include "app/cli_checks.h"
+#include "app/config_command.h"
 #include "app/events_command.h"
 #include "app/play_command.h"
 #include "app/prefs_command.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     ka::PrefsCommand prefs(app);
     ka::EventsCommand events(app);
+    ka::ConfigCommand config(app);
 
     try {
         app.parse(argc, argv);
@@ -103,5 +105,6 @@ int main(int argc, char** argv) {
     if (*playCmd) return ka::RunPlay(play);
     if (prefs.Chosen()) return prefs.Run();
     if (events.Chosen()) return events.Run();
+    if (config.Chosen()) return config.Run();
     return 0;
 }

@@ -137,7 +137,11 @@ std::string FirstScene(const PlayOptions& options) {
 /// developer keys and the bot with the report of what it does.
 BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, bool bot, int levels,
                       int64_t seed) {
-    const DeploymentSettings& settings = services.deployment;
+    DeploymentSettings settings = services.deployment;
+    // A run nobody plays stays off the outside network, as it stays off the
+    // player's data: no connectivity probe of a public host unless a
+    // settings file given for the run names one.
+    if (bot && options.settingsFile.empty()) settings.Set("Connectivity", "probeUrl", "\"\"");
     const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
     InstallAdSimulation(services.adSim);
@@ -171,9 +175,10 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;
-        run.report->sink = [](const std::string& line) {
+        run.report->sink = [observer = options.reportObserver](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
+            if (observer) observer(line);
         };
     }
     if (options.freeMode) EnterFreeModeForTheRun();

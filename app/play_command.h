@@ -2,6 +2,7 @@
 // `knockabout play`: runs the game.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ struct PlayOptions {
     /// and how long it stays there before it comes back.
     std::optional<double> backgroundAt;
     double backgroundFor = 2;
+    /// Hears each line of the bot's report as it is printed (a dry run
+    /// tallies them).
+    std::function<void(const std::string&)> reportObserver;
 };
 
 /// Returns the process exit code.

@@ -18,26 +18,6 @@
 namespace ka {
 namespace {
 
-/// A count as the HUD's pills can hold it, four characters at most: plain
-/// up to 9999, then cut down (never rounded up) to thousands, millions or
-/// billions ("12K", "1.2M", "2.1B"), which only a store edited by hand or
-/// played for years reaches.
-std::string CountLabel(int64_t n) {
-    if (n < 10000) return std::to_string(n);
-    struct Unit {
-        int64_t size;
-        const char* suffix;
-    };
-    constexpr Unit kUnits[] = {{1000000000, "B"}, {1000000, "M"}, {1000, "K"}};
-    for (const Unit& u : kUnits) {
-        if (n < u.size) continue;
-        const int64_t whole = n / u.size;
-        if (whole >= 10) return std::to_string(whole) + u.suffix;
-        return std::to_string(whole) + "." + std::to_string(n / (u.size / 10) % 10) + u.suffix;
-    }
-    return std::to_string(n);
-}
-
 void SetActive(const Ref<GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
@@ -103,9 +83,9 @@ void UIManager::Start() {
     // The other components of the scene wake first.
     Invoke("Intialization", 0.02f);
     const int level = _DataManager ? _DataManager->currentLevelNo : 0;
-    if (LevelText) LevelText->text = "关卡 " + CountLabel(static_cast<int64_t>(level) + 1);
+    if (LevelText) LevelText->text = "关卡 " + std::to_string(static_cast<int64_t>(level) + 1);
     if (DeadEnemyCounterText && _DataManager)
-        DeadEnemyCounterText->text = CountLabel(_DataManager->DeadEnemyCounterGetSet());
+        DeadEnemyCounterText->text = std::to_string(_DataManager->DeadEnemyCounterGetSet());
     if (level == 0) SetActive(Turorial, true);
     SetPunchSelectionBtnScenario();
 }
@@ -135,7 +115,7 @@ void UIManager::UpdateEnemyCounter() {
         _DataManager->DeadEnemyCounterGetSet(
             DataManager::Incremented(_DataManager->DeadEnemyCounterGetSet()));
         if (DeadEnemyCounterText)
-            DeadEnemyCounterText->text = CountLabel(_DataManager->DeadEnemyCounterGetSet());
+            DeadEnemyCounterText->text = std::to_string(_DataManager->DeadEnemyCounterGetSet());
     }
     if (_GameManager && _GameManager->CurrentLevelData &&
         _GameManager->CurrentLevelData->EnemyCounter <= 0)

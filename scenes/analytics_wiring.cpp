@@ -4,6 +4,7 @@
 #include "analytics/ga_events.h"
 #include "analytics/level_time_calculation.h"
 #include "platform/engine.h"
+#include "scenes/studio_decision_journal.h"
 #include "services/journal_adjust.h"
 #include "services/journal_appmetrica.h"
 #include "services/journal_clock.h"
@@ -39,6 +40,7 @@ std::shared_ptr<EventJournal> InstallAnalyticsServices(const std::filesystem::pa
     std::shared_ptr<EventJournal> journal = EventJournal::Open(dataDir, error);
     if (!journal) return nullptr;
     Engine::Current().AddSystem(std::make_unique<JournalClock>(journal));
+    Engine::Current().AddSystem(std::make_unique<StudioDecisionJournal>(journal));
     auto metrica = std::make_shared<JournalAppMetrica>(journal, settings.appMetricaBuffer);
     metrica->Activate(settings.appMetrica);
     Services().Set<AppMetricaSdk>(metrica);

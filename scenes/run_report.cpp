@@ -1,5 +1,6 @@
 #include "scenes/run_report.h"
 
+#include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/remote_values.h"
 #include "level/game_manager.h"
 #include "level/level_data.h"
@@ -59,6 +60,15 @@ void RunReport::WatchAdverts() {
         Emit("ad format=" + Token(banner.format) + " network=" + Token(banner.network) +
              " placement=" + Token(BannerPlacement(banner.format)));
     }
+}
+
+void RunReport::Awake() {
+    m_decisionListener =
+        AdDecisions::AddListener([this](const AdDecision& d) { Emit("decision " + d.Text()); });
+}
+
+void RunReport::OnDestroy() {
+    AdDecisions::RemoveListener(m_decisionListener);
 }
 
 void RunReport::VisitFields(FieldVisitor& v) {

@@ -2,7 +2,9 @@
 // Watches a run from outside the game and reports its moments as lines with
 // the game time first: each level's start, every knock-out and each level's
 // completion, and every advert the simulated networks put on the screen
-// ("ad format=Interstitial network=AdMob placement=GameOverScreen_Interstitial");
+// ("ad format=Interstitial network=AdMob placement=GameOverScreen_Interstitial")
+// and every decision the orchestrator records about a placement request
+// ("decision placement=... outcome=refused gate=spacing_timer left=12.5");
 // it ends the run once enough levels are done or a level takes too long.
 // It lives across scene loads.
 
@@ -35,6 +37,8 @@ public:
     std::function<void(const std::string&)> sink;
 
     void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
     void LateUpdate() override;
 
     int32_t Started() const { return m_started; }
@@ -67,6 +71,7 @@ private:
     int32_t m_adverts = 0;
     uint64_t m_lastFullScreen = 0;
     std::vector<uint64_t> m_bannersSeen;
+    int m_decisionListener = 0;
 };
 
 } // namespace ka

@@ -3,6 +3,7 @@
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/orchestration/ad_break_panel_handler.h"
+#include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/remote_values.h"
 #include "analytics/app_matrica_events.h"
 
@@ -24,8 +25,13 @@ void RemoteValues::Stop_FreeMode_RandomAdBreak() {
 
 void RemoteValues::ShowAdBreakInterstitial_Ad() {
     const AdBreakInterstitial& record = LoadRemoteValues.AdBreak_Interstitial;
-    if (!record.AdStatus) return;
-    if (RamGateOpen()) {
+    const auto decided = [&record](AdGate gate) {
+        RecordAdDecision("AdBreak_Interstitial", "Interstitial", record.AdType, gate);
+    };
+    if (!record.AdStatus) return decided(AdGate::PlacementOff);
+    const bool ramOk = RamGateOpen();
+    decided(ramOk ? AdGate::None : AdGate::RamGate);
+    if (ramOk) {
         if (record.AdType == "Admob") {
             if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
             AppMatricaEvents::Log_AppMatrica_Ad_Event(

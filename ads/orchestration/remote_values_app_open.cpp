@@ -2,19 +2,24 @@
 
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/remote_values.h"
 #include "analytics/app_matrica_events.h"
 
 namespace ka {
 
 void RemoteValues::Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::string PlacementName) {
-    if (!All_AppOpen_Status) return;
+    const auto record = [&](AdGate gate) {
+        RecordAdDecision(PlacementName, "AppOpen", AdType, gate);
+    };
+    if (!All_AppOpen_Status) return record(AdGate::FormatSwitch);
     AppOpen_PlacementName = PlacementName;
-    if (!AdStatus) return;
+    if (!AdStatus) return record(AdGate::PlacementOff);
     // A player who removed ads sees none on opening the app either, as on
     // returning to it.
-    if (AdsPurchased) return;
-    if (!RamGateOpen()) return;
+    if (AdsPurchased) return record(AdGate::AdsRemoved);
+    if (!RamGateOpen()) return record(AdGate::RamGate);
+    record(AdGate::None);
     if (AdType == "MAX") {
         if (MaxMediationController* max = MAXManager.Get()) max->Show_MAX_AppOpenAd();
     } else if (GoogleAdMobController* admob = AdmobManager.Get()) {

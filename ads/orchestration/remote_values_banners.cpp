@@ -4,22 +4,27 @@
 
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/remote_values.h"
 
 namespace ka {
 
 void RemoteValues::Call_Banner_Ad(std::string AdType, std::string AdSize,
                                   std::string BannerPosition, std::string PlacementName) {
-    if (!All_Banners_Status) return;
+    const auto record = [&](AdGate gate, bool failOver = false) {
+        RecordAdDecision(PlacementName, "Banner", AdType, gate, 0, failOver);
+    };
+    if (!All_Banners_Status) return record(AdGate::FormatSwitch);
     const bool ramOk = RamGateOpen();
     Banner_PlacementName = PlacementName;
     if (!ramOk) {
         DebugLog("Low Ram No Ads");
-        return;
+        return record(AdGate::RamGate);
     }
     GoogleAdMobController* admob = AdmobManager.Get();
     MaxMediationController* max = MAXManager.Get();
     if (AdType == "Admob") {
+        record(AdGate::None);
         const OtherVaribles& other = LoadRemoteValues.Other_Varibles;
         if (other.Collapsible_Banner_AfterLevels &&
             User_Current_Level >= other.Collapsible_Banner_Level)
@@ -34,11 +39,13 @@ void RemoteValues::Call_Banner_Ad(std::string AdType, std::string AdSize,
     if (max && max->BannerLoaded) {
         // Any other network name means MAX; the AdMob banner makes way, so
         // an unknown name never leaves both on screen.
+        record(AdGate::None);
         Hide_All_Banner_Ad();
         Max_BannerPositon(BannerPosition);
         max->Show_MAX_Banner(Max_Banner_Position);
         return;
     }
+    record(Show_Banner_FailOver_Ads ? AdGate::None : AdGate::NotReady, Show_Banner_FailOver_Ads);
     if (Show_Banner_FailOver_Ads) {
         Admob_BannerSize(AdSize);
         Admob_BannerPositon(BannerPosition);
@@ -152,7 +159,7 @@ void RemoteValues::Max_Square_BannerPositon(std::string Max_Sqaure_BannerPos) {
 #define KA_BANNER_PLACEMENT(Operation, Record, Name)                                               \
     void RemoteValues::Operation() {                                                               \
         const auto& r = LoadRemoteValues.Banner.Record;                                            \
-        if (!r.AdStatus) return;                                                                   \
+        if (!r.AdStatus) return RecordAdDecision(Name, "Banner", r.AdType, AdGate::PlacementOff);  \
         Call_Banner_Ad(r.AdType, r.AdSize, r.BannerPosition, Name);                                \
     }
 
@@ -173,7 +180,9 @@ KA_BANNER_PLACEMENT(Show_PauseMenu_Banner_Ad, PauseMenu_Banner, "PauseMenu_Banne
 
 void RemoteValues::Show_AdBreak_Banner_Ad() {
     const AdBreakInterstitial& r = LoadRemoteValues.AdBreak_Interstitial;
-    if (!r.AdBreakBanner) return;
+    if (!r.AdBreakBanner)
+        return RecordAdDecision("AdBreak_Banner", "Banner", r.AdBreakBannerType,
+                                AdGate::PlacementOff);
     Call_Banner_Ad(r.AdBreakBannerType, r.BannerAdSize, r.BannerPosition, "AdBreak_Banner");
 }
 
@@ -187,9 +196,13 @@ void RemoteValues::Show_MAX_Banner_Top() {
 
 void RemoteValues::Call_Square_Banner_Ad(std::string AdType, std::string SquareBannerPosition,
                                          std::string PlacementName) {
-    if (!All_SquareBanners_Status) return;
+    const auto record = [&](AdGate gate) {
+        RecordAdDecision(PlacementName, "SquareBanner", AdType, gate);
+    };
+    if (!All_SquareBanners_Status) return record(AdGate::FormatSwitch);
     SquareBanner_PlacementName = PlacementName;
-    if (!RamGateOpen()) return;
+    if (!RamGateOpen()) return record(AdGate::RamGate);
+    record(AdGate::None);
     Hide_All_SquareBanner_Ad();
     if (AdType == "Admob") {
         Admob_Square_BannerPositon(SquareBannerPosition);
@@ -215,7 +228,8 @@ void RemoteValues::Hide_All_SquareBanner_Ad() {
 #define KA_SQUARE_BANNER_PLACEMENT(Operation, Record, Name)                                        \
     void RemoteValues::Operation() {                                                               \
         const auto& r = LoadRemoteValues.SquareBanner.Record;                                      \
-        if (!r.AdStatus) return;                                                                   \
+        if (!r.AdStatus)                                                                           \
+            return RecordAdDecision(Name, "SquareBanner", r.AdType, AdGate::PlacementOff);         \
         Call_Square_Banner_Ad(r.AdType, r.SqaureBannerPosition, Name);                             \
     }
 
@@ -240,7 +254,9 @@ KA_SQUARE_BANNER_PLACEMENT(Show_DirectControlled_SquareBanner_Ad, DirectControll
 
 void RemoteValues::Show_AdBreakPanel_SquareBanner_Ad() {
     const AdBreakInterstitial& r = LoadRemoteValues.AdBreak_Interstitial;
-    if (!r.AdBreakSquareBanner) return;
+    if (!r.AdBreakSquareBanner)
+        return RecordAdDecision("AdBreakPanel_SquareBanner", "SquareBanner",
+                                r.AdBreakSqaureBannerType, AdGate::PlacementOff);
     Call_Square_Banner_Ad(r.AdBreakSqaureBannerType, r.SquareBannerPosition,
                           "AdBreakPanel_SquareBanner");
 }

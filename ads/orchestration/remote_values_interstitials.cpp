@@ -2,6 +2,7 @@
 
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/device_ram_check.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
@@ -34,17 +35,27 @@ bool RemoteValues::RamGateWasOpen() const {
 bool RemoteValues::PassInterstitialGates(bool AdStatus, const std::string& Adtype,
                                          const std::string& PlacementName, bool AdByLevel,
                                          int32_t AdByLevelNumber) {
-    if (!All_Intersitial_Status) return false;
+    const auto refuse = [&](AdGate gate, float left = 0) {
+        RecordAdDecision(PlacementName, "Interstitial", Adtype, gate, left);
+        return false;
+    };
+    if (!All_Intersitial_Status) return refuse(AdGate::FormatSwitch);
     Intersitital_PlacementName = PlacementName;
-    if (AdByLevel && !Is_FreeMode && User_Current_Level < AdByLevelNumber) return false;
-    if (!RamGateOpen()) return false;
-    if (!AdStatus) return false;
+    if (AdByLevel && !Is_FreeMode && User_Current_Level < AdByLevelNumber)
+        return refuse(AdGate::LevelThreshold);
+    if (!RamGateOpen()) return refuse(AdGate::RamGate);
+    if (!AdStatus) return refuse(AdGate::PlacementOff);
     CheckInternet = LoadRemoteValues.Other_Varibles.Check_Device_Internet;
     if (LoadRemoteValues.Initial_GearUpTimerWork.InitialTimer && !Initial_GearUp_Complete)
-        return false;
-    if (LoadRemoteValues.DelayAds_Work.DelayTimer && !ShowAdNow) return false;
+        return refuse(AdGate::QuietPeriod,
+                      timeToComplete_InitialAdTimer - currentTimeInitialAdTimer);
+    if (LoadRemoteValues.DelayAds_Work.DelayTimer && !ShowAdNow)
+        return refuse(AdGate::SpacingTimer, timeToCompleteDelayAdTimer - currentTimeDelayAdTimer);
     Intersitital_Adtype = Adtype;
     Intersitital_PlacementName = PlacementName;
+    // The controllers refuse a player who removed ads themselves.
+    RecordAdDecision(PlacementName, "Interstitial", Adtype,
+                     AdsPurchased ? AdGate::AdsRemoved : AdGate::None);
     return true;
 }
 
@@ -149,16 +160,26 @@ void RemoteValues::GameCompleteRestart_Interstitial_Ad() {
 }
 
 void RemoteValues::Show_Admob_Direct_Interstitial(std::string /*PlacementName*/) {
-    if (!All_Intersitial_Status) return;
-    if (!RamGateOpen()) return;
+    // Direct calls skip the placement record and the timers: two gates.
+    const auto record = [](AdGate gate) {
+        RecordAdDecision("Direct_Interstitial", "Interstitial", "Admob", gate);
+    };
+    if (!All_Intersitial_Status) return record(AdGate::FormatSwitch);
+    if (!RamGateOpen()) return record(AdGate::RamGate);
+    record(AdGate::None);
     Direct_Interstitial_Call = true;
     SetLoadingPanel(true);
     Invoke("ShowDirectAdmob_AdNow", TimeAfterShowAd, [this] { ShowDirectAdmob_AdNow(); });
 }
 
 void RemoteValues::Show_Max_Direct_Interstitial(std::string /*PlacementName*/) {
-    if (!All_Intersitial_Status) return;
-    if (!RamGateOpen()) return;
+    // Direct calls skip the placement record and the timers: two gates.
+    const auto record = [](AdGate gate) {
+        RecordAdDecision("Direct_Interstitial", "Interstitial", "MAX", gate);
+    };
+    if (!All_Intersitial_Status) return record(AdGate::FormatSwitch);
+    if (!RamGateOpen()) return record(AdGate::RamGate);
+    record(AdGate::None);
     Direct_Interstitial_Call = true;
     SetLoadingPanel(true);
     Invoke("ShowDirectMax_AdNow", TimeAfterShowAd, [this] { ShowDirectMax_AdNow(); });

@@ -2,6 +2,7 @@
 
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/currency_manager.h"
 #include "ads/orchestration/remote_values.h"
 
@@ -9,9 +10,12 @@ namespace ka {
 
 void RemoteValues::Call_Rewarded_Ad(std::string Adtype, std::function<void()> RewardedCallBack,
                                     std::string PlacementName) {
-    if (!All_Rewarded_Status) return;
+    if (!All_Rewarded_Status)
+        return RecordAdDecision(PlacementName, "Rewarded", Adtype, AdGate::FormatSwitch);
     Rewarded_PlacementName = PlacementName;
-    if (!RamGateOpen()) return;
+    if (!RamGateOpen()) return RecordAdDecision(PlacementName, "Rewarded", Adtype, AdGate::RamGate);
+    RecordAdDecision(PlacementName, "Rewarded", Adtype,
+                     AdsPurchased ? AdGate::AdsRemoved : AdGate::None);
     if (Adtype == "Admob") {
         if (GoogleAdMobController* admob = AdmobManager.Get())
             admob->ShowRewardedAd(std::move(RewardedCallBack));
@@ -23,7 +27,8 @@ void RemoteValues::Call_Rewarded_Ad(std::string Adtype, std::function<void()> Re
 #define KA_REWARDED_PLACEMENT(Operation, Record, Name)                                             \
     void RemoteValues::Operation(std::function<void()> RewardCallBack) {                           \
         const auto& r = LoadRemoteValues.Rewarded.Record;                                          \
-        if (!r.AdStatus) return;                                                                   \
+        if (!r.AdStatus)                                                                           \
+            return RecordAdDecision(Name, "Rewarded", r.AdType, AdGate::PlacementOff);             \
         Call_Rewarded_Ad(r.AdType, std::move(RewardCallBack), Name);                               \
     }
 

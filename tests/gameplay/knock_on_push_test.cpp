@@ -1,5 +1,6 @@
 // What a flung object does to the enemy it flies into: the push's direction
-// and strength, read off the struck limb the moment the hit lands.
+// and strength, read off the figure's momentum the moment the hit lands
+// (however the push is shared between its limbs, their momenta add up to it).
 
 #include "gameplay/enemy_body_script.h"
 #include "gameplay/hitable_object.h"
@@ -25,11 +26,15 @@ protected:
         c.contacts.push_back({point, Vector3::Back(), -0.01f});
         return c;
     }
-    static void ExpectVelocity(const Rigidbody& body, Vector3 expected) {
-        const Vector3 v = body.Velocity();
-        EXPECT_NEAR(v.x, expected.x, 1e-3f);
-        EXPECT_NEAR(v.y, expected.y, 1e-3f);
-        EXPECT_NEAR(v.z, expected.z, 1e-3f);
+    /// The figure stood still: its momentum now is the push it was given.
+    static void ExpectPush(const Enemy& enemy, Vector3 expected) {
+        Vector3 momentum;
+        for (const Ref<Rigidbody>& body : enemy.RagdollBodies())
+            momentum = momentum + body->Velocity() * body->Mass();
+        const float tolerance = 1e-3f * expected.Magnitude();
+        EXPECT_NEAR(momentum.x, expected.x, tolerance);
+        EXPECT_NEAR(momentum.y, expected.y, tolerance);
+        EXPECT_NEAR(momentum.z, expected.z, tolerance);
     }
 };
 
@@ -47,7 +52,7 @@ TEST_F(KnockOnPushTest, AFlungEnemyPushesTheStruckOneAwayFromTheCameraWithTheEne
     ASSERT_TRUE(struck.Dead);
     const Vector3 camera = punches->mainCamera->GetTransform().Position();
     const Vector3 away = LiftedAway(camera, struck.GetTransform().Position());
-    ExpectVelocity(spine, away * (punches->_maximumForceEnemy / spine.Mass()));
+    ExpectPush(struck, away * punches->_maximumForceEnemy);
 }
 
 // A flung crate pushes away from where it touched, by its impact (the
@@ -71,7 +76,7 @@ TEST_F(KnockOnPushTest, AFlungCratePushesFromTheContactWithItsImpactTimesItsMult
     const float impact = spine.Mass() * 3;
     ASSERT_GT(impact, hitable.forceRequiredToHitOther);
     const Vector3 away = LiftedAway(contact, struck.GetTransform().Position());
-    ExpectVelocity(spine, away * (impact * hitable.forceMultiplyerToHitOther / spine.Mass()));
+    ExpectPush(struck, away * (impact * hitable.forceMultiplyerToHitOther));
 }
 
 } // namespace

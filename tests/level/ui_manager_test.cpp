@@ -249,7 +249,7 @@ TEST_F(UIManagerTest, TheRateUsStepIsAskedWithTheAdvancedLevelNumber) {
 
 // A store edited by hand, or played for ever: the counters stop at their
 // bound instead of overflowing (progress going backwards), and the labels
-// still read right.
+// read the whole number (they shrink to fit their pills).
 TEST_F(UIManagerTest, LevelNumberAndKnockOutCounterStopAtTheirBound) {
     PlayerPrefs::SetInt("CurrentLevelNo", 2147483647);
     PlayerPrefs::SetInt("DeadEnemyCounter", 2147483647);
@@ -259,21 +259,19 @@ TEST_F(UIManagerTest, LevelNumberAndKnockOutCounterStopAtTheirBound) {
     EXPECT_EQ(Data().currentLevelNo, DataManager::kMaxProgress);
     UIManager& ui = Load();
     Run(0.2f);
-    EXPECT_EQ(ui.LevelText->text, "关卡 2.1B") << "ten digits do not fit the pill";
+    EXPECT_EQ(ui.LevelText->text, "关卡 2147483647");
     KnockOut(ui);
     KnockOut(ui);
     EXPECT_EQ(Data().DeadEnemyCounterGetSet(), DataManager::kMaxProgress);
-    EXPECT_EQ(ui.DeadEnemyCounterText->text, "2.1B");
+    EXPECT_EQ(ui.DeadEnemyCounterText->text, "2147483646");
     Run(1.5f);
     EXPECT_EQ(Data().currentLevelNo, DataManager::kMaxProgress);
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevelNo"), DataManager::kMaxProgress);
     EXPECT_EQ(RemoteValues::Instance->User_Current_Level, 2147483647) << "as the label counts";
-    EXPECT_EQ(FindObjectOfType<UIManager>()->LevelText->text, "关卡 2.1B");
+    EXPECT_EQ(FindObjectOfType<UIManager>()->LevelText->text, "关卡 2147483647");
 
-    // Up to four digits the labels read plain; beyond, cut down to fit.
-    for (auto [stored, label] :
-         {std::pair{9998, "关卡 9999"}, std::pair{9999, "关卡 10K"}, std::pair{999998, "关卡 999K"},
-          std::pair{1234566, "关卡 1.2M"}, std::pair{99999999, "关卡 100M"}}) {
+    for (auto [stored, label] : {std::pair{9998, "关卡 9999"}, std::pair{99999, "关卡 100000"},
+                                 std::pair{1234566, "关卡 1234567"}}) {
         PlayerPrefs::SetInt("CurrentLevelNo", stored);
         PlayerPrefs::Save();
         StartRun();

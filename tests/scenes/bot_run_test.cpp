@@ -17,7 +17,9 @@ namespace ka {
 namespace {
 
 struct Played {
+    /// The report's lines, without the orchestrator's decision lines.
     std::vector<std::string> lines;
+    std::vector<std::string> decisions;
     bool timedOut = false;
     int completed = 0;
     std::string summary;
@@ -37,7 +39,9 @@ Played Play(int levels, int64_t seed, bool bot = true, float levelTimeLimit = 90
     RunReport& report = watcher.AddComponent<RunReport>();
     report.levels = levels;
     report.levelTimeLimit = levelTimeLimit;
-    report.sink = [&out](const std::string& line) { out.lines.push_back(line); };
+    report.sink = [&out](const std::string& line) {
+        (line.find(" decision ") != std::string::npos ? out.decisions : out.lines).push_back(line);
+    };
     SceneManager::LoadScene(kGamePlaySceneName);
     engine.Run(static_cast<float>(levels) * (levelTimeLimit + 10));
     out.timedOut = report.TimedOut();
@@ -71,7 +75,16 @@ TEST(BotRunTest, TheBotPlaysLevelsThroughAndTheSameSeedRepeatsTheRun) {
         last = t;
     }
 
-    EXPECT_EQ(Play(2, 7).lines, first.lines);
+    // The orchestrator's decisions are in the report too: the gameplay
+    // banner of each level, here refused for want of a device RAM check.
+    ASSERT_FALSE(first.decisions.empty());
+    EXPECT_NE(first.decisions.front().find("decision placement=GamePlay_Banner format=Banner"),
+              std::string::npos)
+        << first.decisions.front();
+
+    const Played again = Play(2, 7);
+    EXPECT_EQ(again.lines, first.lines);
+    EXPECT_EQ(again.decisions, first.decisions);
 }
 
 TEST(BotRunTest, ALevelNobodyFinishesEndsTheRunShortAfterTheTimeLimit) {

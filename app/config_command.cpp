@@ -1,0 +1,148 @@
+#include "app/config_command.h"
+
+#include "app/cli_checks.h"
+#include "app/play_command.h"
+#include "scenes/ad_layer.h"
+#include "scenes/decision_table.h"
+#include "services/config_check.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace ka {
+namespace {
+
+/// The file's text, or nothing with a message on stderr.
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "knockabout: cannot read %s\n", path.c_str());
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+ConfigCommand::ConfigCommand(CLI::App& app) {
+    m_config = app.add_subcommand("config", "Check, compare or dry-run a remote ad configuration");
+    m_config->require_subcommand(1);
+    m_check = m_config->add_subcommand(
+        "check", "Find what the game would ignore, refuse or replace in a document (exit 1 on "
+                 "errors)");
+    m_check->add_option("file", m_file, "An app configuration or a bare document")->required();
+    m_check->add_flag("--json", m_json, "Print the findings as a JSON array");
+    m_diff = m_config->add_subcommand(
+        "diff", "The fields that differ once each document is read over the built-in one");
+    m_diff->add_option("a", m_file, "First document")->required();
+    m_diff->add_option("b", m_other, "Second document")->required();
+    m_simulate = m_config->add_subcommand(
+        "simulate", "Let the headless bot play against the document with the simulated networks");
+    m_simulate->add_option("file", m_file, "An app configuration or a bare document")->required();
+    m_simulate->add_option("--levels", m_levels, "Levels the bot completes")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    m_simulate->add_option("--seed", m_seed, "Seed of the run");
+    m_simulate->add_option("--ads-sim", m_adsSim,
+                           "Set a simulated ad network's behaviour, e.g. "
+                           "admob.interstitial.fill=0.5 (repeatable)");
+}
+
+bool ConfigCommand::Chosen() const {
+    return m_config->parsed();
+}
+
+int ConfigCommand::Run() const {
+    if (m_check->parsed()) return Check();
+    if (m_diff->parsed()) return Diff();
+    return Simulate();
+}
+
+int ConfigCommand::Check() const {
+    const std::optional<std::string> text = ReadFile(m_file);
+    if (!text) return 2;
+    const std::vector<ConfigFinding> findings = CheckConfigDocument(*text, BuiltInRemoteDocument());
+    if (m_json) {
+        std::printf("%s\n", FindingsJson(findings).c_str());
+    } else {
+        for (const ConfigFinding& f : findings)
+            std::printf("%s\n", FormatFinding(f).c_str());
+        std::size_t errors = 0;
+        for (const ConfigFinding& f : findings)
+            errors += f.severity == ConfigFinding::Severity::Error;
+        std::printf("%zu error(s), %zu warning(s)\n", errors, findings.size() - errors);
+    }
+    return HasErrors(findings) ? 1 : 0;
+}
+
+int ConfigCommand::Diff() const {
+    const std::optional<std::string> a = ReadFile(m_file);
+    const std::optional<std::string> b = ReadFile(m_other);
+    if (!a || !b) return 2;
+    std::vector<ConfigDifference> differences;
+    std::string error;
+    if (!DiffConfigDocuments(*a, *b, BuiltInRemoteDocument(), differences, error)) {
+        std::fprintf(stderr, "knockabout: %s\n", error.c_str());
+        return 1;
+    }
+    for (const ConfigDifference& d : differences)
+        std::printf("%s: %s -> %s\n", d.path.c_str(), d.before.c_str(), d.after.c_str());
+    return 0;
+}
+
+int ConfigCommand::Simulate() const {
+    const std::optional<std::string> text = ReadFile(m_file);
+    if (!text) return 2;
+    const std::vector<ConfigFinding> findings = CheckConfigDocument(*text, BuiltInRemoteDocument());
+    std::size_t errors = 0;
+    for (const ConfigFinding& f : findings)
+        errors += f.severity == ConfigFinding::Severity::Error;
+    if (!findings.empty())
+        std::printf("knockabout: the document has %zu error(s) and %zu warning(s) (knockabout "
+                    "config check %s)%s\n",
+                    errors, findings.size() - errors, m_file.c_str(),
+                    errors ? "; the game reads none of it and plays on the built-in document" : "");
+    // The game takes an app configuration; a bare document is wrapped in one.
+    const ExtractedDocument document = ExtractDocument(*text);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dirPattern =
+        std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/knockabout-simulate-XXXXXX";
+    if (!mkdtemp(dirPattern.data())) {
+        std::fprintf(stderr, "knockabout: cannot make a temporary directory\n");
+        return 1;
+    }
+    const std::filesystem::path dir = dirPattern;
+    const std::filesystem::path config = dir / "config.json";
+    {
+        std::ofstream out(config, std::ios::binary);
+        out << (document.error.empty()
+                    ? nlohmann::json{{"RemoteJsonValues", nlohmann::json::parse(document.document)}}
+                          .dump()
+                    : std::string("{}"));
+    }
+    PlayOptions play;
+    play.headless = true;
+    play.bot = true;
+    play.levels = m_levels;
+    play.seed = m_seed;
+    play.config = config.string();
+    play.adsSim = m_adsSim;
+    DecisionTable table;
+    play.reportObserver = [&table](const std::string& line) { table.Add(line); };
+    const int code = RunPlay(play);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::printf("\n%s", table.Text().c_str());
+    return code;
+}
+
+} // namespace ka

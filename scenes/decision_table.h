@@ -1,0 +1,39 @@
+#pragma once
+// Tallies a run's report lines per placement: the requests the
+// orchestrator decided on ("decision ..." lines), what it handed to a
+// network, what each gate refused, and the adverts that reached the screen
+// ("ad ..." lines). `knockabout config simulate` prints it after the run.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ka {
+
+class DecisionTable {
+public:
+    struct Row {
+        std::string format;
+        int requested = 0;
+        int shown = 0;                      ///< handed to the network asked
+        int failOver = 0;                   ///< handed to the other network
+        int onScreen = 0;                   ///< adverts of this placement the screen showed
+        std::map<std::string, int> refused; ///< by gate name
+    };
+
+    /// One line of the report, with or without its leading game time;
+    /// lines of other kinds are ignored.
+    void Add(std::string_view line);
+    /// The row of `placement`, or nullptr when no line named it.
+    const Row* Find(std::string_view placement) const;
+    /// A fixed-width table, one row per placement in order of first
+    /// appearance, a column per gate that refused anything.
+    std::string Text() const;
+
+private:
+    Row& At(const std::string& placement, const std::string& format);
+    std::vector<std::pair<std::string, Row>> m_rows;
+};
+
+} // namespace ka

@@ -1,0 +1,31 @@
+#include "scenes/studio_decision_journal.h"
+
+#include "ads/orchestration/ad_decision.h"
+#include "services/event_journal.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace ka {
+
+StudioDecisionJournal::StudioDecisionJournal(std::shared_ptr<EventJournal> journal)
+    : m_journal(std::move(journal)) {
+    m_listener = AdDecisions::AddListener([journal = m_journal](const AdDecision& d) {
+        nlohmann::ordered_json p = {
+            {"format", d.format}, {"network", d.network}, {"outcome", std::string(d.Outcome())}};
+        if (!d.Shown()) p["gate"] = std::string(AdGateName(d.gate));
+        if (d.gate == AdGate::SpacingTimer || d.gate == AdGate::QuietPeriod)
+            p["secondsLeft"] = std::round(d.secondsLeft * 10) / 10;
+        // The network name is the document's text: dumped with replacement,
+        // a byte that is not UTF-8 cannot throw here.
+        journal->Append("studio", "decision", d.placement,
+                        p.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    });
+}
+
+StudioDecisionJournal::~StudioDecisionJournal() {
+    AdDecisions::RemoveListener(m_listener);
+}
+
+} // namespace ka

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# `knockabout config` as a studio meets it: exit codes of check, the diff
+# lines, and a dry run whose table agrees with the run's own lines. $1 is
+# the knockabout binary.
+set -uo pipefail
+bin="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_DATA_HOME="$work/xdg" TMPDIR="$work/tmp"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$TMPDIR"
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+code() {
+  local rc=0
+  "$bin" "$@" >"$work/out" 2>"$work/err" || rc=$?
+  echo "$rc"
+}
+
+echo '{"RateUs_Panel":{"ShowAfterLevel":3}}' >"$work/clean.json"
+echo '{"SquareBanner":{"ExitPanel_SquareBanner":{"SquareBannerPosition":"Center"}}}' >"$work/warn.json"
+echo '{"RateUs_Panel":{"ShowAfterLevel":"3"}}' >"$work/error.json"
+[ "$(code config check "$work/clean.json")" -eq 0 ] || fail "a clean document did not exit 0"
+[ "$(code config check "$work/warn.json")" -eq 0 ] || fail "warnings alone did not exit 0"
+grep -q 'did you mean "SqaureBannerPosition"' "$work/out" || fail "no suggestion: $(cat "$work/out")"
+[ "$(code config check "$work/error.json" --json)" -eq 1 ] || fail "an error did not exit 1"
+grep -q '"path": "RateUs_Panel.ShowAfterLevel"' "$work/out" || fail "--json lacks the path"
+[ "$(code config check "$work/missing.json")" -eq 2 ] || fail "a missing file did not exit 2"
+[ "$(code config check)" -eq 2 ] || fail "no file did not exit 2"
+
+[ "$(code config diff "$work/clean.json" "$work/warn.json")" -eq 0 ] || fail "diff failed"
+[ "$(cat "$work/out")" = "RateUs_Panel.ShowAfterLevel: 3 -> 5" ] ||
+  fail "diff said: $(cat "$work/out")"
+
+cat >"$work/doc.json" <<'DOC'
+{
+  "Interstitial": {
+    "GameOverScreen_Interstitial": { "AdStatus": true, "AdType": "Admob", "AdByLevel": false }
+  },
+  "Initial_GearUpTimerWork": { "InitialTimer": false },
+  "DelayAds_Work": { "DelayTimer": true, "AdsDelay_Timer": 20 },
+  "Banner": { "GamePlay_Banner": { "AdType": "MAX" } }
+}
+DOC
+[ "$(code config simulate "$work/doc.json" --levels 3 --seed 2)" -eq 0 ] ||
+  fail "simulate failed: $(tail -3 "$work/err")"
+out="$work/out"
+grep -q '^summary levels=3 completed=3' "$out" || fail "the bot did not finish its levels"
+grep -q 'gate=spacing_timer left=' "$out" || fail "no refusal by the spacing timer"
+# Each placement's row against the run's own lines: requests are its
+# decision lines, on-screen its ad lines.
+rows=0
+while read -r placement format requested shown failover onscreen rest; do
+  [ "$placement" = placement ] && continue
+  [ -n "$placement" ] || continue
+  rows=$((rows + 1))
+  want_req="$(grep -c " decision placement=$placement " "$out")"
+  want_ads="$(grep -Ec "^[0-9.]+ ad .* placement=$placement\$" "$out")"
+  want_shown="$(grep -c " decision placement=$placement .*outcome=shown" "$out")"
+  [ "$requested" -eq "$want_req" ] || fail "$placement: requested $requested, lines $want_req"
+  [ "$onscreen" -eq "$want_ads" ] || fail "$placement: on-screen $onscreen, ad lines $want_ads"
+  [ "$shown" -eq "$want_shown" ] || fail "$placement: shown $shown, lines $want_shown"
+done < <(sed -n '/^placement /,$p' "$out")
+[ "$rows" -ge 2 ] || fail "the table has $rows rows"
+grep -Eq '^GameOverScreen_Interstitial +Interstitial +[0-9]+ +1 ' "$out" ||
+  fail "the spaced interstitial was not shown once: $(sed -n '/^placement /,$p' "$out")"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "config command: all passed"
