@@ -539,7 +539,8 @@ std::string FindingsJson(const std::vector<ConfigFinding>& findings) {
         }
         out.push_back(std::move(j));
     }
-    return out.dump(2);
+    // Messages quote the input, which may be any bytes: never throw on them.
+    return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 ExtractedDocument ExtractDocument(std::string_view text) {

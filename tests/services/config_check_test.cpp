@@ -123,6 +123,15 @@ TEST(ConfigCheck, ValidIdsAndNamesPassAndFindingsAccumulate) {
     EXPECT_NE(json.find("\"path\": \"RateUs_Panel.ShowPanel\""), std::string::npos) << json;
 }
 
+TEST(ConfigCheck, FindingsOfAnyBytesAreStillJson) {
+    // A message quotes the input; bytes that are not UTF-8 must not stop the
+    // report (found by fuzzing).
+    const std::string text = "{\"RemoteJsonValues\": \"{\\\"AdIds\\\": \xde'x\"}";
+    const std::string json = FindingsJson(CheckConfigDocument(text, BuiltIn()));
+    EXPECT_EQ(json.front(), '[');
+    EXPECT_NE(json.find("\"json\""), std::string::npos) << json;
+}
+
 TEST(ConfigDiff, FieldsThatDifferOnceReadOverTheBuiltInDocument) {
     const std::string builtIn = BuiltIn();
     std::vector<ConfigDifference> out;

@@ -1,6 +1,7 @@
 // The desktop's remote configuration service against servers on
-// 127.0.0.1: a good answer, no answer, garbage, too much, and the cache
-// that stands in; and the orchestrator started over it.
+// 127.0.0.1: a good answer, no answer, garbage, too much, broken networks
+// and hosts, and the cache that stands in (or is itself damaged); and the
+// orchestrator started over it.
 
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_mediation_controller.h"
@@ -10,6 +11,7 @@
 #include "platform/log.h"
 #include "scenes/ad_layer.h"
 #include "services/desktop_remote_config.h"
+#include "support/faulty_http_server.h"
 #include "support/fresh_prefs.h"
 #include "support/local_http_server.h"
 #include "support/temp_dir.h"
@@ -19,6 +21,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 
 namespace ka {
 namespace {
@@ -213,6 +216,83 @@ TEST_F(OrchestratorOverHttp, ACachedStartAppliesWhatTheLastRunFetched) {
     EXPECT_FLOAT_EQ(ram->No_Ads_Threshold, 333);
     EXPECT_EQ(remote->LoadRemoteValues.RateUs_Panel.ShowAfterLevel, 4);
     EXPECT_TRUE(remote->CashedConfig().HasKey("RemoteJsonValues"));
+}
+
+/// A broken network or host in place of the source.
+struct SourceFault {
+    const char* what;
+    std::optional<test::Fault> fault; ///< none: nothing listens at all
+};
+const SourceFault kSourceFaults[] = {
+    {"the source is down", std::nullopt},
+    {"hangs after the headers", test::Fault::HangAfterHeaders},
+    {"drops the connection mid-body", test::Fault::DropMidBody},
+    {"redirects to itself", test::Fault::RedirectLoop},
+    {"sends 50 MB", test::Fault::Endless},
+};
+
+std::string FaultUrl(const SourceFault& c, std::optional<test::FaultyHttpServer>& server) {
+    if (!c.fault) return test::FaultyHttpServer::DownUrl();
+    server.emplace(*c.fault);
+    return server->Url();
+}
+
+TEST_F(RemoteConfigSource, ABrokenNetworkOrHostFallsBackToTheCacheWithinTheTimeouts) {
+    for (const SourceFault& c : kSourceFaults) {
+        std::optional<test::FaultyHttpServer> faulty;
+        auto service = Service(Options(FaultUrl(c, faulty)));
+        std::filesystem::remove(data / DesktopRemoteConfig::kCacheFileName);
+        ServiceTask task;
+        EXPECT_EQ(Fetch(*service, &task).calls, 0) << c.what;
+        EXPECT_TRUE(task.Failed()) << c.what;
+
+        WriteCache(R"({"RemoteJsonValues":"{\"cached\":true}"})");
+        const Heard cached = Fetch(*service, &task);
+        EXPECT_FALSE(task.Failed()) << c.what << ": " << task.Error();
+        EXPECT_EQ(cached.origin, Origin::Cached) << c.what;
+        EXPECT_EQ(service->AppConfiguration().GetJson("RemoteJsonValues", "{}"),
+                  R"({"cached":true})")
+            << c.what;
+    }
+}
+
+TEST_F(OrchestratorOverHttp, ABrokenSourceLeavesTheRecordsAsTheLastGoodDocumentDid) {
+    for (const SourceFault& c : kSourceFaults) {
+        std::optional<test::FaultyHttpServer> faulty;
+        WriteCache(
+            R"({"RemoteJsonValues":"{\"Other_Varibles\":{\"Available_RAM_Threshold\":333},\"RateUs_Panel\":{\"ShowAfterLevel\":4}}"})");
+        Create(Options(FaultUrl(c, faulty)));
+        AwaitApplied();
+        EXPECT_FLOAT_EQ(ram->No_Ads_Threshold, 333) << c.what;
+        EXPECT_EQ(remote->LoadRemoteValues.RateUs_Panel.ShowAfterLevel, 4) << c.what;
+        Destroy(remote->GetGameObject());
+        engine.Step(1.0f / 60);
+    }
+}
+
+TEST_F(OrchestratorOverHttp, ADamagedCacheWithTheSourceDownLeavesTheBuiltInDocument) {
+    const std::string good =
+        R"({"RemoteJsonValues":"{\"Other_Varibles\":{\"Available_RAM_Threshold\":333}}"})";
+    const std::string damaged[] = {good.substr(0, good.size() / 2), std::string("\0\xff\x01{", 4),
+                                   ""};
+    for (const std::string& cache : damaged) {
+        WriteCache(cache);
+        Create(Options(test::FaultyHttpServer::DownUrl()));
+        AwaitApplied();
+        EXPECT_FLOAT_EQ(ram->No_Ads_Threshold, 200)
+            << "the built-in document, cache " << cache.size();
+        EXPECT_EQ(remote->LoadRemoteValues.RateUs_Panel.ShowAfterLevel, 5);
+        Destroy(remote->GetGameObject());
+        engine.Step(1.0f / 60);
+    }
+}
+
+TEST_F(OrchestratorOverHttp, ADocumentThatIsNotJsonLeavesTheLastGoodRecords) {
+    server.Set(200, R"({"RemoteJsonValues":"not json at all"})");
+    Create(Options(server.Url()));
+    AwaitApplied();
+    EXPECT_EQ(remote->LoadRemoteValues.RateUs_Panel.ShowAfterLevel, 5);
+    EXPECT_FLOAT_EQ(ram->No_Ads_Threshold, 200);
 }
 
 } // namespace
