@@ -2,6 +2,7 @@
 
 #include "gameplay/enemy.h"
 #include "gameplay/hitable_object.h"
+#include "gameplay/punch_types.h"
 #include "gameplay/strike.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
@@ -82,7 +83,7 @@ void PunchManager::RegisterMethods(MethodTable<PunchManager>& t) {
 
 // By punch number. Every cycle step (release, stretch, retract, the wobble)
 // reads the type in force from here rather than asking each flag in turn.
-const std::array<PunchManager::PunchType, 6> PunchManager::kTypes{{
+const std::array<PunchManager::PunchType, kPunchTypeCount> PunchManager::kTypes{{
     {&PunchManager::isBoxer, &PunchManager::Boxer, PunchType::Shot::None, &PunchManager::armObject,
      &PunchManager::ScaleMultiplierPercentage, PunchType::Hide::Never, true, false},
     {&PunchManager::isSpiderMan, &PunchManager::SpiderMan, PunchType::Shot::None,
@@ -252,8 +253,10 @@ void PunchManager::LaunchArrow() {
     if (ArcheryAnim) ArcheryAnim->SetTrigger("Throw");
 }
 
+// A number that is no type (kNoPunch from a damaged store) punches with the
+// boxer's arm and has no sound of its own.
 void PunchManager::PlayPunchSound() {
-    if (_SoundManager) _SoundManager->PlayPunchSound(CurrentPunchNo);
+    if (_SoundManager && IsPunchType(CurrentPunchNo)) _SoundManager->PlayPunchSound(CurrentPunchNo);
 }
 
 void PunchManager::Release(const Ray& ray) {
@@ -279,7 +282,8 @@ void PunchManager::Release(const Ray& ray) {
             _UIManager->Turorial->SetActive(false);
         if (hitObject && hitObject->Layer() == Layers::NameToLayer("Things")) {
             Burst(PunchParticle, punchTarget);
-            if (_SoundManager) _SoundManager->PlayPunchHitSound(CurrentPunchNo);
+            if (_SoundManager && IsPunchType(CurrentPunchNo))
+                _SoundManager->PlayPunchHitSound(CurrentPunchNo);
         }
     }
     const int type = CurrentType();

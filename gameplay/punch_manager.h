@@ -3,6 +3,7 @@
 // under the finger and, on release, stretches an arm to it or fires a
 // projectile at it, by the selected punch type.
 
+#include "gameplay/punch_types.h"
 #include "platform/engine.h"
 #include "platform/layers.h"
 
@@ -126,7 +127,7 @@ private:
         bool wobbles; ///< the aim wobbles while the finger is down
         bool web;     ///< the hand tween restarts and a release leaves a web blob
     };
-    static const std::array<PunchType, 6> kTypes;
+    static const std::array<PunchType, kPunchTypeCount> kTypes;
 
     /// The punch number in force: the first type whose flag is set, boxer,
     /// groot, web-slinger, missile, arrow, hulk; -1 when none is.

@@ -1,6 +1,7 @@
 #include "level/sound_manager.h"
 
 #include "gameplay/punch_manager.h"
+#include "gameplay/punch_types.h"
 #include "level/ui_manager.h"
 #include "platform/time.h"
 #include "player/data_manager.h"
@@ -136,9 +137,11 @@ void SoundManager::Play(const Ref<AudioSource>& source, const AudioClipPtr& clip
     if (source && clip) source->PlayOneShot(clip);
 }
 
-AudioClipPtr SoundManager::PerPunch(const std::vector<AudioClipPtr>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(index)];
+std::string SoundManager::CheckFields() const {
+    std::string error;
+    CheckPerPunch(error, "PunchSounds", PunchSounds);
+    CheckPerPunch(error, "PunchHitSounds", PunchHitSounds);
+    return error;
 }
 
 void SoundManager::PlayClickSound() {

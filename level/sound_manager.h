@@ -42,6 +42,7 @@ public:
     AudioClipPtr SuccessSound;
 
     void VisitFields(FieldVisitor& v) override;
+    std::string CheckFields() const override;
     static void RegisterMethods(MethodTable<SoundManager>& t);
     void Awake() override;
     void Start() override;
@@ -75,9 +76,6 @@ private:
     void ShowStoredSettings();
     /// A one-shot on `source`; nothing when the source or clip is missing.
     static void Play(const Ref<AudioSource>& source, const AudioClipPtr& clip);
-    /// Entry `index` of a per-punch list; empty outside the list, which only
-    /// a damaged store can ask for.
-    static AudioClipPtr PerPunch(const std::vector<AudioClipPtr>& list, int index);
 
     Ref<DataManager> _dataManager;
 };

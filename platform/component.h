@@ -45,6 +45,10 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     /// The serialised fields; see platform/reflect.h.
     virtual void VisitFields(FieldVisitor&) {}
+    /// What is wrong with the fields as content set them (a list of the
+    /// wrong length), naming the field; empty when they are sound. Loading
+    /// checks it once, so the component can rely on its fields afterwards.
+    virtual std::string CheckFields() const { return {}; }
 
     GameObject& GetGameObject() const { return *m_owner; }
     Transform& GetTransform() const;

@@ -1,5 +1,6 @@
 #include "player/data_manager.h"
 
+#include "gameplay/punch_types.h"
 #include "platform/prefs.h"
 #include "player/fetch_user_levels.h"
 
@@ -54,7 +55,10 @@ void DataManager::AsignVeriablesValue() {
     Vibrate = PlayerPrefs::GetInt("Vibrate", 1);
     currentLevelNo = Bounded(PlayerPrefs::GetInt("CurrentLevelNo", 0));
     deadEnemyCounter = Bounded(PlayerPrefs::GetInt("DeadEnemyCounter", 0));
+    // A damaged store's number reads as no punch: the controller then keeps
+    // the boxer's arm without a sound, and no screen indexes a list with it.
     currentPunch = PlayerPrefs::GetInt("CurrentPunch", 0);
+    if (!IsPunchType(currentPunch)) currentPunch = kNoPunch;
 }
 
 void DataManager::TotalEarningGetSet(int value) {

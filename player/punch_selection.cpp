@@ -2,6 +2,7 @@
 
 #include "ads/orchestration/remote_values.h"
 #include "gameplay/punch_manager.h"
+#include "gameplay/punch_types.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
 #include "platform/ui_button.h"
@@ -12,16 +13,8 @@
 namespace ka {
 namespace {
 
-// Punch numbers come from the store; one outside the arrays touches nothing.
-void Show(const std::vector<Ref<GameObject>>& objects, int index, bool on) {
-    if (index < 0 || static_cast<std::size_t>(index) >= objects.size()) return;
-    if (const Ref<GameObject>& object = objects[static_cast<std::size_t>(index)])
-        object->SetActive(on);
-}
-
-int Required(const std::vector<int32_t>& levels, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= levels.size()) return INT32_MAX;
-    return levels[static_cast<std::size_t>(index)];
+void Show(const std::vector<Ref<GameObject>>& objects, int no, bool on) {
+    if (const Ref<GameObject>& object = PerPunch(objects, no)) object->SetActive(on);
 }
 
 void PlayClick() {
@@ -40,6 +33,16 @@ void PunchSelection::VisitFields(FieldVisitor& v) {
     Field(v, "RequiredLevNo", RequiredLevNo);
 }
 
+std::string PunchSelection::CheckFields() const {
+    std::string error;
+    CheckPerPunch(error, "PunchBtn", PunchBtn);
+    CheckPerPunch(error, "Hover", Hover);
+    CheckPerPunch(error, "LockVideo", LockVideo);
+    CheckPerPunch(error, "LockLevel", LockLevel);
+    CheckPerPunch(error, "RequiredLevNo", RequiredLevNo);
+    return error;
+}
+
 void PunchSelection::RegisterMethods(MethodTable<PunchSelection>& t) {
     t.Add<int>("SelectPunch", &PunchSelection::SelectPunch)
         .Add("WatchVideoToUnlockPunch", &PunchSelection::WatchVideoToUnlockPunch)
@@ -55,19 +58,20 @@ void PunchSelection::OnEnable() {
     if (!_DataManager) return;
     CurrentPunch = _DataManager->CurrentPunchGetSet();
     const int level = _DataManager->currentLevelNo;
-    for (int i = 0; i < static_cast<int>(PunchBtn.size()); ++i) {
+    for (int i = 0; i < kPunchTypeCount; ++i) {
         const bool unlocked = _DataManager->GetPunchUnlocked(i);
-        const bool reached = level >= Required(RequiredLevNo, i);
+        const bool reached = level >= PerPunch(RequiredLevNo, i);
         Show(LockVideo, i, !unlocked && reached);
         Show(LockLevel, i, !unlocked && !reached);
         Show(Hover, i, false);
     }
-    Show(Hover, CurrentPunch, true);
+    // A damaged store leaves no punch chosen, and nothing lit.
+    if (IsPunchType(CurrentPunch)) Show(Hover, CurrentPunch, true);
     if (RemoteValues::Instance) RemoteValues::Instance->Hide_All_Banner_Ad();
 }
 
 void PunchSelection::Highlight(int no) {
-    for (int i = 0; i < static_cast<int>(Hover.size()); ++i)
+    for (int i = 0; i < kPunchTypeCount; ++i)
         Show(Hover, i, false);
     Show(Hover, no, true);
 }
@@ -80,7 +84,7 @@ void PunchSelection::SelectPunch(int no) {
         // The punch controller changes only when the screen closes.
         Highlight(no);
         _DataManager->CurrentPunchGetSet(no);
-    } else if (_DataManager->currentLevelNo >= Required(RequiredLevNo, no)) {
+    } else if (_DataManager->currentLevelNo >= PerPunch(RequiredLevNo, no)) {
         WatchVideoToUnlockPunch();
     }
 }

@@ -29,6 +29,7 @@ public:
     std::vector<int32_t> RequiredLevNo;
 
     void VisitFields(FieldVisitor& v) override;
+    std::string CheckFields() const override;
     static void RegisterMethods(MethodTable<PunchSelection>& t);
     void Awake() override;
     void OnEnable() override;

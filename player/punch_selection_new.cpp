@@ -1,6 +1,7 @@
 #include "player/punch_selection_new.h"
 
 #include "gameplay/punch_manager.h"
+#include "gameplay/punch_types.h"
 #include "level/ui_manager.h"
 #include "level/vibration.h"
 #include "platform/prefs.h"
@@ -13,19 +14,12 @@
 namespace ka {
 namespace {
 
-// Punch numbers come from the store; one outside the arrays touches nothing.
-template <class T> T* At(const std::vector<Ref<T>>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(index)].Get();
+template <class T> T* At(const std::vector<Ref<T>>& list, int no) {
+    return PerPunch(list, no).Get();
 }
 
-void Show(const std::vector<Ref<GameObject>>& objects, int index, bool on) {
-    if (GameObject* object = At(objects, index)) object->SetActive(on);
-}
-
-int Required(const std::vector<int32_t>& levels, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= levels.size()) return INT32_MAX;
-    return levels[static_cast<std::size_t>(index)];
+void Show(const std::vector<Ref<GameObject>>& objects, int no, bool on) {
+    if (GameObject* object = At(objects, no)) object->SetActive(on);
 }
 
 } // namespace
@@ -40,6 +34,17 @@ void PunchSelectionNew::VisitFields(FieldVisitor& v) {
     Field(v, "SelectedImage", SelectedImage);
     Field(v, "RequiredLevNo", RequiredLevNo);
     Field(v, "HandTutorial", HandTutorial);
+}
+
+std::string PunchSelectionNew::CheckFields() const {
+    std::string error;
+    CheckPerPunch(error, "PunchBtn", PunchBtn);
+    CheckPerPunch(error, "LockLevel", LockLevel);
+    CheckPerPunch(error, "BtnAnim", BtnAnim);
+    CheckPerPunch(error, "GlowParticle", GlowParticle);
+    CheckPerPunch(error, "SelectedImage", SelectedImage);
+    CheckPerPunch(error, "RequiredLevNo", RequiredLevNo);
+    return error;
 }
 
 void PunchSelectionNew::RegisterMethods(MethodTable<PunchSelectionNew>& t) {
@@ -61,14 +66,14 @@ Tween PunchSelectionNew::Pulse(int no) {
 void PunchSelectionNew::OnEnable() {
     if (!_DataManager) return;
     CurrentPunch = _DataManager->CurrentPunchGetSet();
-    for (int i = 0; i < static_cast<int>(GlowParticle.size()); ++i)
+    for (int i = 0; i < kPunchTypeCount; ++i)
         Show(GlowParticle, i, false);
     id.Kill(false);
     const int level = _DataManager->currentLevelNo;
-    for (int i = 0; i < static_cast<int>(PunchBtn.size()); ++i) {
+    for (int i = 0; i < kPunchTypeCount; ++i) {
         if (_DataManager->GetPunchUnlocked(i)) {
             Show(LockLevel, i, false);
-        } else if (level < Required(RequiredLevNo, i)) {
+        } else if (level < PerPunch(RequiredLevNo, i)) {
             Show(LockLevel, i, true);
         } else {
             Show(LockLevel, i, false);
@@ -80,14 +85,16 @@ void PunchSelectionNew::OnEnable() {
     }
     if (PlayerPrefs::GetInt("CheckFirstTime", 0) != 0) {
         if (HandTutorial) HandTutorial->SetActive(false);
-        for (int i = 0; i < static_cast<int>(SelectedImage.size()); ++i)
+        for (int i = 0; i < kPunchTypeCount; ++i)
             Show(SelectedImage, i, false);
-        Show(SelectedImage, CurrentPunch, true);
+        // A damaged store leaves no punch chosen, and nothing marked.
+        if (IsPunchType(CurrentPunch)) Show(SelectedImage, CurrentPunch, true);
         return;
     }
     if (HandTutorial) HandTutorial->SetActive(true);
     PlayerPrefs::SetInt("CheckFirstTime", 1);
     PlayerPrefs::Save();
+    if (!IsPunchType(CurrentPunch)) return;
     Show(GlowParticle, CurrentPunch, true);
     id = Pulse(CurrentPunch);
 }

@@ -34,6 +34,7 @@ public:
     Ref<GameObject> HandTutorial;
 
     void VisitFields(FieldVisitor& v) override;
+    std::string CheckFields() const override;
     static void RegisterMethods(MethodTable<PunchSelectionNew>& t);
     void Awake() override;
     void OnEnable() override;

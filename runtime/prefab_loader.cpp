@@ -169,6 +169,10 @@ public:
                                              {.rejectUnknownKeys = true, .references = &refs});
             if (!r) return Fail(p.path + ": component \"" + p.type + "\" " + r.error);
         }
+        for (const PendingFields& p : m_pending) {
+            const std::string wrong = p.component->CheckFields();
+            if (!wrong.empty()) return Fail(p.path + ": component \"" + p.type + "\" " + wrong);
+        }
         SceneGraph::MoveToScene(*root, SceneManager::TemplateScene());
         return {{}, root};
     }

@@ -10,6 +10,7 @@
 #include "player/punch_selection_new.h"
 #include "scenes/widgets.h"
 
+#include <cassert>
 #include <string>
 
 namespace ka {
@@ -149,7 +150,7 @@ void BuildListScreen(Transform& canvas, UIManager& ui, PunchManager& punches) {
     Title(s, "选择拳头");
     CallOnClick(BackButton(s, "Back"), list, "Back");
 
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kPunchTypeCount; ++i) {
         const Vector2 at{i % 2 == 0 ? -122.0f : 122.0f,
                          250.0f - 230.0f * static_cast<float>(i / 2)};
         UIImage& hover =
@@ -194,6 +195,8 @@ void BuildListScreen(Transform& canvas, UIManager& ui, PunchManager& punches) {
     CallOnClick(showcase.GetGameObject(), ui, "PunchSelectionNew");
     SlideInY(showcase.GetGameObject(), -100, 86);
 
+    // Built here rather than loaded, so a wrong length is this code's fault.
+    assert(list.CheckFields().empty());
     ui.PunchSelectionScreen = &screen.GetGameObject();
 }
 
@@ -225,7 +228,7 @@ void BuildShowcaseScreen(UIManager& ui, PunchManager& punches) {
     ui.PunchScreenBackBtn = &back;
 
     constexpr float kSize = 124;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kPunchTypeCount; ++i) {
         const Vector2 at{-160.0f + 160.0f * static_cast<float>(i % 3),
                          318.0f - 178.0f * static_cast<float>(i / 3)};
         UIImage& glow = Shape("GlowParticle", canvas, {0.5f, 0}, at, {kSize + 52, kSize + 52},
@@ -290,6 +293,7 @@ void BuildShowcaseScreen(UIManager& ui, PunchManager& punches) {
     hand.SetActive(false);
     showcase.HandTutorial = &hand;
 
+    assert(showcase.CheckFields().empty());
     ui.PunchSelectionScreenNew = &canvas.GetGameObject();
 }
 

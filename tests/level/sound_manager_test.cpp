@@ -1,4 +1,5 @@
 #include "level/sound_manager.h"
+#include "platform/prefab.h"
 #include "player/data_manager.h"
 #include "runtime/audio/audio_system.h"
 #include "support/fresh_prefs.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace ka {
 namespace {
@@ -74,15 +76,49 @@ TEST_F(SoundManagerTest, SourcesArriveAfterTwoHundredthsAndHitsGoThroughMusic) {
     EXPECT_NEAR(played[1].gain, std::pow(10.0f, -20.0f / 20.0f), 1e-4f);
 }
 
-TEST_F(SoundManagerTest, PunchNumbersOutsideTheListsPlayNothing) {
+#ifdef NDEBUG
+TEST_F(SoundManagerTest, PunchNumbersOutsideTheTypesStopADebugBuild) {
+    GTEST_SKIP() << "the check is compiled out with NDEBUG";
+}
+#else
+// The lists are checked when the content loads and the store's number when
+// the player data is read, so a number outside the types here is a fault of
+// the caller, not something to play quietly through.
+TEST_F(SoundManagerTest, PunchNumbersOutsideTheTypesStopADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     SoundManager& sm = Load();
     engine.Run(0.1f, 1.0f / 60);
-    AudioSystem::Get().ClearPlayed();
     for (int n : {-1, 6, 1000}) {
-        sm.PlayPunchSound(n);
-        sm.PlayPunchHitSound(n);
+        EXPECT_DEATH(sm.PlayPunchSound(n), "IsPunchType") << n;
+        EXPECT_DEATH(sm.PlayPunchHitSound(n), "IsPunchType") << n;
     }
-    EXPECT_TRUE(AudioSystem::Get().Played().empty());
+}
+#endif
+
+TEST(SoundManagerContentTest, APerPunchListOfTheWrongLengthFailsTheLoadNamingObjectAndField) {
+    Engine engine;
+    const std::string six = R"(["punch0", "punch1", "punch2", "punch3", "punch4", "punch5"])";
+    const std::string five = R"(["punch0", "punch1", "punch2", "punch3", "punch4"])";
+    auto text = [](const std::string& root, const std::string& sounds, const std::string& hits) {
+        return R"({"name": ")" + root + R"(", "children": [{"name": "SoundManager", "components": [
+            {"type": "SoundManager", "fields": {"PunchSounds": )" +
+               sounds + R"(, "PunchHitSounds": )" + hits + "}}]}]}";
+    };
+    const PrefabResult ok = Prefabs::LoadText(text("Sounds", six, six), "sounds.json");
+    EXPECT_TRUE(ok.Ok()) << ok.error;
+
+    const PrefabResult shortSounds = Prefabs::LoadText(text("Short", five, six), "short.json");
+    EXPECT_EQ(shortSounds.error, "short.json: Short/SoundManager: component \"SoundManager\" "
+                                 "field \"PunchSounds\": expected 6 entries, one per punch "
+                                 "type, has 5");
+
+    const PrefabResult bothWrong = Prefabs::LoadText(text("Both", five, "[]"), "both.json");
+    EXPECT_EQ(bothWrong.error, "both.json: Both/SoundManager: component \"SoundManager\" "
+                               "field \"PunchSounds\": expected 6 entries, one per punch type, "
+                               "has 5; field \"PunchHitSounds\": expected 6 entries, one per "
+                               "punch type, has 0");
+    EXPECT_EQ(Prefabs::Get("Short"), nullptr) << "a failed load registers nothing";
+    EXPECT_EQ(Prefabs::Get("Both"), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "ads/orchestration/remote_values.h"
 #include "gameplay/punch_manager.h"
+#include "gameplay/punch_types.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
 #include "platform/prefs.h"
@@ -270,6 +271,25 @@ TEST_F(SelectionScreens, ALockedShowcasePunchShakesAndVibratesOnlyWhenVibrationI
     EXPECT_EQ(Clicks(), 0);
     EXPECT_TRUE(showcase.GetGameObject().ActiveSelf());
     EXPECT_EQ(data->CurrentPunchGetSet(), 0);
+}
+
+TEST_F(SelectionScreens, AStoredPunchNumberOutsideTheTypesReadsAsNoPunchAndLightsNothing) {
+    for (int first : {0, 1}) { // the showcase's first opening, and a later one
+        PlayerPrefs::SetInt("CheckFirstTime", first);
+        PlayerPrefs::SetInt("CurrentPunch", 9);
+        data->AsignVeriablesValue();
+        EXPECT_EQ(data->CurrentPunchGetSet(), kNoPunch);
+        PunchSelection& list = ListScreen();
+        list.GetGameObject().SetActive(true);
+        EXPECT_EQ(Active(list.Hover), "000000");
+        PunchSelectionNew& showcase = Showcase();
+        showcase.GetGameObject().SetActive(true);
+        EXPECT_EQ(Active(showcase.SelectedImage), "000000") << first;
+        list.Back();
+        EXPECT_TRUE(punches->isBoxer) << "the boxer's arm, as for any number outside";
+        list.GetGameObject().SetActive(false);
+        showcase.GetGameObject().SetActive(false);
+    }
 }
 
 } // namespace
