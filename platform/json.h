@@ -38,6 +38,12 @@ struct JsonResult {
     explicit operator bool() const { return Ok(); }
 };
 
+/// `text` as a JSON string literal, quotes included: a quote, a backslash
+/// or a control character escaped, every other byte kept as it is.
+std::string JsonQuoted(std::string_view text);
+/// Appends JsonQuoted(text) to `out`.
+void AppendJsonQuoted(std::string& out, std::string_view text);
+
 /// Compact JSON of the record's fields.
 std::string ToJson(RecordRef record);
 template <Reflected T> std::string ToJson(T& record) {

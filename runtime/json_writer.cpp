@@ -6,6 +6,53 @@
 #include <vector>
 
 namespace ka {
+
+void AppendJsonQuoted(std::string& out, std::string_view s) {
+    out += '"';
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+}
+
+std::string JsonQuoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    AppendJsonQuoted(out, text);
+    return out;
+}
+
 namespace {
 
 /// Appends fields as compact JSON. Each Record/Array opens a scope whose
@@ -126,44 +173,7 @@ private:
         auto r = std::to_chars(buf, buf + sizeof buf, v); // shortest round-trip form
         m_out.append(buf, r.ptr);
     }
-    void Quoted(std::string_view s) {
-        m_out += '"';
-        for (char ch : s) {
-            const auto c = static_cast<unsigned char>(ch);
-            switch (c) {
-            case '"':
-                m_out += "\\\"";
-                break;
-            case '\\':
-                m_out += "\\\\";
-                break;
-            case '\b':
-                m_out += "\\b";
-                break;
-            case '\f':
-                m_out += "\\f";
-                break;
-            case '\n':
-                m_out += "\\n";
-                break;
-            case '\r':
-                m_out += "\\r";
-                break;
-            case '\t':
-                m_out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    m_out += buf;
-                } else {
-                    m_out += ch;
-                }
-            }
-        }
-        m_out += '"';
-    }
+    void Quoted(std::string_view s) { AppendJsonQuoted(m_out, s); }
 
     std::string& m_out;
     std::vector<bool> m_first;

@@ -4,15 +4,15 @@
 // machine and locale (the shortest text that reads back as the same value;
 // whole numbers without a point).
 
+#include "platform/json.h"
 #include <cstdint>
 #include <optional>
 #include <string>
+
 #include <string_view>
 
 namespace ka {
 
-/// `text` as a JSON string literal, quotes included.
-std::string JsonQuoted(std::string_view text);
 /// The shortest text that reads back as the same 32-bit float.
 std::string FloatText(float value);
 /// The shortest text that reads back as the same double.
