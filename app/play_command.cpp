@@ -25,6 +25,7 @@
 #include "scenes/sandbox_scene.h"
 #include "scenes/splash_scene.h"
 #include "scenes/vibration_cue.h"
+#include "services/ad_invariants.h"
 #include "services/desktop_android_host.h"
 #include "services/desktop_browser.h"
 #include "services/desktop_review.h"
@@ -207,12 +208,21 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
 /// The last line of a run the bot played; the exit code.
 int Finish(const BotRun& run) {
     if (!run.report) return 0;
+    const AdInvariants& invariants = AdInvariants::Global();
+    std::printf("invariants checks=%llu broken=%llu\n",
+                static_cast<unsigned long long>(invariants.Checks()),
+                static_cast<unsigned long long>(invariants.Violations()));
     std::printf("%s\n", run.report->Summary().c_str());
     if (run.report->TimedOut())
         std::fprintf(stderr, "knockabout: level %d was not completed within %.0f s of game time\n",
                      run.report->Started(), static_cast<double>(run.report->levelTimeLimit));
     const bool allDone = run.report->levels == 0 || run.report->Completed() >= run.report->levels;
-    return allDone ? 0 : 1;
+    const uint64_t broken = AdInvariants::Global().Violations();
+    if (broken > 0)
+        std::fprintf(stderr, "knockabout: %llu ads invariants broken in %llu checks\n",
+                     static_cast<unsigned long long>(broken),
+                     static_cast<unsigned long long>(AdInvariants::Global().Checks()));
+    return allDone && broken == 0 ? 0 : 1;
 }
 
 int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs,

@@ -1,8 +1,11 @@
 #include "scenes/ad_simulation.h"
 
+#include "ads/networks/google_admob_controller.h"
+#include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/remote_values.h"
 #include "platform/admob.h"
 #include "platform/engine.h"
+#include "services/ad_invariants.h"
 #include "services/ad_sim_network.h"
 #include "services/ad_sim_overlay.h"
 #include "services/admob_sim.h"
@@ -29,6 +32,12 @@ std::shared_ptr<AdMobSim> InstallAdSimulation(const AdSimSettings& settings) {
     system->Stage()->placementName = [](std::string_view, std::string_view format) {
         return PlacementOf(format);
     };
+    // The simulated networks' invariants are checked for the whole run.
+    AdInvariants& invariants = AdInvariants::Global();
+    invariants.showingAd = [] { return GoogleAdMobController::ShowingAd.load(); };
+    AdWatch::Observe(
+        [](std::string_view network) { AdInvariants::Global().RewardGranted(network); },
+        [] { AdInvariants::Global().CallbackRuns(); });
     auto admob = std::make_shared<AdMobSim>(settings.Network("admob"), system->Stage());
     system->Add(admob);
     Services().Set<AdMobSdk>(admob);

@@ -1,6 +1,7 @@
 #include "scenes/studio_decision_journal.h"
 
 #include "ads/orchestration/ad_decision.h"
+#include "services/ad_invariants.h"
 #include "services/event_journal.h"
 
 #include <nlohmann/json.hpp>
@@ -22,9 +23,19 @@ StudioDecisionJournal::StudioDecisionJournal(std::shared_ptr<EventJournal> journ
         journal->Append("studio", "decision", d.placement,
                         p.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     });
+    // The reward ledger: each grant with the earned-reward event it answers.
+    AdInvariants::Global().onReward = [journal = m_journal](const AdInvariants::RewardRow& r) {
+        nlohmann::ordered_json p = {{"placement", r.placement},
+                                    {"network", r.network},
+                                    {"earned", r.earned},
+                                    {"grant", r.grant}};
+        journal->Append("studio", "reward", r.placement,
+                        p.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    };
 }
 
 StudioDecisionJournal::~StudioDecisionJournal() {
+    AdInvariants::Global().onReward = nullptr;
     AdDecisions::RemoveListener(m_listener);
 }
 

@@ -1,5 +1,7 @@
 #include "services/ad_sim_stage.h"
 
+#include "services/ad_invariants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +42,8 @@ const AdSimStage::Banner* AdSimStage::FindBanner(uint64_t id) const {
 }
 
 bool AdSimStage::Present(FullScreen advert, double now) {
+    AdInvariants::Global().FullScreenPresented(advert.network, advert.format,
+                                               m_current.has_value());
     if (m_current) return false;
     advert.shownAt = now;
     advert.serial = ++m_serial;
@@ -81,6 +85,8 @@ void AdSimStage::Update(double now) {
     if (m_current && m_current->rewardCountdown > 0 && !m_current->rewardEarned &&
         now - m_current->shownAt >= static_cast<double>(m_current->rewardCountdown)) {
         m_current->rewardEarned = true;
+        AdInvariants::Global().RewardEarned(m_current->network, m_current->placement,
+                                            m_current->serial);
         if (m_current->onRewardEarned) m_current->onRewardEarned();
     }
 }

@@ -5,6 +5,7 @@
 #include "ads/networks/gdpr_work.h"
 #include "ads/networks/max_banner_side.h"
 #include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
@@ -689,7 +690,9 @@ void GoogleAdMobController::ShowRewardedAd(std::function<void()> RewardCallback)
                 c.m_rewardShow = 0;
                 std::function<void()> grant = std::move(c.RewardedCallBack);
                 c.RewardedCallBack = nullptr;
-                if (grant) grant();
+                if (!grant) return;
+                AdWatch::RewardGranted("AdMob");
+                grant();
             });
         });
     } else {

@@ -5,6 +5,7 @@
 #include "ads/networks/gdpr_work.h"
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_revenue_report.h"
+#include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
@@ -363,6 +364,7 @@ void MaxMediationController::SetupRewarded() {
             if (c.RewardedCallBack) {
                 auto reward = std::move(c.RewardedCallBack);
                 c.RewardedCallBack = nullptr;
+                AdWatch::RewardGranted("MAX");
                 reward();
             }
         });

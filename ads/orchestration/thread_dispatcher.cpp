@@ -1,5 +1,7 @@
 #include "ads/orchestration/thread_dispatcher.h"
 
+#include "ads/orchestration/ad_watch.h"
+
 #include "ads/orchestration/remote_values.h"
 #include "platform/appmetrica.h"
 #include "platform/gameanalytics.h"
@@ -127,6 +129,7 @@ void ThreadDispatcher::Drain() {
         while (!batch.empty()) {
             std::function<void()> callback = std::move(batch.front());
             batch.pop_front();
+            AdWatch::CallbackRuns();
             RunOne(callback);
         }
     }

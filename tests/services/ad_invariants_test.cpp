@@ -1,0 +1,101 @@
+// The advertising invariants: each rule is caught when it is broken, and
+// the ordinary course of an advert passes it.
+
+#include "services/ad_invariants.h"
+#include "services/ad_sim_stage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ka {
+namespace {
+
+class AdInvariantsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+    static void Clean() {
+        AdInvariants& c = AdInvariants::Global();
+        c.Reset();
+        c.showingAd = nullptr;
+        c.onReward = nullptr;
+    }
+    static AdSimStage::FullScreen Advert(const char* network, const char* format) {
+        AdSimStage::FullScreen a;
+        a.network = network;
+        a.format = format;
+        a.placement = "Level_End";
+        a.closeDelay = 0;
+        return a;
+    }
+    AdInvariants& checker = AdInvariants::Global();
+};
+
+TEST_F(AdInvariantsTest, ASecondFullScreenAdvertOfEitherNetworkIsCaught) {
+    AdSimStage stage;
+    ASSERT_TRUE(stage.Present(Advert("AdMob", "Interstitial"), 0));
+    ASSERT_TRUE(stage.Close(1));
+    ASSERT_TRUE(stage.Present(Advert("MAX", "Rewarded"), 2));
+    EXPECT_EQ(checker.Violations(), 0u) << "one after the other is the normal course";
+
+    EXPECT_FALSE(stage.Present(Advert("AdMob", "Interstitial"), 3));
+    EXPECT_EQ(checker.Violations(), 1u);
+    EXPECT_GT(checker.Checks(), 0u);
+}
+
+TEST_F(AdInvariantsTest, AnAppOpenAdvertWhileShowingAdIsSetIsCaught) {
+    bool showing = false;
+    checker.showingAd = [&] { return showing; };
+    AdSimStage stage;
+    ASSERT_TRUE(stage.Present(Advert("AdMob", "App Open"), 0));
+    stage.Dismiss();
+    showing = true;
+    ASSERT_TRUE(stage.Present(Advert("AdMob", "Interstitial"), 1));
+    stage.Dismiss();
+    EXPECT_EQ(checker.Violations(), 0u) << "the flag only bars app-open adverts";
+
+    stage.Present(Advert("AdMob", "App Open"), 2);
+    EXPECT_EQ(checker.Violations(), 1u);
+}
+
+TEST_F(AdInvariantsTest, ARewardIsGrantedOncePerEarnedEventAndLedgered) {
+    std::vector<AdInvariants::RewardRow> ledger;
+    checker.onReward = [&](const AdInvariants::RewardRow& r) { ledger.push_back(r); };
+    AdSimStage stage;
+    AdSimStage::FullScreen rewarded = Advert("MAX", "Rewarded");
+    rewarded.rewardCountdown = 5;
+    ASSERT_TRUE(stage.Present(std::move(rewarded), 0));
+    stage.Update(6); // watched to the end: earned
+
+    checker.RewardGranted("MAX");
+    EXPECT_EQ(checker.Violations(), 0u);
+    ASSERT_EQ(ledger.size(), 1u);
+    EXPECT_EQ(ledger[0].network, "MAX");
+    EXPECT_EQ(ledger[0].placement, "Level_End");
+    EXPECT_EQ(ledger[0].earned, stage.Current()->serial);
+    EXPECT_EQ(ledger[0].grant, "granted");
+
+    checker.RewardGranted("MAX"); // the same event granted twice
+    EXPECT_EQ(checker.Violations(), 1u);
+    EXPECT_EQ(ledger.size(), 1u);
+}
+
+TEST_F(AdInvariantsTest, ARewardWithoutAnEarnedEventIsCaughtPerNetwork) {
+    AdSimStage stage;
+    AdSimStage::FullScreen rewarded = Advert("AdMob", "Rewarded");
+    rewarded.rewardCountdown = 5;
+    ASSERT_TRUE(stage.Present(std::move(rewarded), 0));
+    stage.Update(2); // closed early: nothing earned
+    checker.RewardGranted("AdMob");
+    EXPECT_EQ(checker.Violations(), 1u);
+
+    stage.Update(6);
+    checker.RewardGranted("MAX"); // AdMob's earned event is not MAX's
+    EXPECT_EQ(checker.Violations(), 2u);
+    checker.RewardGranted("AdMob");
+    EXPECT_EQ(checker.Violations(), 2u);
+}
+
+} // namespace
+} // namespace ka
