@@ -46,6 +46,22 @@ uint64_t AdSimCallbacks::Post(uint64_t strand, std::string what, float delaySeco
     return id;
 }
 
+void AdSimCallbacks::ToMain(std::function<void()> fn) {
+    std::lock_guard lock(m_mainMutex);
+    m_mainQueue.push_back(std::move(fn));
+}
+
+void AdSimCallbacks::Tick() {
+    std::deque<std::function<void()>> queue;
+    {
+        std::lock_guard lock(m_mainMutex);
+        queue.swap(m_mainQueue);
+    }
+    for (auto& fn : queue)
+        fn();
+    Pump();
+}
+
 void AdSimCallbacks::Pump() {
     if (m_manual) return;
     const double now = Now();

@@ -55,6 +55,10 @@ public:
                   std::function<void()> callback);
     /// Hands the callbacks due by the clock to the workers. Main thread.
     void Pump();
+    /// Queues `fn` for the main thread's next Tick. Any thread.
+    void ToMain(std::function<void()> fn);
+    /// Runs what ToMain queued so far, in order, then Pump. Main thread.
+    void Tick();
     /// Blocks until the workers have raised all they were handed. Main thread.
     void WaitIdle();
     /// Drops every callback of `strand` that has not been raised.
@@ -90,6 +94,8 @@ private:
 
     const bool m_manual;
     std::function<double()> m_clock;
+    std::mutex m_mainMutex;
+    std::deque<std::function<void()>> m_mainQueue;
     mutable std::mutex m_mutex;
     std::vector<Item> m_items; // posted, not handed to a worker; in post order
     uint64_t m_nextId = 1;

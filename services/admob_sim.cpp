@@ -409,8 +409,7 @@ void AdMobSim::Raise(std::function<void()> fn) {
 }
 
 void AdMobSim::ToMain(std::function<void()> fn) {
-    std::lock_guard lock(m_mutex);
-    m_mainQueue.push_back(std::move(fn));
+    m_callbacks.ToMain(std::move(fn));
 }
 
 AdMobSim::Decision AdMobSim::Decide(std::string_view format, bool wantsCollapsible) {
@@ -557,14 +556,7 @@ void AdMobSim::WaitIdle() {
 }
 
 void AdMobSim::Tick() {
-    std::deque<std::function<void()>> queue;
-    {
-        std::lock_guard lock(m_mutex);
-        queue.swap(m_mainQueue);
-    }
-    for (auto& fn : queue)
-        fn();
-    m_callbacks.Pump();
+    m_callbacks.Tick();
 }
 
 } // namespace ka

@@ -116,7 +116,6 @@ private:
     std::mutex m_mutex; // guards what follows
     std::map<int, std::function<void(admob::AppState)>> m_appStateHandlers;
     int m_nextHandlerId = 1;
-    std::deque<std::function<void()>> m_mainQueue;
     // Last, so that its workers stop before anything they use goes away.
     AdSimCallbacks m_callbacks;
 };

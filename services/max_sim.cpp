@@ -193,8 +193,7 @@ double MaxSim::Now() const {
 }
 
 void MaxSim::ToMain(std::function<void()> fn) {
-    std::lock_guard lock(m_mutex);
-    m_mainQueue.push_back(std::move(fn));
+    m_callbacks.ToMain(std::move(fn));
 }
 
 void MaxSim::WaitIdle() {
@@ -202,14 +201,7 @@ void MaxSim::WaitIdle() {
 }
 
 void MaxSim::Tick() {
-    std::deque<std::function<void()>> queue;
-    {
-        std::lock_guard lock(m_mutex);
-        queue.swap(m_mainQueue);
-    }
-    for (auto& fn : queue)
-        fn();
-    m_callbacks.Pump();
+    m_callbacks.Tick();
 }
 
 template <class... Args, class... Given>

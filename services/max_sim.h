@@ -183,7 +183,6 @@ private:
     std::map<std::string, std::shared_ptr<AdView>> m_views;
     /// Loaded full-screen adverts by format and unit id.
     std::map<std::pair<MaxAdFormat, std::string>, MaxAdInfo> m_ready;
-    std::deque<std::function<void()>> m_mainQueue;
     // Last, so that its workers stop before anything they use goes away.
     AdSimCallbacks m_callbacks;
 };
