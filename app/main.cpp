@@ -55,6 +55,14 @@ int main(int argc, char** argv) {
                      "of the showcase or the age panel)")
         ->check(CLI::NonNegativeNumber);
     playCmd
+        ->add_option("--bot-videos", play.botVideos,
+                     "The chance (0 to 1) that the bot unlocks a reached punch type by "
+                     "watching the rewarded video instead of taking it from the showcase")
+        ->check(CLI::Range(0.0, 1.0))
+        ->capture_default_str();
+    playCmd->add_flag("--report-memory", play.reportMemory,
+                      "After each completed level, print the resident and heap memory");
+    playCmd
         ->add_option("--punch", play.punch,
                      "The one punch type the bot plays every level with (0 boxer, "
                      "1 web-slinger, 2 missiles, 3 wooden arm, 4 giant fist, 5 archer)")
@@ -82,7 +90,7 @@ int main(int argc, char** argv) {
                         "JSON file of simulated ad network settings ({\"admob\":{...}})");
     playCmd
         ->add_option("--background-at", play.backgroundAt,
-                     "Leave the app for the background at this game time (seconds)")
+                     "Leave the app for the background at this game time (seconds; repeatable)")
         ->check(CLI::NonNegativeNumber);
     playCmd
         ->add_option("--background-for", play.backgroundFor,

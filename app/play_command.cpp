@@ -9,6 +9,7 @@
 #include "runtime/engine_setup.h"
 #include "runtime/input/input_system.h"
 #include "runtime/prefs_sqlite.h"
+#include "runtime/process_memory.h"
 #include "runtime/render/render_system.h"
 #include "runtime/window/window.h"
 #include "scenes/ad_layer.h"
@@ -30,6 +31,7 @@
 #include "services/desktop_browser.h"
 #include "services/desktop_review.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,28 +73,41 @@ std::optional<DeploymentSettings> LoadSettings(const PlayOptions& options) {
     return settings;
 }
 
-/// Leaves the app for the background at a moment of unscaled game time and
-/// comes back a while later, as a player pressing home would.
+/// Leaves the app for the background at moments of unscaled game time and
+/// comes back a while after each, as a player pressing home would. A moment
+/// that falls while the app is away is part of that absence.
 class BackgroundAt final : public EngineSystem {
 public:
-    BackgroundAt(double at, double seconds) : m_at(at), m_until(at + seconds) {}
+    BackgroundAt(std::vector<double> moments, double seconds)
+        : m_moments(std::move(moments)), m_seconds(seconds) {
+        std::sort(m_moments.begin(), m_moments.end());
+    }
     void PollInput() override {
         InputSystem* input = InputSystem::Find();
+        if (!input) return;
         const double now = Time::UnscaledTime();
-        if (!input || m_state == 2) return;
-        if (m_state == 0 && now >= m_at) {
-            input->SetAppPaused(true);
-            m_state = 1;
-        }
-        if (m_state == 1 && now >= m_until) {
+        if (m_away && now >= m_until) {
             input->SetAppPaused(false);
-            m_state = 2;
+            m_away = false;
+        }
+        bool due = false;
+        while (m_next < m_moments.size() && m_moments[m_next] <= now) {
+            due = true;
+            ++m_next;
+        }
+        if (due && !m_away) {
+            input->SetAppPaused(true);
+            m_away = true;
+            m_until = now + m_seconds;
         }
     }
 
 private:
-    double m_at, m_until;
-    int m_state = 0; // 0 before, 1 away, 2 back
+    std::vector<double> m_moments;
+    double m_seconds;
+    std::size_t m_next = 0;
+    bool m_away = false;
+    double m_until = 0;
 };
 
 /// The simulated ad networks' settings of this run; false (with the reason)
@@ -159,9 +174,9 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
     InstallAdSimulation(services.adSim);
-    if (options.backgroundAt)
+    if (!options.backgroundAt.empty())
         Engine::Current().AddSystem(
-            std::make_unique<BackgroundAt>(*options.backgroundAt, options.backgroundFor));
+            std::make_unique<BackgroundAt>(options.backgroundAt, options.backgroundFor));
     RegisterSplashScene();
     RegisterGamePlayScene();
     RegisterSandboxScene();
@@ -191,11 +206,19 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
         if (options.botLook) player.lookTime = *options.botLook;
         if (options.punch) player.punch = *options.punch;
         player.declineConsent = options.botConsent == "decline";
+        player.watchVideos = options.botVideos;
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;
-        run.report->sink = [observer = options.reportObserver](const std::string& line) {
+        run.report->sink = [observer = options.reportObserver,
+                            memory = options.reportMemory](const std::string& line) {
             std::printf("%s\n", line.c_str());
+            if (memory && line.find(" level-complete ") != std::string::npos) {
+                const ProcessMemory now = ProcessMemory::Now();
+                std::printf("memory rss_kib=%lld heap_kib=%lld\n",
+                            static_cast<long long>(now.residentKiB),
+                            static_cast<long long>(now.heapKiB));
+            }
             std::fflush(stdout);
             if (observer) observer(line);
         };
@@ -208,7 +231,8 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
 /// The last line of a run the bot played; the exit code.
 int Finish(const BotRun& run) {
     if (!run.report) return 0;
-    const AdInvariants& invariants = AdInvariants::Global();
+    AdInvariants& invariants = AdInvariants::Global();
+    invariants.RunEnds(static_cast<double>(Time::UnscaledTime()));
     std::printf("invariants checks=%llu broken=%llu\n",
                 static_cast<unsigned long long>(invariants.Checks()),
                 static_cast<unsigned long long>(invariants.Violations()));

@@ -65,14 +65,20 @@ struct PlayOptions {
     std::string adsSimFile;
     std::vector<std::string> adsSim;
     /// Game seconds (unscaled) at which the app leaves for the background,
-    /// and how long it stays there before it comes back.
-    std::optional<double> backgroundAt;
+    /// each time for `backgroundFor` seconds before it comes back.
+    std::vector<double> backgroundAt;
     double backgroundFor = 2;
     /// Hears each line of the bot's report as it is printed (a dry run
     /// tallies them).
     std::function<void(const std::string&)> reportObserver;
     /// How the bot answers the consent form: "accept" or "decline".
     std::string botConsent = "accept";
+    /// The chance that the bot unlocks a reached punch type with the
+    /// rewarded video instead of the showcase.
+    float botVideos = 0;
+    /// After each completed level, a line with the process's resident and
+    /// heap memory.
+    bool reportMemory = false;
 };
 
 /// Returns the process exit code.

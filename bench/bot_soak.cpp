@@ -11,6 +11,7 @@
 #include "runtime/audio/audio_system.h"
 #include "runtime/input/input_system.h"
 #include "runtime/prefs_memory.h"
+#include "runtime/process_memory.h"
 #include "runtime/tween/tween_system.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/punch_bot.h"
@@ -18,29 +19,14 @@
 #include "scenes/splash_scene.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kSettleLevels = 20;
-
-double ResidentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
-}
-
-double HeapKiB() {
-    return static_cast<double>(mallinfo2().uordblks) / 1024.0;
-}
 
 /// Bytes per level: the slope of the least-squares line through (level, KiB).
 double SlopeBytes(const std::vector<std::pair<int, double>>& samples) {
@@ -76,8 +62,9 @@ void BM_BotSoak(benchmark::State& state) {
             if (line.find(" level-complete ") == std::string::npos) return;
             ++done;
             if (done < kSettleLevels) return;
-            heap.emplace_back(done, HeapKiB());
-            resident.emplace_back(done, ResidentKiB());
+            const ka::ProcessMemory now = ka::ProcessMemory::Now();
+            heap.emplace_back(done, static_cast<double>(now.heapKiB));
+            resident.emplace_back(done, static_cast<double>(now.residentKiB));
         };
         ka::SceneManager::LoadScene(ka::kSplashSceneName);
         engine.Run(static_cast<float>(levels) * 100, 1.0f / 60);

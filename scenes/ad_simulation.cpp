@@ -5,6 +5,7 @@
 #include "ads/orchestration/remote_values.h"
 #include "platform/admob.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "services/ad_invariants.h"
 #include "services/ad_sim_network.h"
 #include "services/ad_sim_overlay.h"
@@ -35,9 +36,13 @@ std::shared_ptr<AdMobSim> InstallAdSimulation(const AdSimSettings& settings) {
     // The simulated networks' invariants are checked for the whole run.
     AdInvariants& invariants = AdInvariants::Global();
     invariants.showingAd = [] { return GoogleAdMobController::ShowingAd.load(); };
-    AdWatch::Observe(
-        [](std::string_view network) { AdInvariants::Global().RewardGranted(network); },
-        [] { AdInvariants::Global().CallbackRuns(); });
+    // 1 is the value through which a player's adverts are removed.
+    invariants.adsRemoved = [] { return PlayerPrefs::GetInt("RemoveAds", 0) == 1; };
+    AdWatch::Observe({
+        .rewardGranted = [](std::string_view n) { AdInvariants::Global().RewardGranted(n); },
+        .appOpenShowing = [](std::string_view n) { AdInvariants::Global().AppOpenShowing(n); },
+        .callbackRuns = [] { AdInvariants::Global().CallbackRuns(); },
+    });
     auto admob = std::make_shared<AdMobSim>(settings.Network("admob"), system->Stage());
     system->Add(admob);
     Services().Set<AdMobSdk>(admob);

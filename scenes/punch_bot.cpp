@@ -38,6 +38,17 @@ bool OnScreen(const Vector3& p) {
            p.y < static_cast<float>(Screen::Height());
 }
 
+/// Whether a punch type is reached and still locked.
+bool SomePunchInReach(const UIManager& ui) {
+    const DataManager* data = DataManager::Instance.Get();
+    if (!data) return false;
+    for (std::size_t i = 0; i < ui.RequiredLevNo.size(); ++i)
+        if (!data->GetPunchUnlocked(static_cast<int>(i)) &&
+            data->currentLevelNo >= ui.RequiredLevNo[i])
+            return true;
+    return false;
+}
+
 } // namespace
 
 void PunchBot::VisitFields(FieldVisitor& v) {
@@ -46,6 +57,7 @@ void PunchBot::VisitFields(FieldVisitor& v) {
     Field(v, "pause", pause);
     Field(v, "betweenPunches", betweenPunches);
     Field(v, "punch", punch);
+    Field(v, "watchVideos", watchVideos);
 }
 
 void PunchBot::Start() {
@@ -122,8 +134,20 @@ void PunchBot::ChooseOnList(PunchSelection& list) {
     DataManager* data = DataManager::Instance.Get();
     if (!data) return;
     bool reachable = false;
-    for (int i = 0; i < static_cast<int>(list.RequiredLevNo.size()); ++i)
-        reachable |= !data->GetPunchUnlocked(i) && data->currentLevelNo >= list.RequiredLevNo[i];
+    for (int i = 0; i < static_cast<int>(list.RequiredLevNo.size()); ++i) {
+        if (data->GetPunchUnlocked(i) || data->currentLevelNo < list.RequiredLevNo[i]) continue;
+        reachable = true;
+        // Drawn once per punch, and only when asked, so that a bot that
+        // watches no videos makes the same choices as before.
+        const uint32_t bit = 1u << i;
+        if (watchVideos <= 0 || (m_videosAsked & bit) ||
+            i >= static_cast<int>(list.PunchBtn.size()))
+            continue;
+        m_videosAsked |= bit;
+        if (std::uniform_real_distribution<float>(0, 1)(m_rng) < watchVideos && list.PunchBtn[i] &&
+            TapWidget(&list.PunchBtn[i]->GetGameObject()))
+            return;
+    }
     // The showcase unlocks a reached punch for free and comes back here.
     Transform* next = list.GetTransform().Find(reachable ? "Showcase" : "Back");
     if (next) TapWidget(&next->GetGameObject());
@@ -232,11 +256,13 @@ void PunchBot::Update() {
         m_nextAt = now + lookTime;
         return;
     }
-    // A new punch type has come in reach: fetch it before punching on.
+    // A new punch type has come in reach: fetch it before punching on. The
+    // badge stays up after a video unlocked it until the next level, and
+    // a player sees that there is nothing left to fetch.
     const UIManager* ui = UIManager::Instance.Get();
     if (punch < 0 && ui && ui->NewPunchUnlockIndicator &&
         ui->NewPunchUnlockIndicator->ActiveInHierarchy() && ui->PunchSelectionBtn &&
-        ui->PunchSelectionBtn->IsInteractable()) {
+        ui->PunchSelectionBtn->IsInteractable() && SomePunchInReach(*ui)) {
         TapWidget(&ui->PunchSelectionBtn->GetGameObject());
         return;
     }

@@ -3,8 +3,9 @@
 // finger: closes adverts as a player would, answers the consent form as
 // told (accepting unless told to decline) and the first run's age panel,
 // picks a punch on the showcase screen, fetches each new punch type as its
-// badge comes up, and punches the standing enemies of the level one after
-// another. It lives across scene loads, for a whole run.
+// badge comes up (now and then, when told to, by watching the rewarded
+// video that unlocks it), and punches the standing enemies of the level one
+// after another. It lives across scene loads, for a whole run.
 
 #include "platform/engine.h"
 
@@ -39,6 +40,11 @@ public:
     int32_t punch = -1;
     /// Declines the consent form instead of accepting it.
     bool declineConsent = false;
+    /// The chance (0 to 1) that the bot unlocks a punch type it has
+    /// reached by watching the rewarded video on the list screen rather
+    /// than taking it from the showcase; with no advert to watch it takes
+    /// the showcase after all.
+    float watchVideos = 0;
 
     void VisitFields(FieldVisitor& v) override;
     void Start() override;
@@ -68,8 +74,9 @@ private:
     float m_nextAt = 0; // unscaled seconds
     int32_t m_taps = 0;
     Ref<Enemy> m_target;
-    int32_t m_tries = 0; // taps at the current target
-    uint32_t m_aims = 0; // taps at any target: which limb is next
+    int32_t m_tries = 0;        // taps at the current target
+    uint32_t m_aims = 0;        // taps at any target: which limb is next
+    uint32_t m_videosAsked = 0; // bit n: a video was asked for punch n
     /// The screen that was open at the last look, and since when.
     Ref<Component> m_screen;
     float m_screenSince = 0;

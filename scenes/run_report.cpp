@@ -52,14 +52,18 @@ void RunReport::WatchAdverts() {
         Emit("ad format=" + Token(shown->format) + " network=" + Token(shown->network) +
              " placement=" + Token(shown->placement));
     }
+    // A banner is new when it was not on the stage at the last look; only
+    // those are remembered, so that a long run keeps nothing per banner.
+    std::vector<uint64_t> onStage;
     for (const AdSimStage::Banner& banner : stage.Banners()) {
+        onStage.push_back(banner.id);
         if (std::find(m_bannersSeen.begin(), m_bannersSeen.end(), banner.id) != m_bannersSeen.end())
             continue;
-        m_bannersSeen.push_back(banner.id);
         ++m_adverts;
         Emit("ad format=" + Token(banner.format) + " network=" + Token(banner.network) +
              " placement=" + Token(BannerPlacement(banner.format)));
     }
+    m_bannersSeen = std::move(onStage);
 }
 
 void RunReport::Awake() {

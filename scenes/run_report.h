@@ -70,7 +70,7 @@ private:
     bool m_timedOut = false;
     int32_t m_adverts = 0;
     uint64_t m_lastFullScreen = 0;
-    std::vector<uint64_t> m_bannersSeen;
+    std::vector<uint64_t> m_bannersSeen; // on the stage at the last look
     int m_decisionListener = 0;
 };
 

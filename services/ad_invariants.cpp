@@ -4,6 +4,8 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace ka {
 
@@ -17,7 +19,10 @@ void AdInvariants::Broken(const std::string& what) {
         std::lock_guard lock(m_mutex);
         ++m_violations;
     }
-    Log::Error("ads", "ads invariant broken: " + what);
+    // Said whether or not the ad layer's log is switched on.
+    const std::string line = "ads invariant broken: " + what;
+    Log::Error("ads", line);
+    if (!Log::Enabled()) std::fprintf(stderr, "[E] ads: %s\n", line.c_str());
 }
 
 void AdInvariants::FullScreenPresented(std::string_view network, std::string_view format,
@@ -29,14 +34,40 @@ void AdInvariants::FullScreenPresented(std::string_view network, std::string_vie
     if (anotherUp)
         Broken("a " + std::string(network) + " " + std::string(format) +
                " advert was put up while another full-screen advert was on screen");
-    if (format == "App Open" && showingAd && showingAd())
+    if (format != "Rewarded") Removed(network, format);
+}
+
+void AdInvariants::AppOpenShowing(std::string_view network) {
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_checks;
+    }
+    // Read before the controller sets the flag for this advert: set now, it
+    // belongs to another one.
+    if (showingAd && showingAd())
         Broken("a " + std::string(network) + " app-open advert was put up while ShowingAd was set");
 }
 
+void AdInvariants::BannerShown(std::string_view network, std::string_view format) {
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_checks;
+    }
+    Removed(network, format);
+}
+
+void AdInvariants::Removed(std::string_view network, std::string_view format) {
+    if (adsRemoved && adsRemoved())
+        Broken("a " + std::string(network) + " " + std::string(format) +
+               " advert was put up while the player has the adverts removed");
+}
+
 void AdInvariants::RewardEarned(std::string_view network, std::string_view placement,
-                                uint64_t serial) {
+                                uint64_t serial, double at) {
+    // "MAX · AppLovin" is MAX's reward: the mediation grants it.
+    const std::string_view mediation = network.substr(0, network.find(" · "));
     std::lock_guard lock(m_mutex);
-    m_earned.push_back({std::string(network), std::string(placement), serial});
+    m_earned.push_back({std::string(mediation), std::string(placement), serial, at});
 }
 
 void AdInvariants::RewardGranted(std::string_view network) {
@@ -64,6 +95,24 @@ void AdInvariants::CallbackRuns() {
         ++m_checks;
     }
     if (!IsMainThread()) Broken("a dispatched ad callback ran off the main thread");
+}
+
+void AdInvariants::RunEnds(double now, double graceSeconds) {
+    std::vector<Earned> lost;
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_checks;
+        for (auto it = m_earned.begin(); it != m_earned.end();) {
+            if (it->at + graceSeconds < now) {
+                lost.push_back(std::move(*it));
+                it = m_earned.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const Earned& e : lost)
+        Broken("a " + e.network + " reward earned for " + e.placement + " was never granted");
 }
 
 uint64_t AdInvariants::Checks() const {

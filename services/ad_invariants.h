@@ -2,9 +2,11 @@
 // What must hold of the simulated advertising whatever the fill, latency
 // and errors: never two full-screen adverts at once across the networks, no
 // app-open advert put up while another advert is showing, every reward
-// granted once per earned-reward event and never without one, and every
-// SDK callback run for game code on the main thread. A broken rule logs one
-// error line and is counted; a bot run then ends with a failing exit code.
+// granted once per earned-reward event and never without one (nor an
+// earned one left ungranted), no advert of a format the player has had
+// removed, and every SDK callback run for game code on the main thread. A
+// broken rule logs one error line and is counted; a bot run then ends with
+// a failing exit code.
 
 #include <cstdint>
 #include <deque>
@@ -31,17 +33,32 @@ public:
     /// Whether the shared "an advert is showing" flag is set; set by the
     /// wiring, which knows the controller.
     std::function<bool()> showingAd;
+    /// Whether the player has had the adverts removed (every format but the
+    /// rewarded one, which a player asks for); set by the wiring, which
+    /// knows the store.
+    std::function<bool()> adsRemoved;
     /// Told every reward granted, for the journal.
     std::function<void(const RewardRow&)> onReward;
 
+    /// The controller of `network` is about to put an app-open advert up,
+    /// before it claims the advert-in-progress flag for it.
+    void AppOpenShowing(std::string_view network);
     /// A full-screen advert is about to go up; `anotherUp` when one is.
     void FullScreenPresented(std::string_view network, std::string_view format, bool anotherUp);
-    /// The advert on screen earned its reward.
-    void RewardEarned(std::string_view network, std::string_view placement, uint64_t serial);
+    /// A banner ("Banner", "Square Banner") is put on the screen.
+    void BannerShown(std::string_view network, std::string_view format);
+    /// The advert on screen earned its reward at `at` (seconds of the
+    /// stage's clock). `network` may name the mediated network after the
+    /// mediation's own ("MAX · AppLovin"); the reward is the mediation's.
+    void RewardEarned(std::string_view network, std::string_view placement, uint64_t serial,
+                      double at);
     /// A controller granted a reward of `network`.
     void RewardGranted(std::string_view network);
     /// A dispatched callback runs on the calling thread.
     void CallbackRuns();
+    /// The run ends at `now`: a reward earned more than `graceSeconds`
+    /// before and still not granted is lost.
+    void RunEnds(double now, double graceSeconds = 2);
 
     uint64_t Checks() const;
     uint64_t Violations() const;
@@ -50,10 +67,13 @@ public:
 
 private:
     void Broken(const std::string& what);
+    /// Checks an advert of a format the player may have had removed.
+    void Removed(std::string_view network, std::string_view format);
     struct Earned {
         std::string network;
         std::string placement;
         uint64_t serial = 0;
+        double at = 0;
     };
     mutable std::mutex m_mutex;
     std::deque<Earned> m_earned; // earned, not granted yet

@@ -8,6 +8,7 @@
 namespace ka {
 
 void AdSimStage::ShowBanner(Banner banner) {
+    AdInvariants::Global().BannerShown(banner.network, banner.format);
     for (Banner& b : m_banners)
         if (b.id == banner.id) {
             b = std::move(banner);
@@ -86,7 +87,7 @@ void AdSimStage::Update(double now) {
         now - m_current->shownAt >= static_cast<double>(m_current->rewardCountdown)) {
         m_current->rewardEarned = true;
         AdInvariants::Global().RewardEarned(m_current->network, m_current->placement,
-                                            m_current->serial);
+                                            m_current->serial, now);
         if (m_current->onRewardEarned) m_current->onRewardEarned();
     }
 }

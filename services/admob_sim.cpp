@@ -97,7 +97,7 @@ public:
         auto sim = m_sim.lock();
         if (!sim || m_destroyed) return;
         const std::string format = Format();
-        sim->m_requests.push_back({format, m_unit, request.extras});
+        sim->Record({format, m_unit, request.extras});
         auto collapsible = request.extras.find("collapsible");
         const bool wants = collapsible != request.extras.end() &&
                            (collapsible->second == "top" || collapsible->second == "bottom");
@@ -500,10 +500,16 @@ std::shared_ptr<BannerView> AdMobSim::CreateBannerView(const std::string& adUnit
                                            size, position);
 }
 
+void AdMobSim::Record(Request request) {
+    // The latest only: a long session must not keep one per load.
+    if (m_requests.size() >= kRequestsKept) m_requests.erase(m_requests.begin());
+    m_requests.push_back(std::move(request));
+}
+
 template <class Ad, class Impl>
 void AdMobSim::LoadFullScreen(std::string_view format, const std::string& adUnitId,
                               const AdRequest& request, LoadCallback<Ad> onLoaded) {
-    m_requests.push_back({std::string(format), adUnitId, request.extras});
+    Record({std::string(format), adUnitId, request.extras});
     const Decision d = Decide(format, false);
     const uint64_t strand = m_callbacks.NewStrand();
     std::shared_ptr<Ad> ad;

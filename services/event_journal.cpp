@@ -54,6 +54,9 @@ std::unique_ptr<EventJournal> EventJournal::Open(const std::filesystem::path& da
     }
     // Losing the last rows to a power cut is acceptable; stalling is not.
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=NORMAL");
+    // Rows are only appended: a small page cache serves, where the default
+    // would let a long session's memory grow with its journal to 2 MiB.
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA cache_size=-64");
     if (rc == SQLITE_OK) rc = Exec(db, kSchema);
     sqlite3_stmt* st = nullptr;
     if (rc == SQLITE_OK)

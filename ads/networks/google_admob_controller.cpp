@@ -388,6 +388,11 @@ void GoogleAdMobController::ShowingAdStatus() {
     Invoke("OffAdNow", 1.0f);
 }
 
+bool GoogleAdMobController::AdvertInProgress() {
+    if (!ShowingAd) return false;
+    return !(Instance && Instance->IsInvoking("OffAdNow"));
+}
+
 void GoogleAdMobController::OffAdNow() {
     ShowingAd = false;
 }
@@ -546,7 +551,12 @@ void GoogleAdMobController::ShowInterstitialAd() {
     const bool delayTimer = rv->LoadRemoteValues.DelayAds_Work.DelayTimer;
     if (delayTimer && !rv->ShowAdNow && !rv->Direct_Interstitial_Call) return;
     if (!rv->AdsPurchased) {
-        if (interstitialAd && interstitialAd->CanShowAd()) {
+        if (AdvertInProgress()) {
+            // Another advert holds the screen, such as an app-open one put
+            // up on return while this one's loading panel showed: this one
+            // gives way rather than stand over it.
+            PrintStatus("Showing Ad Thats Why Admob Interstitial Not Shown");
+        } else if (interstitialAd && interstitialAd->CanShowAd()) {
             AdEvent(GAAdAction::Show, GAAdType::Interstitial, "Interstitial");
             m_interstitial->onScreen = true;
             interstitialAd->Show();
@@ -829,6 +839,7 @@ void GoogleAdMobController::ShowAppOpenAd() {
         RequestAndLoadAppOpenAd();
         return;
     }
+    AdWatch::AppOpenShowing("AdMob");
     isShowingAppOpenAd = true;
     m_appOpen->onScreen = true;
     appOpenAd->Show();

@@ -75,6 +75,10 @@ public:
     void DestroySquareBannerAd();
     /// Clears ShowingAd one second (scaled) from now.
     void ShowingAdStatus();
+    /// Whether another advert holds the screen: the flag is set and is not
+    /// just running out its second after a close (or after a show that did
+    /// not happen).
+    static bool AdvertInProgress();
     void OffAdNow();
 
     void RequestAndLoadInterstitialAd();

@@ -303,7 +303,12 @@ void MaxMediationController::ShowInterstitial() {
     if (delayTimer && !remote->ShowAdNow && !remote->Direct_Interstitial_Call) return;
     MaxSdk* sdk = Sdk();
     if (!AdsRemoved()) {
-        if (sdk && sdk->IsInterstitialReady(InterstitialAdUnitId)) {
+        if (GoogleAdMobController::AdvertInProgress()) {
+            // Another advert holds the screen (an app-open one put up on
+            // return while the loading panel showed): this one gives way,
+            // and so does its fail-over.
+            PrintStatus("Showing Ad Thats Why MAX Interstitial Not Shown");
+        } else if (sdk && sdk->IsInterstitialReady(InterstitialAdUnitId)) {
             GoogleAdMobController::ShowingAd = true;
             const std::string placement = remote ? remote->Intersitital_PlacementName : "";
             sdk->ShowInterstitial(InterstitialAdUnitId, placement);
@@ -405,8 +410,14 @@ void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback
         // After the current frame, with the callback stored now: a later
         // request replacing it does not change what this fail-over rewards.
         ThreadDispatcher::Enqueue([reward = RewardedCallBack] {
-            if (GoogleAdMobController::Instance)
-                GoogleAdMobController::Instance->ShowRewardedAd(reward);
+            GoogleAdMobController* admob = GoogleAdMobController::Instance.Get();
+            if (!admob) return;
+            const bool ready = admob->CanShowRewardedAd();
+            admob->ShowRewardedAd(reward);
+            // Nothing to show on AdMob either: the flag this fail-over
+            // raised is let go as after a close, or no app-open advert
+            // would show again.
+            if (!ready) admob->ShowingAdStatus();
         });
         PrintStatus("MAX Rewarded Ad not ready. Showing Rewarded Fail Over");
     }
@@ -442,6 +453,13 @@ void MaxMediationController::Show_MAX_AppOpenAd() {
         RemoteValues* remote = Remote();
         // Removed ads and the app-open switch hold here as on AdMob.
         if (AdsRemoved() || (remote && !remote->All_AppOpen_Status)) return;
+        // An advert that started between the request and this step keeps
+        // the screen, as it does on AdMob: two full-screen adverts at once
+        // would leave one of them unclosable.
+        if (GoogleAdMobController::ShowingAd) {
+            c.PrintStatus("Showing Ad Thats Why MAX App Open Not Shown");
+            return;
+        }
         MaxSdk* sdk = Sdk();
         if (!sdk) return;
         if (!sdk->IsAppOpenAdReady(c.AppOpenAdUnitId)) {
@@ -449,6 +467,7 @@ void MaxMediationController::Show_MAX_AppOpenAd() {
             sdk->LoadAppOpenAd(c.AppOpenAdUnitId);
             return;
         }
+        AdWatch::AppOpenShowing("MAX");
         GoogleAdMobController::ShowingAd = true;
         const std::string placement = remote ? remote->AppOpen_PlacementName : "";
         sdk->ShowAppOpenAd(c.AppOpenAdUnitId, placement);

@@ -2,27 +2,26 @@
 
 namespace ka {
 namespace {
-AdWatch::GrantObserver& Grant() {
-    static AdWatch::GrantObserver observer;
-    return observer;
-}
-AdWatch::CallbackObserver& Callback() {
-    static AdWatch::CallbackObserver observer;
+AdWatch::Observer& Installed() {
+    static AdWatch::Observer observer;
     return observer;
 }
 } // namespace
 
-void AdWatch::Observe(GrantObserver onGrant, CallbackObserver onCallback) {
-    Grant() = std::move(onGrant);
-    Callback() = std::move(onCallback);
+void AdWatch::Observe(Observer observer) {
+    Installed() = std::move(observer);
 }
 
 void AdWatch::RewardGranted(std::string_view network) {
-    if (Grant()) Grant()(network);
+    if (Installed().rewardGranted) Installed().rewardGranted(network);
+}
+
+void AdWatch::AppOpenShowing(std::string_view network) {
+    if (Installed().appOpenShowing) Installed().appOpenShowing(network);
 }
 
 void AdWatch::CallbackRuns() {
-    if (Callback()) Callback()();
+    if (Installed().callbackRuns) Installed().callbackRuns();
 }
 
 } // namespace ka

@@ -19,6 +19,7 @@ protected:
         AdInvariants& c = AdInvariants::Global();
         c.Reset();
         c.showingAd = nullptr;
+        c.adsRemoved = nullptr;
         c.onReward = nullptr;
     }
     static AdSimStage::FullScreen Advert(const char* network, const char* format) {
@@ -47,15 +48,13 @@ TEST_F(AdInvariantsTest, ASecondFullScreenAdvertOfEitherNetworkIsCaught) {
 TEST_F(AdInvariantsTest, AnAppOpenAdvertWhileShowingAdIsSetIsCaught) {
     bool showing = false;
     checker.showingAd = [&] { return showing; };
+    checker.AppOpenShowing("AdMob");
+    showing = true; // claimed for it: the app-open advert's own
     AdSimStage stage;
-    ASSERT_TRUE(stage.Present(Advert("AdMob", "App Open"), 0));
-    stage.Dismiss();
-    showing = true;
-    ASSERT_TRUE(stage.Present(Advert("AdMob", "Interstitial"), 1));
-    stage.Dismiss();
-    EXPECT_EQ(checker.Violations(), 0u) << "the flag only bars app-open adverts";
+    ASSERT_TRUE(stage.Present(Advert("MAX · AppLovin", "App Open"), 0));
+    EXPECT_EQ(checker.Violations(), 0u);
 
-    stage.Present(Advert("AdMob", "App Open"), 2);
+    checker.AppOpenShowing("MAX"); // while another advert holds the flag
     EXPECT_EQ(checker.Violations(), 1u);
 }
 
@@ -95,6 +94,53 @@ TEST_F(AdInvariantsTest, ARewardWithoutAnEarnedEventIsCaughtPerNetwork) {
     EXPECT_EQ(checker.Violations(), 2u);
     checker.RewardGranted("AdMob");
     EXPECT_EQ(checker.Violations(), 2u);
+}
+
+TEST_F(AdInvariantsTest, AnAdvertOfARemovedFormatIsCaughtButARewardedOneIsWanted) {
+    bool removed = false;
+    checker.adsRemoved = [&] { return removed; };
+    AdSimStage stage;
+    stage.ShowBanner({.id = 1, .network = "AdMob", .format = "Banner"});
+    ASSERT_TRUE(stage.Present(Advert("AdMob", "Interstitial"), 0));
+    stage.Dismiss();
+    EXPECT_EQ(checker.Violations(), 0u);
+
+    removed = true;
+    ASSERT_TRUE(stage.Present(Advert("MAX · AppLovin", "Rewarded"), 1));
+    stage.Dismiss();
+    EXPECT_EQ(checker.Violations(), 0u) << "a rewarded advert is the player's own choice";
+    const char* formats[] = {"Interstitial", "App Open"};
+    for (const char* format : formats) {
+        ASSERT_TRUE(stage.Present(Advert("AdMob", format), 2));
+        stage.Dismiss();
+    }
+    stage.ShowBanner({.id = 2, .network = "MAX", .format = "Banner"});
+    stage.ShowBanner({.id = 3, .network = "AdMob", .format = "Square Banner"});
+    EXPECT_EQ(checker.Violations(), 4u);
+}
+
+TEST_F(AdInvariantsTest, AMediatedRewardIsTheMediationsAndOneNeverGrantedIsCaughtAtTheEnd) {
+    std::vector<AdInvariants::RewardRow> ledger;
+    checker.onReward = [&](const AdInvariants::RewardRow& r) { ledger.push_back(r); };
+    AdSimStage stage;
+    AdSimStage::FullScreen rewarded = Advert("MAX · AppLovin", "Rewarded");
+    rewarded.rewardCountdown = 5;
+    ASSERT_TRUE(stage.Present(rewarded, 0));
+    stage.Update(5);
+    checker.RewardGranted("MAX");
+    ASSERT_EQ(ledger.size(), 1u);
+    EXPECT_EQ(ledger[0].network, "MAX");
+    EXPECT_EQ(checker.Violations(), 0u);
+    stage.Dismiss();
+
+    ASSERT_TRUE(stage.Present(rewarded, 10));
+    stage.Update(15); // earned, and the grant not in yet
+    checker.RunEnds(16);
+    EXPECT_EQ(checker.Violations(), 0u) << "a grant on its way is not lost";
+    checker.RunEnds(30);
+    EXPECT_EQ(checker.Violations(), 1u);
+    checker.RunEnds(40);
+    EXPECT_EQ(checker.Violations(), 1u) << "said once";
 }
 
 } // namespace

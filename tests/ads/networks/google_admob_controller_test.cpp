@@ -265,6 +265,18 @@ TEST_F(GoogleAdMobControllerTest, AnInterstitialShowsPausesAndReportsThenReloads
     EXPECT_FALSE(GoogleAdMobController::ShowingAd);
 }
 
+TEST_F(GoogleAdMobControllerTest, AnInterstitialGivesWayToAnAdvertAlreadyOnScreen) {
+    StartSdk();
+    GoogleAdMobController::ShowingAd = true; // a MAX app-open advert came up meanwhile
+    admob->ShowInterstitialAd();
+    EXPECT_EQ(sim->Stage().Current(), nullptr);
+    EXPECT_EQ(ga->Count("Show Interstitial Admob Interstitial"), 0);
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd) << "the flag is the other advert's";
+    GoogleAdMobController::ShowingAd = false;
+    admob->ShowInterstitialAd();
+    ASSERT_NE(sim->Stage().Current(), nullptr) << "still loaded for the next time";
+}
+
 TEST_F(GoogleAdMobControllerTest, AnInterstitialLoadWithNeitherAdNorErrorLeavesTheSlotEmpty) {
     sim->ForceNextLoad("interstitial", AdMobSim::LoadOutcome::Empty);
     admob->RequestAndLoadInterstitialAd();

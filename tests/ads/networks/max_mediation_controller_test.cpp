@@ -2,11 +2,13 @@
 
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_banner_side.h"
+#include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "scenes/max_simulation.h"
+#include "services/ad_invariants.h"
 #include "services/consent_store.h"
 #include "services/max_sim.h"
 #include "services/simulated_consent.h"
@@ -223,6 +225,40 @@ TEST_F(MaxControllerTest, ResumeLoadsFirstShowsNextAndWaitsForAnAdvertInProgress
     EXPECT_EQ(LoadsOf("app_open"), 2);
 }
 
+TEST_F(MaxControllerTest, AnAdvertStartedBeforeTheResumeStepRunsKeepsTheScreen) {
+    AdInvariants& checker = AdInvariants::Global();
+    checker.Reset();
+    checker.showingAd = [] { return GoogleAdMobController::ShowingAd.load(); };
+    AdWatch::Observe({.rewardGranted = {},
+                      .appOpenShowing = [&](std::string_view n) { checker.AppOpenShowing(n); },
+                      .callbackRuns = {}});
+    Build();
+    auto& onPause = remote->LoadRemoteValues.AppOpen.OnPause_AppOpen;
+    onPause.AdType = "MAX";
+    onPause.AdStatus = true;
+    engine.SetApplicationPaused(false);
+    Frames(1);
+    ASSERT_TRUE(Release("max app_open load"));
+
+    // The resume finds the screen free; an interstitial claims it in the
+    // same frame, before the show step runs.
+    engine.SetApplicationPaused(false);
+    GoogleAdMobController::ShowingAd = true;
+    Frames(1);
+    EXPECT_EQ(sim->Stage().Current(), nullptr);
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd) << "the flag is the other advert's";
+
+    GoogleAdMobController::ShowingAd = false;
+    engine.SetApplicationPaused(false);
+    Frames(1);
+    ASSERT_NE(sim->Stage().Current(), nullptr);
+    EXPECT_EQ(checker.Violations(), 0u) << "its own claim of the flag is no break";
+    EXPECT_GT(checker.Checks(), 0u);
+    AdWatch::Observe({});
+    checker.showingAd = nullptr;
+    checker.Reset();
+}
+
 TEST_F(MaxControllerTest, ResumeRespectsRemovedAdsAndTheAppOpenSwitch) {
     Build();
     auto& onPause = remote->LoadRemoteValues.AppOpen.OnPause_AppOpen;
@@ -250,8 +286,25 @@ TEST_F(MaxControllerTest, RewardedFailOverShowsAdMobAfterTheFrameWithTheSameRewa
     EXPECT_FALSE(admob->RewardedCallBack) << "AdMob is asked only after the frame";
     Frames(1);
     ASSERT_TRUE(admob->RewardedCallBack);
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+    Advance(1.05f);
+    EXPECT_FALSE(GoogleAdMobController::ShowingAd)
+        << "with nothing to show on AdMob either, the flag is let go as after a close";
     admob->RewardedCallBack();
     EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(MaxControllerTest, AnInterstitialGivesWayToAnAdvertAlreadyOnScreen) {
+    Build();
+    Ready();
+    ASSERT_TRUE(Release("max interstitial load"));
+    GoogleAdMobController::ShowingAd = true; // an app-open advert came up meanwhile
+    max->ShowInterstitial();
+    EXPECT_EQ(sim->Stage().Current(), nullptr);
+    GoogleAdMobController::ShowingAd = false;
+    max->ShowInterstitial();
+    ASSERT_NE(sim->Stage().Current(), nullptr) << "it is still loaded for the next time";
+    EXPECT_EQ(sim->Stage().Current()->format, "Interstitial");
 }
 
 TEST_F(MaxControllerTest, InterstitialShowsWithItsPlacementAndClearsTheFlagASecondAfterItCloses) {
