@@ -2,9 +2,16 @@
 // Where a simulated ad network raises its callbacks: on its own worker
 // threads, a latency after the moment that causes them, as a real SDK does
 // with main-thread delivery off. Callbacks of one strand (one ad object, or
-// the SDK itself) are raised one after another on the same worker, in the
-// order they were posted; different strands may run at the same time on
+// the SDK itself) are raised one after another, in the order they were
+// posted, never two at once; different strands may run at the same time on
 // different workers.
+//
+// A strand is not tied to one thread, as an SDK's callback queue is not:
+// while a strand has callbacks handed to a worker and not yet raised, what
+// it posts next joins that worker's queue, which keeps them in order; once
+// it has none in flight, its next batch goes to the next worker in turn.
+// Over a run every strand's callbacks come from every worker, so code that
+// only works because one advert always calls back on one thread shows up.
 //
 // In manual mode nothing is raised by itself: every callback waits until a
 // test releases it, on whichever thread the test calls from.
@@ -18,6 +25,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,8 +46,9 @@ public:
         std::string what;
     };
 
-    /// `clock` gives unscaled seconds on the main thread (by default the
-    /// current engine's unscaled time).
+    /// `workers` threads raise the live callbacks (at least one). `clock`
+    /// gives unscaled seconds on the main thread (by default the current
+    /// engine's unscaled time).
     explicit AdSimCallbacks(bool manual, int workers = 3, std::function<double()> clock = {});
     /// Stops the workers; callbacks not raised by then are dropped.
     ~AdSimCallbacks();
@@ -83,10 +93,19 @@ private:
         double due = 0;
         std::function<void()> callback;
     };
+    struct Handed {
+        uint64_t strand = 0;
+        std::function<void()> callback;
+    };
     struct Worker {
         std::thread thread;
-        std::deque<std::function<void()>> queue;
+        std::deque<Handed> queue;
         std::condition_variable wake;
+    };
+    /// A strand with callbacks handed out and not yet raised.
+    struct Busy {
+        std::size_t worker = 0;
+        int inFlight = 0;
     };
     std::optional<Item> Take(uint64_t id);
     void Run(Worker& worker);
@@ -101,6 +120,8 @@ private:
     uint64_t m_nextId = 1;
     uint64_t m_nextStrand = 1;
     std::vector<std::unique_ptr<Worker>> m_workers;
+    std::map<uint64_t, Busy> m_busy;
+    std::size_t m_nextWorker = 0;
     int m_inFlight = 0;
     std::condition_variable m_idle;
     bool m_stopping = false;
