@@ -7,19 +7,24 @@
 // different workers.
 //
 // A strand is not tied to one thread, as an SDK's callback queue is not:
-// while a strand has callbacks handed to a worker and not yet raised, what
-// it posts next joins that worker's queue, which keeps them in order; once
-// it has none in flight, its next batch goes to the next worker in turn.
-// Over a run every strand's callbacks come from every worker, so code that
-// only works because one advert always calls back on one thread shows up.
+// while a strand has callbacks handed to a worker and not yet raised, the
+// next ones handed out for it join that worker's queue, behind them; once it
+// has none in flight, its next batch goes to the next worker in turn. Over a
+// run every worker raises callbacks, and an advert that calls back often does
+// so from each of them, so code that only works because one advert always
+// calls back on one thread shows up.
 //
 // In manual mode nothing is raised by itself: every callback waits until a
 // test releases it, on whichever thread the test calls from.
 //
 // Live mode is paced by the engine's unscaled time: Pump hands the due
 // callbacks to the workers at the end of a frame and WaitIdle, at the start
-// of the next, waits until they have been raised, so that a headless run is
-// the same every time while the callbacks still run on other threads.
+// of the next, waits until they have been raised. So every callback lands in
+// the frame its latency says, however slow the machine, while the callbacks
+// still run on other threads. Within that frame, callbacks of different
+// strands (and networks) reach the game's main-thread queue in whatever
+// order the threads ran them, as on a phone; the same seed therefore plays
+// the same frames of latency, not always the same byte-for-byte run.
 
 #include <condition_variable>
 #include <cstdint>

@@ -2,7 +2,11 @@
 // spread over every worker, yet one strand's run in post order and never two
 // at once, also when the next batch is handed out while the last is running.
 
+#include "platform/engine.h"
 #include "services/ad_sim_callbacks.h"
+#include "services/ad_sim_network.h"
+#include "services/admob_sim.h"
+#include "services/max_sim.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +124,59 @@ TEST(AdSimCallbacksThreadsTest, StrandsSpreadOverEveryWorkerInOrderAndOneAtATime
         all.insert(log.threads.begin(), log.threads.end());
     }
     EXPECT_EQ(all.size(), static_cast<std::size_t>(kWorkers));
+}
+
+/// Records the threads callbacks come on; any thread.
+struct ThreadSet {
+    std::mutex mutex;
+    std::set<std::thread::id> ids;
+    void Note() {
+        std::lock_guard lock(mutex);
+        ids.insert(std::this_thread::get_id());
+    }
+};
+
+TEST(AdSimCallbacksThreadsTest, EachNetworkRaisesOnAsManyThreadsAsItsSettingSays) {
+    // Eight loads due in the same frame go to eight idle workers, one each.
+    constexpr int kThreads = 8;
+    AdSimSettings settings;
+    std::string error;
+    ASSERT_TRUE(settings.Set("admob.callback_threads", "8", &error)) << error;
+    ASSERT_TRUE(settings.Set("max.callback_threads", "8", &error)) << error;
+    Engine engine;
+    AdSimSystem& system = engine.AddSystem(std::make_unique<AdSimSystem>());
+    auto admob = std::make_shared<AdMobSim>(settings.Network("admob"), system.Stage());
+    auto max = std::make_shared<MaxSim>(settings.Network("max"), MaxMediationSimSettings{}, nullptr,
+                                        system.Stage());
+    system.Add(admob);
+    system.Add(max);
+
+    ThreadSet admobThreads, maxThreads;
+    std::vector<std::shared_ptr<admob::BannerView>> views;
+    for (int i = 0; i < kThreads; ++i) {
+        views.push_back(
+            admob->CreateBannerView("u", admob::AdSize::Banner(), admob::AdPosition::Bottom));
+        admob::BannerViewEvents e;
+        e.OnBannerAdLoaded = [&admobThreads] { admobThreads.Note(); };
+        views.back()->SetEvents(e);
+        views.back()->LoadAd({});
+    }
+    MaxAdEvents maxEvents;
+    maxEvents.onAdLoaded = [&maxThreads](const std::string&, const MaxAdInfo&) {
+        maxThreads.Note();
+    };
+    max->Subscribe(MaxAdFormat::Interstitial, maxEvents);
+    for (int i = 0; i < kThreads; ++i)
+        max->LoadInterstitial("unit-" + std::to_string(i));
+    for (int f = 0; f < 60; ++f)
+        engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60); // the last frame's callbacks have been waited for
+
+    for (ThreadSet* set : {&admobThreads, &maxThreads}) {
+        std::lock_guard lock(set->mutex);
+        EXPECT_EQ(set->ids.size(), static_cast<std::size_t>(kThreads));
+        EXPECT_EQ(set->ids.count(std::this_thread::get_id()), 0u);
+    }
 }
 
 } // namespace
