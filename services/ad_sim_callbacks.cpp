@@ -66,8 +66,9 @@ void AdSimCallbacks::Pump() {
     if (m_manual) return;
     const double now = Now();
     std::lock_guard lock(m_mutex);
-    // Due ones by due time, ties in post order; a strand's callbacks keep
-    // their order on its worker.
+    // Due ones by due time, ties in post order. A strand still in flight
+    // stays on its worker, whose queue keeps its callbacks in order and
+    // apart; an idle one takes the next worker in turn.
     std::vector<Item> due;
     for (auto it = m_items.begin(); it != m_items.end();) {
         if (it->due <= now) {
@@ -80,8 +81,14 @@ void AdSimCallbacks::Pump() {
     std::stable_sort(due.begin(), due.end(),
                      [](const Item& a, const Item& b) { return a.due < b.due; });
     for (Item& item : due) {
-        Worker& w = *m_workers[item.strand % m_workers.size()];
-        w.queue.push_back(std::move(item.callback));
+        Busy& busy = m_busy[item.strand];
+        if (busy.inFlight == 0) {
+            busy.worker = m_nextWorker;
+            m_nextWorker = (m_nextWorker + 1) % m_workers.size();
+        }
+        ++busy.inFlight;
+        Worker& w = *m_workers[busy.worker];
+        w.queue.push_back({item.strand, std::move(item.callback)});
         ++m_inFlight;
         w.wake.notify_one();
     }
@@ -102,11 +109,16 @@ void AdSimCallbacks::Run(Worker& worker) {
     for (;;) {
         worker.wake.wait(lock, [&] { return m_stopping || !worker.queue.empty(); });
         if (m_stopping) return;
-        std::function<void()> callback = std::move(worker.queue.front());
+        Handed handed = std::move(worker.queue.front());
         worker.queue.pop_front();
         lock.unlock();
-        if (callback) callback();
+        if (handed.callback) handed.callback();
+        // Destroyed before the strand is released, so that what it held
+        // goes on this thread while the strand is still in flight.
+        handed.callback = nullptr;
         lock.lock();
+        if (auto it = m_busy.find(handed.strand); it != m_busy.end() && --it->second.inFlight == 0)
+            m_busy.erase(it);
         if (--m_inFlight == 0) m_idle.notify_all();
     }
 }

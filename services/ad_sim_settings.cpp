@@ -94,6 +94,13 @@ Outcome SetNetworkKey(AdNetworkSimSettings& n, std::string_view name, std::strin
         return Outcome::Ok;
     }
     if (name == "manual") return ok(ParseBool(value, n.manual));
+    if (name == "callback_threads") {
+        // More threads than this says nothing a test could not say with 64.
+        int64_t v = 0;
+        if (!ParseInt(value, v) || v < 1 || v > 64) return Outcome::Bad;
+        n.callbackThreads = static_cast<int>(v);
+        return Outcome::Ok;
+    }
     if (name == "event_latency") return ok(ParseSeconds(value, n.eventLatency));
     if (name == "paid_delay") return ok(ParseSeconds(value, n.paidDelay));
     if (name == "close_delay") return ok(ParseSeconds(value, n.closeDelay));

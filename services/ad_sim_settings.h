@@ -43,6 +43,8 @@ struct AdNetworkSimSettings {
     uint64_t seed = 1;
     /// Callbacks wait for a test to release them instead of their latency.
     bool manual = false;
+    /// Worker threads that raise the network's live callbacks (1..64).
+    int callbackThreads = 3;
     /// Seconds between a moment on screen (shown, closed) and its event.
     float eventLatency = 0.05f;
     /// Seconds from a full-screen advert appearing to its paid event.

@@ -391,7 +391,7 @@ private:
 AdMobSim::AdMobSim(AdNetworkSimSettings settings, std::shared_ptr<AdSimStage> stage)
     : m_settings(std::move(settings)),
       m_stage(stage ? std::move(stage) : std::make_shared<AdSimStage>()), m_rng(m_settings.seed),
-      m_callbacks(m_settings.manual) {
+      m_callbacks(m_settings.manual, m_settings.callbackThreads) {
     m_sdkStrand = m_callbacks.NewStrand();
 }
 

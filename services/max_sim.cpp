@@ -182,7 +182,7 @@ MaxSim::MaxSim(AdNetworkSimSettings settings, MaxMediationSimSettings mediation,
     : m_settings(std::move(settings)), m_mediation(std::move(mediation)),
       m_consent(std::move(consent)),
       m_stage(stage ? std::move(stage) : std::make_shared<AdSimStage>()), m_rng(m_settings.seed),
-      m_callbacks(m_settings.manual) {
+      m_callbacks(m_settings.manual, m_settings.callbackThreads) {
     m_sdkStrand = m_callbacks.NewStrand();
 }
 

@@ -22,6 +22,9 @@ TEST(AdSimSettingsTest, KeysSetOneFormatOrEveryFormatOfANetwork) {
     ASSERT_TRUE(s.SetAssignment("admob.seed=42", &error)) << error;
     ASSERT_TRUE(s.SetAssignment("admob.manual=true", &error)) << error;
     ASSERT_TRUE(s.SetAssignment("max.app_open.error_codes=-1009,204", &error)) << error;
+    ASSERT_TRUE(s.SetAssignment("admob.callback_threads=8", &error)) << error;
+    ASSERT_TRUE(s.SetAssignment("max.callback_threads=64", &error)) << error;
+    ASSERT_TRUE(s.SetAssignment("max.callback_threads=1", &error)) << error;
 
     const AdNetworkSimSettings& admob = s.Network("admob");
     EXPECT_DOUBLE_EQ(admob.Format("interstitial").fill, 0.25);
@@ -34,6 +37,9 @@ TEST(AdSimSettingsTest, KeysSetOneFormatOrEveryFormatOfANetwork) {
     EXPECT_EQ(admob.seed, 42u);
     EXPECT_TRUE(admob.manual);
     EXPECT_EQ(s.Network("max").Format("app_open").errorCodes, (std::vector<int>{-1009, 204}));
+    EXPECT_EQ(admob.callbackThreads, 8);
+    EXPECT_EQ(s.Network("max").callbackThreads, 1);
+    EXPECT_EQ(AdSimSettings().Network("max").callbackThreads, 3);
     EXPECT_FALSE(s.Network("max").manual) << "networks are apart";
 }
 
@@ -54,6 +60,13 @@ TEST(AdSimSettingsTest, BadKeysAndValuesAreRefusedAndChangeNothing) {
         "fill=1",
         "admob.fill",
         "admob.manual=perhaps",
+        "admob.callback_threads=0",
+        "admob.callback_threads=65",
+        "admob.callback_threads=-3",
+        "admob.callback_threads=2.5",
+        "admob.callback_threads=eight",
+        "admob.callback_threads=",
+        "admob.banner.callback_threads=4",
     };
     for (const char* bad : kBad) {
         AdSimSettings s;
@@ -62,6 +75,7 @@ TEST(AdSimSettingsTest, BadKeysAndValuesAreRefusedAndChangeNothing) {
         EXPECT_FALSE(error.empty()) << bad;
         EXPECT_DOUBLE_EQ(s.Network("admob").Format("interstitial").fill, 1.0) << bad;
         EXPECT_FLOAT_EQ(s.Network("admob").Format("banner").latency, 0.3f) << bad;
+        EXPECT_EQ(s.Network("admob").callbackThreads, 3) << bad;
     }
 }
 
@@ -69,7 +83,7 @@ TEST(AdSimSettingsTest, AFileOfNestedObjectsIsReadWhollyOrNotAtAll) {
     test::TempDir dir;
     {
         std::ofstream(dir / "good.json")
-            << R"({"admob": {"seed": 7, "close_delay": 1, "banner": {"fill": 0.5,
+            << R"({"admob": {"seed": 7, "close_delay": 1, "callback_threads": 8, "banner": {"fill": 0.5,
                   "error_codes": [3, 2]}, "rewarded": {"currency": "GBP"}}})";
         std::ofstream(dir / "bad.json") << R"({"admob": {"seed": 9, "banner": {"fill": 2}}})";
         std::ofstream(dir / "broken.json") << "{\"admob\": ";
@@ -79,6 +93,7 @@ TEST(AdSimSettingsTest, AFileOfNestedObjectsIsReadWhollyOrNotAtAll) {
     ASSERT_TRUE(s.LoadFile(dir / "good.json", &error)) << error;
     EXPECT_EQ(s.Network("admob").seed, 7u);
     EXPECT_FLOAT_EQ(s.Network("admob").closeDelay, 1.0f);
+    EXPECT_EQ(s.Network("admob").callbackThreads, 8);
     EXPECT_DOUBLE_EQ(s.Network("admob").Format("banner").fill, 0.5);
     EXPECT_EQ(s.Network("admob").Format("banner").errorCodes, (std::vector<int>{3, 2}));
     EXPECT_EQ(s.Network("admob").Format("rewarded").currency, "GBP");
