@@ -95,9 +95,10 @@ bool ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::stri
     return true;
 }
 
-/// Replaces the cache in one step, so a reader never sees half a file.
-void WriteCache(const std::filesystem::path& dir, const std::string& text) {
-    if (dir.empty()) return;
+/// Replaces the cache in one step, so a reader never sees half a file; why
+/// it could not, or empty.
+std::string WriteCache(const std::filesystem::path& dir, const std::string& text) {
+    if (dir.empty()) return {};
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const auto file = dir / DesktopRemoteConfig::kCacheFileName;
@@ -105,13 +106,11 @@ void WriteCache(const std::filesystem::path& dir, const std::string& text) {
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << text;
-        if (!out) {
-            Log::Warning("remote-config", "cannot write the cache " + temp.string());
-            return;
-        }
+        if (!out) return "cannot write the cache " + temp.string();
     }
     std::filesystem::rename(temp, file, ec);
-    if (ec) Log::Warning("remote-config", "cannot keep the cache: " + ec.message());
+    if (ec) return "cannot keep the cache: " + ec.message();
+    return {};
 }
 
 } // namespace
@@ -150,6 +149,16 @@ bool DesktopRemoteConfig::ParseAppConfig(std::string_view text, AppConfig& out,
         error = "the configuration is not a JSON object";
         return false;
     }
+    // The document itself is read by whoever uses it, against its own
+    // schema; but a document that is not even JSON is garbage as much as
+    // an answer that is not, and must not replace (or be cached over) the
+    // last good one.
+    if (const auto document = parsed.find(kDocumentKey);
+        document != parsed.end() && document->is_string() &&
+        !nlohmann::json::accept(document->get_ref<const std::string&>())) {
+        error = std::string("the configuration's \"") + kDocumentKey + "\" is not valid JSON";
+        return false;
+    }
     AppConfig config;
     for (auto it = parsed.begin(); it != parsed.end(); ++it)
         config.Set(it.key(), it->is_string() ? it->get<std::string>() : it->dump());
@@ -160,7 +169,7 @@ bool DesktopRemoteConfig::ParseAppConfig(std::string_view text, AppConfig& out,
 DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch(const DesktopRemoteConfigOptions& o) {
     Outcome out;
     if (o.source.empty()) {
-        out.config.Set("RemoteJsonValues", o.builtInDocument);
+        out.config.Set(kDocumentKey, o.builtInDocument);
         out.response = {ConfigResponse::Origin::Default, "built-in"};
         return out;
     }
@@ -168,11 +177,11 @@ DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch(const DesktopRemoteConfi
     const bool got =
         IsUrl(o.source) ? Download(o, text, why) : ReadFile(o.source, o.maxBytes, text, why);
     if (got && ParseAppConfig(text, out.config, why)) {
-        WriteCache(o.cacheDirectory, text);
+        out.warning = WriteCache(o.cacheDirectory, text);
         out.response = {ConfigResponse::Origin::Remote, o.source};
         return out;
     }
-    Log::Warning("remote-config", o.source + ": " + why);
+    out.warning = o.source + ": " + why;
     std::string cached, cacheWhy;
     const auto cacheFile = o.cacheDirectory / kCacheFileName;
     if (!o.cacheDirectory.empty() && std::filesystem::exists(cacheFile) &&
@@ -181,7 +190,9 @@ DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch(const DesktopRemoteConfi
         out.response = {ConfigResponse::Origin::Cached, cacheFile.string()};
         return out;
     }
-    out.error = o.source + ": " + why + ", and no cached configuration";
+    out.error = o.source + ": " + why +
+                (cacheWhy.empty() ? ", and no cached configuration"
+                                  : ", and the cached configuration is unusable: " + cacheWhy);
     return out;
 }
 
@@ -190,6 +201,7 @@ ServiceTask DesktopRemoteConfig::FetchConfigs(const UserAttributes&, const AppAt
     std::weak_ptr<Core> core = m_core;
     auto finish = [this, core, task](Outcome outcome) {
         // On the main thread; the service may have gone meanwhile.
+        if (!outcome.warning.empty()) Log::Warning("remote-config", outcome.warning);
         std::shared_ptr<Core> alive = core.lock();
         if (!alive) {
             ServiceTask(task).Complete("the remote configuration service has closed");
@@ -197,6 +209,10 @@ ServiceTask DesktopRemoteConfig::FetchConfigs(const UserAttributes&, const AppAt
         }
         Finish(task, std::move(outcome));
     };
+    // Detached: a source that never answers must not hold the game's exit.
+    // The worker touches only what it owns and the poster's queue (which
+    // outlives the process's statics), never the log, so a fetch that ends
+    // while the process exits has nothing torn down under it.
     std::thread([options = m_options, post = m_post, finish]() mutable {
         Outcome outcome = Fetch(options);
         post([finish, outcome = std::move(outcome)]() mutable { finish(std::move(outcome)); });

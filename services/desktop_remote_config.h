@@ -36,6 +36,8 @@ public:
     /// Hands a closure to the main thread (the main-thread dispatcher).
     using Post = std::function<void(std::function<void()>)>;
     static constexpr const char* kCacheFileName = "remote_config_cache.json";
+    /// The key of the app configuration that holds the ad document.
+    static constexpr const char* kDocumentKey = "RemoteJsonValues";
 
     /// A fetch still in flight when the service goes ends on its own, within
     /// its timeouts, and its result is dropped.
@@ -51,12 +53,16 @@ public:
     const AppConfig& AppConfiguration() const override { return m_core->config; }
 
     /// Parses an app configuration object; false (with `error`) for
-    /// anything but a JSON object.
+    /// anything but a JSON object, or for one whose document (a string
+    /// under kDocumentKey) is not JSON.
     static bool ParseAppConfig(std::string_view text, AppConfig& out, std::string& error);
 
     /// What one fetch got, worked out on the worker thread.
     struct Outcome {
         std::string error; ///< empty on success
+        /// Why the source gave nothing usable (the cache may have stood
+        /// in); logged on the main thread.
+        std::string warning;
         AppConfig config;
         ConfigResponse response;
     };

@@ -21,7 +21,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <string>
 
 namespace ka {
 namespace {
@@ -79,6 +81,10 @@ protected:
     void WriteCache(const std::string& text) {
         std::ofstream(data / DesktopRemoteConfig::kCacheFileName) << text;
     }
+    std::string CacheText() {
+        std::ifstream in(data / DesktopRemoteConfig::kCacheFileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 };
 
 TEST_F(RemoteConfigSource, ALocalServerAnswersAndItsConfigurationIsCached) {
@@ -116,6 +122,7 @@ TEST_F(RemoteConfigSource, NoAnswerGarbageTooMuchOrAnErrorFallBackToTheCacheOrFa
         {"garbage", 200, "<html>sign in to the hotel wifi</html>", false},
         {"not an object", 200, "[1,2]", false},
         {"server error", 500, "{}", false},
+        {"a document that is not JSON", 200, R"({"RemoteJsonValues":"not json at all"})", false},
         {"too large", 200, "{\"RemoteJsonValues\":\"" + std::string(4000, ' ') + "\"}", false,
          1000},
     };
@@ -130,12 +137,14 @@ TEST_F(RemoteConfigSource, NoAnswerGarbageTooMuchOrAnErrorFallBackToTheCacheOrFa
         EXPECT_TRUE(task.Failed()) << c.what;
         EXPECT_EQ(none.calls, 0) << c.what;
 
-        WriteCache(R"({"RemoteJsonValues":"{\"cached\":true}"})");
+        const std::string good = R"({"RemoteJsonValues":"{\"cached\":true}"})";
+        WriteCache(good);
         const Heard cached = Fetch(*service, &task);
         EXPECT_FALSE(task.Failed()) << c.what << ": " << task.Error();
         EXPECT_EQ(cached.origin, Origin::Cached) << c.what;
         EXPECT_EQ(service->AppConfiguration().GetJson("RemoteJsonValues", "{}"),
                   R"({"cached":true})");
+        EXPECT_EQ(CacheText(), good) << c.what << ": the cache is kept as it was";
         server.Set(200, "{}", false); // let a silent handler go
     }
 }
@@ -274,7 +283,7 @@ TEST_F(OrchestratorOverHttp, ADamagedCacheWithTheSourceDownLeavesTheBuiltInDocum
     const std::string good =
         R"({"RemoteJsonValues":"{\"Other_Varibles\":{\"Available_RAM_Threshold\":333}}"})";
     const std::string damaged[] = {good.substr(0, good.size() / 2), std::string("\0\xff\x01{", 4),
-                                   ""};
+                                   "", R"({"RemoteJsonValues":"{\"Other_Varibles\":{"})"};
     for (const std::string& cache : damaged) {
         WriteCache(cache);
         Create(Options(test::FaultyHttpServer::DownUrl()));
@@ -293,6 +302,20 @@ TEST_F(OrchestratorOverHttp, ADocumentThatIsNotJsonLeavesTheLastGoodRecords) {
     AwaitApplied();
     EXPECT_EQ(remote->LoadRemoteValues.RateUs_Panel.ShowAfterLevel, 5);
     EXPECT_FLOAT_EQ(ram->No_Ads_Threshold, 200);
+    EXPECT_FALSE(std::filesystem::exists(data / DesktopRemoteConfig::kCacheFileName))
+        << "refused, so not cached";
+    Destroy(remote->GetGameObject());
+    engine.Step(1.0f / 60);
+
+    // With a last good document cached, that one stands, and stays for the
+    // next start.
+    const std::string good =
+        R"({"RemoteJsonValues":"{\"Other_Varibles\":{\"Available_RAM_Threshold\":333}}"})";
+    WriteCache(good);
+    Create(Options(server.Url()));
+    AwaitApplied();
+    EXPECT_FLOAT_EQ(ram->No_Ads_Threshold, 333);
+    EXPECT_EQ(CacheText(), good);
 }
 
 } // namespace

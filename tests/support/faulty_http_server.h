@@ -38,6 +38,9 @@ public:
         m_thread.join();
         close(m_listen);
     }
+    /// Requests read so far (each then misbehaved to).
+    std::atomic<int> requests{0};
+
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/config"; }
     /// An address where nothing listens: a port that was free a moment ago.
     static std::string DownUrl() {
@@ -59,7 +62,10 @@ private:
             if (poll(&p, 1, 20) <= 0) continue;
             const int c = accept(m_listen, nullptr, nullptr);
             if (c < 0) continue;
-            if (ReadRequest(c)) Misbehave(c);
+            if (ReadRequest(c)) {
+                ++requests;
+                Misbehave(c);
+            }
             close(c);
         }
     }
