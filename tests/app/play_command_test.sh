@@ -96,5 +96,15 @@ if chattr +i "$ro" 2>/dev/null; then
   chattr -i "$ro"
 fi
 
+# Leaving for the background several times: a moment that falls while the
+# app is away is part of that absence.
+"$bin" play --headless --levels 3 --data-dir "$work/away" --debug-logs \
+  --background-at 15 --background-at 8 --background-at 8.5 --background-for 2 \
+  >/dev/null 2>"$work/err" || fail "backgrounded run failed"
+[ "$(grep -c 'App State is Background' "$work/err")" -eq 2 ] ||
+  fail "not away exactly twice: $(grep 'App State' "$work/err")"
+[ "$(grep -c 'App State is Foreground' "$work/err")" -eq 2 ] ||
+  fail "not back exactly twice: $(grep 'App State' "$work/err")"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "play command: all checks passed"
