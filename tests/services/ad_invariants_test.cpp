@@ -30,6 +30,13 @@ protected:
         a.closeDelay = 0;
         return a;
     }
+    static AdSimStage::Banner Banner(uint64_t id, const char* network, const char* format) {
+        AdSimStage::Banner b;
+        b.id = id;
+        b.network = network;
+        b.format = format;
+        return b;
+    }
     AdInvariants& checker = AdInvariants::Global();
 };
 
@@ -100,7 +107,7 @@ TEST_F(AdInvariantsTest, AnAdvertOfARemovedFormatIsCaughtButARewardedOneIsWanted
     bool removed = false;
     checker.adsRemoved = [&] { return removed; };
     AdSimStage stage;
-    stage.ShowBanner({.id = 1, .network = "AdMob", .format = "Banner"});
+    stage.ShowBanner(Banner(1, "AdMob", "Banner"));
     ASSERT_TRUE(stage.Present(Advert("AdMob", "Interstitial"), 0));
     stage.Dismiss();
     EXPECT_EQ(checker.Violations(), 0u);
@@ -114,8 +121,8 @@ TEST_F(AdInvariantsTest, AnAdvertOfARemovedFormatIsCaughtButARewardedOneIsWanted
         ASSERT_TRUE(stage.Present(Advert("AdMob", format), 2));
         stage.Dismiss();
     }
-    stage.ShowBanner({.id = 2, .network = "MAX", .format = "Banner"});
-    stage.ShowBanner({.id = 3, .network = "AdMob", .format = "Square Banner"});
+    stage.ShowBanner(Banner(2, "MAX", "Banner"));
+    stage.ShowBanner(Banner(3, "AdMob", "Square Banner"));
     EXPECT_EQ(checker.Violations(), 4u);
 }
 
