@@ -15,10 +15,7 @@ AdInvariants& AdInvariants::Global() {
 }
 
 void AdInvariants::Broken(const std::string& what) {
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_violations;
-    }
+    ++m_violations;
     // Said whether or not the ad layer's log is switched on.
     const std::string line = "ads invariant broken: " + what;
     Log::Error("ads", line);
@@ -27,10 +24,7 @@ void AdInvariants::Broken(const std::string& what) {
 
 void AdInvariants::FullScreenPresented(std::string_view network, std::string_view format,
                                        bool anotherUp) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_checks += 2;
-    }
+    ++m_checks;
     if (anotherUp)
         Broken("a " + std::string(network) + " " + std::string(format) +
                " advert was put up while another full-screen advert was on screen");
@@ -38,10 +32,7 @@ void AdInvariants::FullScreenPresented(std::string_view network, std::string_vie
 }
 
 void AdInvariants::AppOpenShowing(std::string_view network) {
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_checks;
-    }
+    ++m_checks;
     // Read before the controller sets the flag for this advert: set now, it
     // belongs to another one.
     if (showingAd && showingAd())
@@ -49,14 +40,11 @@ void AdInvariants::AppOpenShowing(std::string_view network) {
 }
 
 void AdInvariants::BannerShown(std::string_view network, std::string_view format) {
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_checks;
-    }
     Removed(network, format);
 }
 
 void AdInvariants::Removed(std::string_view network, std::string_view format) {
+    ++m_checks;
     if (adsRemoved && adsRemoved())
         Broken("a " + std::string(network) + " " + std::string(format) +
                " advert was put up while the player has the adverts removed");
@@ -71,10 +59,10 @@ void AdInvariants::RewardEarned(std::string_view network, std::string_view place
 }
 
 void AdInvariants::RewardGranted(std::string_view network) {
+    ++m_checks;
     RewardRow row;
     {
         std::lock_guard lock(m_mutex);
-        ++m_checks;
         auto it = std::find_if(m_earned.begin(), m_earned.end(),
                                [&](const Earned& e) { return e.network == network; });
         if (it != m_earned.end()) {
@@ -90,18 +78,15 @@ void AdInvariants::RewardGranted(std::string_view network) {
 }
 
 void AdInvariants::CallbackRuns() {
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_checks;
-    }
+    ++m_checks;
     if (!IsMainThread()) Broken("a dispatched ad callback ran off the main thread");
 }
 
 void AdInvariants::RunEnds(double now, double graceSeconds) {
+    ++m_checks;
     std::vector<Earned> lost;
     {
         std::lock_guard lock(m_mutex);
-        ++m_checks;
         for (auto it = m_earned.begin(); it != m_earned.end();) {
             if (it->at + graceSeconds < now) {
                 lost.push_back(std::move(*it));
@@ -116,12 +101,10 @@ void AdInvariants::RunEnds(double now, double graceSeconds) {
 }
 
 uint64_t AdInvariants::Checks() const {
-    std::lock_guard lock(m_mutex);
     return m_checks;
 }
 
 uint64_t AdInvariants::Violations() const {
-    std::lock_guard lock(m_mutex);
     return m_violations;
 }
 

@@ -8,6 +8,7 @@
 // broken rule logs one error line and is counted; a bot run then ends with
 // a failing exit code.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -75,10 +76,10 @@ private:
         uint64_t serial = 0;
         double at = 0;
     };
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;          // guards m_earned
     std::deque<Earned> m_earned; // earned, not granted yet
-    uint64_t m_checks = 0;
-    uint64_t m_violations = 0;
+    std::atomic<uint64_t> m_checks{0};
+    std::atomic<uint64_t> m_violations{0};
 };
 
 } // namespace ka
