@@ -38,14 +38,17 @@ bool OnScreen(const Vector3& p) {
            p.y < static_cast<float>(Screen::Height());
 }
 
-/// Whether a punch type is reached and still locked.
+/// Whether punch `i` is reached by the level and still locked, by a
+/// screen's own list of required levels.
+bool InReach(const DataManager& data, const std::vector<int32_t>& requiredLevNo, std::size_t i) {
+    return !data.GetPunchUnlocked(static_cast<int>(i)) && data.currentLevelNo >= requiredLevNo[i];
+}
+
 bool SomePunchInReach(const UIManager& ui) {
     const DataManager* data = DataManager::Instance.Get();
     if (!data) return false;
     for (std::size_t i = 0; i < ui.RequiredLevNo.size(); ++i)
-        if (!data->GetPunchUnlocked(static_cast<int>(i)) &&
-            data->currentLevelNo >= ui.RequiredLevNo[i])
-            return true;
+        if (InReach(*data, ui.RequiredLevNo, i)) return true;
     return false;
 }
 
@@ -134,15 +137,13 @@ void PunchBot::ChooseOnList(PunchSelection& list) {
     DataManager* data = DataManager::Instance.Get();
     if (!data) return;
     bool reachable = false;
-    for (int i = 0; i < static_cast<int>(list.RequiredLevNo.size()); ++i) {
-        if (data->GetPunchUnlocked(i) || data->currentLevelNo < list.RequiredLevNo[i]) continue;
+    for (std::size_t i = 0; i < list.RequiredLevNo.size(); ++i) {
+        if (!InReach(*data, list.RequiredLevNo, i)) continue;
         reachable = true;
         // Drawn once per punch, and only when asked, so that a bot that
         // watches no videos makes the same choices as before.
         const uint32_t bit = 1u << i;
-        if (watchVideos <= 0 || (m_videosAsked & bit) ||
-            i >= static_cast<int>(list.PunchBtn.size()))
-            continue;
+        if (watchVideos <= 0 || (m_videosAsked & bit) || i >= list.PunchBtn.size()) continue;
         m_videosAsked |= bit;
         if (std::uniform_real_distribution<float>(0, 1)(m_rng) < watchVideos && list.PunchBtn[i] &&
             TapWidget(&list.PunchBtn[i]->GetGameObject()))
