@@ -1,6 +1,7 @@
 #include "services/admob_sim.h"
 
 #include "platform/engine.h"
+#include "runtime/bounded_record.h"
 
 namespace ka {
 
@@ -97,7 +98,8 @@ public:
         auto sim = m_sim.lock();
         if (!sim || m_destroyed) return;
         const std::string format = Format();
-        sim->Record({format, m_unit, request.extras});
+        AppendBounded(sim->m_requests, AdMobSim::Request{format, m_unit, request.extras},
+                      AdMobSim::kMaxRecorded);
         auto collapsible = request.extras.find("collapsible");
         const bool wants = collapsible != request.extras.end() &&
                            (collapsible->second == "top" || collapsible->second == "bottom");
@@ -500,16 +502,10 @@ std::shared_ptr<BannerView> AdMobSim::CreateBannerView(const std::string& adUnit
                                            size, position);
 }
 
-void AdMobSim::Record(Request request) {
-    // The latest only: a long session must not keep one per load.
-    if (m_requests.size() >= kRequestsKept) m_requests.erase(m_requests.begin());
-    m_requests.push_back(std::move(request));
-}
-
 template <class Ad, class Impl>
 void AdMobSim::LoadFullScreen(std::string_view format, const std::string& adUnitId,
                               const AdRequest& request, LoadCallback<Ad> onLoaded) {
-    Record({std::string(format), adUnitId, request.extras});
+    AppendBounded(m_requests, Request{std::string(format), adUnitId, request.extras}, kMaxRecorded);
     const Decision d = Decide(format, false);
     const uint64_t strand = m_callbacks.NewStrand();
     std::shared_ptr<Ad> ad;

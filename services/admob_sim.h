@@ -81,9 +81,9 @@ public:
         std::string adUnitId;
         std::map<std::string, std::string> extras;
     };
-    /// The latest requests (up to `kRequestsKept`), oldest first.
+    /// The latest requests, oldest first; bounded, so a long run does not grow.
     const std::vector<Request>& Requests() const { return m_requests; }
-    static constexpr std::size_t kRequestsKept = 256;
+    static constexpr std::size_t kMaxRecorded = 256;
 
 private:
     friend class SimBannerView;
@@ -113,7 +113,6 @@ private:
     admob::RequestConfiguration m_requestConfig;
     bool m_iosPause = false;
     std::atomic<bool> m_onMainThread{false};
-    void Record(Request request);
     std::vector<Request> m_requests;
 
     std::mutex m_mutex; // guards what follows

@@ -1,6 +1,7 @@
 #include "services/desktop_android_host.h"
 
 #include "platform/log.h"
+#include "runtime/bounded_record.h"
 
 #include <cctype>
 #include <fstream>
@@ -188,8 +189,7 @@ JavaValue DesktopAndroidHost::AdvertisingId(std::span<const JavaValue> args) {
 }
 
 void DesktopAndroidHost::Record(VibratorCall call) {
-    if (m_vibratorCalls.size() >= kMaxRecorded) m_vibratorCalls.erase(m_vibratorCalls.begin());
-    m_vibratorCalls.push_back(std::move(call));
+    AppendBounded(m_vibratorCalls, std::move(call), kMaxRecorded);
     if (m_listener) m_listener(m_vibratorCalls.back());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "runtime/bounded_record.h"
 #include "services/consent_store.h"
 
 #include <charconv>
@@ -281,12 +282,6 @@ void MaxSim::SubscribeImpressionRevenue(MaxImpressionListener listener) {
     m_impressionListeners.push_back(std::move(listener));
 }
 
-void MaxSim::RecordLoad(std::string load) {
-    // The latest only: a long session must not keep one per load.
-    if (m_loads.size() >= kLoadsKept) m_loads.erase(m_loads.begin());
-    m_loads.push_back(std::move(load));
-}
-
 std::vector<std::string> MaxSim::Loads() const {
     std::lock_guard lock(m_mutex);
     return m_loads;
@@ -367,7 +362,7 @@ void MaxSim::LoadView(const std::shared_ptr<AdView>& view) {
     d.info.adFormat = FormatLabel(format);
     {
         std::lock_guard lock(m_mutex);
-        RecordLoad(std::string(FormatKey(format)) + " " + view->unit);
+        AppendBounded(m_loads, std::string(FormatKey(format)) + " " + view->unit, kMaxRecorded);
     }
     std::weak_ptr<MaxSim> weak = weak_from_this();
     PostEvent(view->strand, format, "load", m_settings.Format(FormatKey(format)).latency,
@@ -533,7 +528,7 @@ void MaxSim::LoadFullScreen(MaxAdFormat format, const std::string& adUnitId) {
     d.info.adFormat = FormatLabel(format);
     {
         std::lock_guard lock(m_mutex);
-        RecordLoad(std::string(FormatKey(format)) + " " + adUnitId);
+        AppendBounded(m_loads, std::string(FormatKey(format)) + " " + adUnitId, kMaxRecorded);
     }
     std::weak_ptr<MaxSim> weak = weak_from_this();
     PostEvent(m_callbacks.NewStrand(), format, "load", m_settings.Format(FormatKey(format)).latency,

@@ -122,10 +122,10 @@ public:
     void SetConsentListener(std::function<void(bool)> listener) {
         m_consentListener = std::move(listener);
     }
-    /// The latest loads asked for (up to `kLoadsKept`), oldest first, as
-    /// "format unit" ("interstitial 9e8d...").
+    /// The latest loads asked for, oldest first, as "format unit"
+    /// ("interstitial 9e8d..."); bounded, so a long run does not grow.
     std::vector<std::string> Loads() const;
-    static constexpr std::size_t kLoadsKept = 256;
+    static constexpr std::size_t kMaxRecorded = 256;
     /// A banner or MREC of `adUnitId`: created, shown, its position and extras.
     struct ViewState {
         bool created = false;
@@ -179,7 +179,6 @@ private:
     mutable std::mutex m_mutex; // guards what follows
     std::vector<std::string> m_testDevices;
     std::vector<bool> m_consentCalls;
-    void RecordLoad(std::string load); // m_mutex held
     std::vector<std::string> m_loads;
     std::map<MaxAdFormat, std::vector<MaxAdEvents>> m_events;
     std::vector<MaxImpressionListener> m_impressionListeners;

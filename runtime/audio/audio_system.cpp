@@ -5,6 +5,7 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "runtime/bounded_record.h"
 #include "runtime/engine_core.h"
 
 #include <SDL.h>
@@ -63,8 +64,7 @@ void AudioSystem::StartVoice(const AudioSource& source, const AudioClipPtr& clip
     rec.gain = v.volume * v.mixGain;
     rec.time = Time::UnscaledTime();
     rec.oneShot = oneShot;
-    m_played.push_back(std::move(rec));
-    if (m_played.size() > kMaxRecorded) m_played.pop_front();
+    AppendBounded(m_played, std::move(rec), kMaxRecorded);
 
     std::lock_guard lock(m_mutex);
     if (m_voices.size() >= kMaxVoices) {
