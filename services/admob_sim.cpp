@@ -79,6 +79,39 @@ bool IsMediumRectangle(const AdSize& size) {
     return size == AdSize::MediumRectangle();
 }
 
+/// What one impression of a format pays.
+AdValue PaidValue(const AdFormatSimSettings& f) {
+    AdValue value;
+    value.valueMicros = f.paidMicros;
+    value.currencyCode = f.currency;
+    value.precision = AdValue::Precision::Precise;
+    return value;
+}
+
+/// An ad object's handlers: set by the game, raised from the network's
+/// workers, each raise calling a copy taken under the lock, so that a
+/// handler may set new handlers.
+template <class Events> class SimEvents {
+public:
+    void Set(Events events) {
+        std::lock_guard lock(m_mutex);
+        m_events = std::move(events);
+    }
+    template <class... Args, class... Given>
+    void Fire(std::function<void(Args...)> Events::*event, const Given&... args) {
+        std::function<void(Args...)> handler;
+        {
+            std::lock_guard lock(m_mutex);
+            handler = m_events.*event;
+        }
+        if (handler) handler(args...);
+    }
+
+private:
+    std::mutex m_mutex;
+    Events m_events;
+};
+
 } // namespace
 
 /// A banner view of the simulation.
@@ -89,10 +122,7 @@ public:
         : m_sim(std::move(sim)), m_strand(strand), m_unit(std::move(unit)), m_size(size),
           m_position(position) {}
 
-    void SetEvents(BannerViewEvents events) override {
-        std::lock_guard lock(m_mutex);
-        m_events = std::move(events);
-    }
+    void SetEvents(BannerViewEvents events) override { m_events.Set(std::move(events)); }
 
     void LoadAd(const AdRequest& request) override {
         auto sim = m_sim.lock();
@@ -140,13 +170,7 @@ public:
 
     template <class... Args, class... Given>
     void Fire(std::function<void(Args...)> BannerViewEvents::*event, const Given&... args) {
-        if (m_destroyed) return;
-        std::function<void(Args...)> handler;
-        {
-            std::lock_guard lock(m_mutex);
-            handler = m_events.*event;
-        }
-        if (handler) handler(args...);
+        if (!m_destroyed) m_events.Fire(event, args...);
     }
 
 private:
@@ -177,11 +201,7 @@ private:
             });
         };
         sim->Stage().ShowBanner(std::move(b));
-        const AdFormatSimSettings& f = settings.Format(format);
-        AdValue value;
-        value.valueMicros = f.paidMicros;
-        value.currencyCode = f.currency;
-        value.precision = AdValue::Precision::Precise;
+        const AdValue value = PaidValue(settings.Format(format));
         sim->m_callbacks.Post(m_strand, format + " impression", settings.eventLatency, [s, self] {
             s->Raise([self] {
                 if (auto v = self.lock()) v->Fire(&BannerViewEvents::OnAdImpressionRecorded);
@@ -201,8 +221,7 @@ private:
     const AdPosition m_position;
     std::atomic<bool> m_destroyed{false};
     std::atomic<bool> m_collapsible{false};
-    std::mutex m_mutex;
-    BannerViewEvents m_events;
+    SimEvents<BannerViewEvents> m_events;
 };
 
 /// What the three full-screen adverts of the simulation share.
@@ -211,10 +230,7 @@ public:
     SimFullScreenCore(std::weak_ptr<AdMobSim> sim, uint64_t strand, std::string format)
         : m_sim(std::move(sim)), m_strand(strand), m_format(std::move(format)) {}
 
-    void SetEvents(FullScreenContentEvents events) {
-        std::lock_guard lock(m_mutex);
-        m_events = std::move(events);
-    }
+    void SetEvents(FullScreenContentEvents events) { m_events.Set(std::move(events)); }
     bool CanShowAd() const { return !m_destroyed && !m_shown; }
 
     void Destroy() {
@@ -287,10 +303,7 @@ public:
         m_onStage = true;
         Post("opened", &FullScreenContentEvents::OnAdFullScreenContentOpened);
         Post("impression", &FullScreenContentEvents::OnAdImpressionRecorded);
-        AdValue value;
-        value.valueMicros = f.paidMicros;
-        value.currencyCode = f.currency;
-        value.precision = AdValue::Precision::Precise;
+        const AdValue value = PaidValue(f);
         sim->m_callbacks.Post(m_strand, m_format + " paid", settings.paidDelay, [s, self, value] {
             s->Raise([self, value] {
                 if (auto c = self.lock()) c->Fire(&FullScreenContentEvents::OnAdPaid, value);
@@ -300,13 +313,7 @@ public:
 
     template <class... Args, class... Given>
     void Fire(std::function<void(Args...)> FullScreenContentEvents::*event, const Given&... args) {
-        if (m_destroyed) return;
-        std::function<void(Args...)> handler;
-        {
-            std::lock_guard lock(m_mutex);
-            handler = m_events.*event;
-        }
-        if (handler) handler(args...);
+        if (!m_destroyed) m_events.Fire(event, args...);
     }
 
 private:
@@ -342,8 +349,7 @@ private:
     std::atomic<bool> m_destroyed{false};
     std::atomic<bool> m_shown{false};
     bool m_onStage = false; // main thread
-    std::mutex m_mutex;
-    FullScreenContentEvents m_events;
+    SimEvents<FullScreenContentEvents> m_events;
 };
 
 namespace {
