@@ -1,11 +1,11 @@
 #include "ads/orchestration/ad_break_handler.h"
 
+#include "ads/orchestration/panel_countdown.h"
 #include "ads/orchestration/remote_values.h"
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace ka {
@@ -41,11 +41,8 @@ void AdBreakHandler::Update() {
     currentTime += dt;
     if (Text* label = TimerCountNumber.Get())
         label->text = std::to_string(WholeSeconds(timeToComplete) - WholeSeconds(currentTime));
-    if (UIImage* bar = FillerImage.Get()) {
-        const float drained = timeToComplete > 0 ? dt / timeToComplete : 1.0f;
-        bar->fillAmount = std::max(0.0f, bar->fillAmount - drained);
-    }
-    if (currentTime >= timeToComplete || std::isnan(timeToComplete)) {
+    DrainCountdownBar(FillerImage.Get(), dt, timeToComplete);
+    if (CountdownOver(currentTime, timeToComplete)) {
         showAd = false;
         currentTime = 0;
         if (RemoteValues* remote = RemoteValues::Instance.Get())

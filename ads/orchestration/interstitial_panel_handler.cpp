@@ -1,10 +1,8 @@
 #include "ads/orchestration/interstitial_panel_handler.h"
 
+#include "ads/orchestration/panel_countdown.h"
 #include "ads/orchestration/remote_values.h"
 #include "platform/ui_image.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace ka {
 
@@ -26,13 +24,8 @@ void InterstitialPanelHandler::Update() {
     if (!timerStarted || !showAd) return;
     const float dt = Time::UnscaledDeltaTime();
     currentTime += dt;
-    if (UIImage* bar = FillerImage.Get()) {
-        // A panel of no length (or a NaN one from the document) is empty at
-        // once rather than divided by zero.
-        const float drained = timeToComplete > 0 ? dt / timeToComplete : 1.0f;
-        bar->fillAmount = std::max(0.0f, bar->fillAmount - drained);
-    }
-    if (currentTime >= timeToComplete || std::isnan(timeToComplete)) {
+    DrainCountdownBar(FillerImage.Get(), dt, timeToComplete);
+    if (CountdownOver(currentTime, timeToComplete)) {
         showAd = false;
         currentTime = 0;
         GetGameObject().SetActive(false);
