@@ -10,6 +10,7 @@
 #include "services/desktop_remote_config.h"
 #include "support/faulty_http_server.h"
 #include "support/local_http_server.h"
+#include "support/read_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +48,6 @@ constexpr const char* kBuiltInGate = "level_threshold";
 constexpr const char* kGoodGate = "placement_off";
 const std::string kGoodAnswer =
     R"({"RemoteJsonValues":"{\"Interstitial\":{\"GameOverScreen_Interstitial\":{\"AdByLevel\":false,\"AdStatus\":false}}}"})";
-
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -118,7 +114,8 @@ struct Played {
 /// The game's own settings with this test's timeouts, and no connectivity
 /// probe (a bot run does without one; nothing may leave 127.0.0.1).
 std::filesystem::path WriteSettings(const test::TempDir& dir, float readTimeoutSeconds) {
-    nlohmann::json settings = nlohmann::json::parse(ReadText(DeploymentSettings::DefaultFile()));
+    nlohmann::json settings =
+        nlohmann::json::parse(test::ReadText(DeploymentSettings::DefaultFile()));
     settings["RemoteConfig"]["connectTimeoutSeconds"] = 5;
     settings["RemoteConfig"]["readTimeoutSeconds"] = readTimeoutSeconds;
     settings["RemoteConfig"]["maxBytes"] = 1 << 20;
@@ -193,8 +190,8 @@ Played Play(const test::TempDir& home, const std::filesystem::path& data, const 
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!played.killed && WIFEXITED(status)) played.exitCode = WEXITSTATUS(status);
-    played.out = ReadText(outFile);
-    played.err = ReadText(errFile);
+    played.out = test::ReadText(outFile);
+    played.err = test::ReadText(errFile);
     return played;
 }
 
@@ -223,7 +220,7 @@ protected:
         EXPECT_EQ(gates.after, std::vector<std::string>(gates.after.size(), kGoodGate))
             << fetched.Says();
         s_goodCache =
-            new std::string(ReadText(home / "healthy" / DesktopRemoteConfig::kCacheFileName));
+            new std::string(test::ReadText(home / "healthy" / DesktopRemoteConfig::kCacheFileName));
         ASSERT_EQ(*s_goodCache, kGoodAnswer) << "the game keeps what it fetched";
     }
     static void TearDownTestSuite() {
@@ -298,7 +295,7 @@ TEST_F(GameOverABrokenSource, EachFaultLeavesTheRecordsOfTheLastGoodDocument) {
         EXPECT_EQ(gates.after, std::vector<std::string>(gates.after.size(), kGoodGate))
             << f.what << "\n"
             << run.Says();
-        EXPECT_EQ(ReadText(data / DesktopRemoteConfig::kCacheFileName), *s_goodCache)
+        EXPECT_EQ(test::ReadText(data / DesktopRemoteConfig::kCacheFileName), *s_goodCache)
             << f.what << ": the last good document is kept for the next start";
     }
 }

@@ -3,6 +3,7 @@
 
 #include "ads/orchestration/remote_values_load.h"
 #include "platform/json.h"
+#include "support/read_text.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace ka {
@@ -34,12 +34,10 @@ TEST(RemoteValuesDictionary, HoldsEveryKeyOfTheRecordTree) {
     ASSERT_GT(keys.size(), 50u);
     for (const char* name : {"remote_values_load.dict", "app_config.dict"}) {
         const auto file = std::filesystem::path(KA_SOURCE_DIR) / "fuzz" / name;
-        std::ifstream in(file);
-        ASSERT_TRUE(in) << file;
-        std::stringstream text;
-        text << in.rdbuf();
+        ASSERT_TRUE(std::ifstream(file)) << file;
+        const std::string text = test::ReadText(file);
         for (const std::string& key : keys)
-            EXPECT_NE(text.str().find("\"\\\"" + key + "\\\"\""), std::string::npos)
+            EXPECT_NE(text.find("\"\\\"" + key + "\\\"\""), std::string::npos)
                 << name << " lacks " << key;
     }
 }

@@ -1,19 +1,11 @@
 #include "services/config_check.h"
 
-#include <gtest/gtest.h>
+#include "scenes/ad_layer.h"
 
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 namespace ka {
 namespace {
-
-std::string BuiltIn() {
-    std::ifstream in(std::string(KA_SOURCE_DIR) + "/assets/ads/remote_values_default.json");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Describe(const std::vector<ConfigFinding>& findings) {
     std::string out;
@@ -23,7 +15,7 @@ std::string Describe(const std::vector<ConfigFinding>& findings) {
 }
 
 TEST(ConfigCheck, TheBuiltInDocumentAndAnEmptyOneAreClean) {
-    const std::string builtIn = BuiltIn();
+    const std::string builtIn = BuiltInRemoteDocument();
     for (const std::string& text :
          {builtIn, std::string("{}"), std::string(R"({"RemoteJsonValues":"{}","other":1})")}) {
         const auto findings = CheckConfigDocument(text, builtIn);
@@ -90,7 +82,7 @@ TEST(ConfigCheck, EachKindOfFinding) {
         {R"({"AdIds":{"MaxIds":{"MaxRewardedId":"ca-app-pub-3940256099942544/5224354917"}}})",
          S::Error, "max-id", "AdIds.MaxIds.MaxRewardedId", "16 hexadecimal digits"},
     };
-    const std::string builtIn = BuiltIn();
+    const std::string builtIn = BuiltInRemoteDocument();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
         const auto findings = CheckConfigDocument(c.document, builtIn);
@@ -107,7 +99,7 @@ TEST(ConfigCheck, EachKindOfFinding) {
 }
 
 TEST(ConfigCheck, ValidIdsAndNamesPassAndFindingsAccumulate) {
-    const std::string builtIn = BuiltIn();
+    const std::string builtIn = BuiltInRemoteDocument();
     EXPECT_TRUE(CheckConfigDocument(
                     R"({"AdIds":{"MaxIds":{"MaxBannerId":"0123456789abcDEF"}},
                         "Banner":{"GamePlay_Banner":{"AdType":"MAX","BannerPosition":"CenterRight"}},
@@ -127,13 +119,13 @@ TEST(ConfigCheck, FindingsOfAnyBytesAreStillJson) {
     // A message quotes the input; bytes that are not UTF-8 must not stop the
     // report (found by fuzzing).
     const std::string text = "{\"RemoteJsonValues\": \"{\\\"AdIds\\\": \xde'x\"}";
-    const std::string json = FindingsJson(CheckConfigDocument(text, BuiltIn()));
+    const std::string json = FindingsJson(CheckConfigDocument(text, BuiltInRemoteDocument()));
     EXPECT_EQ(json.front(), '[');
     EXPECT_NE(json.find("\"json\""), std::string::npos) << json;
 }
 
 TEST(ConfigDiff, FieldsThatDifferOnceReadOverTheBuiltInDocument) {
-    const std::string builtIn = BuiltIn();
+    const std::string builtIn = BuiltInRemoteDocument();
     std::vector<ConfigDifference> out;
     std::string error;
     // B restates a default (no difference) in app-configuration form, and

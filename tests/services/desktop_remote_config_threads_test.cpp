@@ -14,6 +14,7 @@
 #include "support/faulty_http_server.h"
 #include "support/fresh_prefs.h"
 #include "support/local_http_server.h"
+#include "support/read_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -81,10 +82,7 @@ protected:
     void WriteCache(const std::string& text) {
         std::ofstream(data / DesktopRemoteConfig::kCacheFileName) << text;
     }
-    std::string CacheText() {
-        std::ifstream in(data / DesktopRemoteConfig::kCacheFileName, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string CacheText() { return test::ReadText(data / DesktopRemoteConfig::kCacheFileName); }
 };
 
 TEST_F(RemoteConfigSource, ALocalServerAnswersAndItsConfigurationIsCached) {
