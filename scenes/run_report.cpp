@@ -49,7 +49,7 @@ void RunReport::WatchAdverts() {
         shown && shown->serial != m_lastFullScreen) {
         m_lastFullScreen = shown->serial;
         ++m_adverts;
-        Emit("ad format=" + Token(shown->format) + " network=" + Token(shown->network) +
+        Emit("ad format=" + Token(shown->format) + " network=" + Token(shown->Label()) +
              " placement=" + Token(shown->placement));
     }
     // A banner is new when it was not on the stage at the last look; only

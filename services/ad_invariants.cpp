@@ -52,10 +52,8 @@ void AdInvariants::Removed(std::string_view network, std::string_view format) {
 
 void AdInvariants::RewardEarned(std::string_view network, std::string_view placement,
                                 uint64_t serial, double at) {
-    // "MAX · AppLovin" is MAX's reward: the mediation grants it.
-    const std::string_view mediation = network.substr(0, network.find(" · "));
     std::lock_guard lock(m_mutex);
-    m_earned.push_back({std::string(mediation), std::string(placement), serial, at});
+    m_earned.push_back({std::string(network), std::string(placement), serial, at});
 }
 
 void AdInvariants::RewardGranted(std::string_view network) {

@@ -49,8 +49,7 @@ public:
     /// A banner ("Banner", "Square Banner") is put on the screen.
     void BannerShown(std::string_view network, std::string_view format);
     /// The advert on screen earned its reward at `at` (seconds of the
-    /// stage's clock). `network` may name the mediated network after the
-    /// mediation's own ("MAX · AppLovin"); the reward is the mediation's.
+    /// stage's clock); a mediated advert's reward is the mediation's.
     void RewardEarned(std::string_view network, std::string_view placement, uint64_t serial,
                       double at);
     /// A controller granted a reward of `network`.

@@ -196,7 +196,7 @@ void AdSimOverlay::SyncFullScreen(double now) {
     m_full->SetActive(true);
     if (m_shown != ad->serial) {
         m_shown = ad->serial;
-        m_fullTitle->text = ad->network;
+        m_fullTitle->text = ad->Label();
         m_fullLine->text = ad->format;
         m_fullPlacement->text =
             ad->placement.empty() ? "Placement: (none)" : "Placement:\n" + ad->placement;

@@ -43,7 +43,7 @@ const AdSimStage::Banner* AdSimStage::FindBanner(uint64_t id) const {
 }
 
 bool AdSimStage::Present(FullScreen advert, double now) {
-    AdInvariants::Global().FullScreenPresented(advert.network, advert.format,
+    AdInvariants::Global().FullScreenPresented(advert.Label(), advert.format,
                                                m_current.has_value());
     if (m_current) return false;
     advert.shownAt = now;

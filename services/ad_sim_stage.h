@@ -39,8 +39,11 @@ public:
     };
 
     struct FullScreen {
-        std::string network; ///< "AdMob"
-        std::string format;  ///< "Interstitial", "Rewarded", "App Open"
+        std::string network; ///< "AdMob", "MAX"
+        /// The network a mediation served the advert from ("AppLovin"), or
+        /// empty.
+        std::string mediated;
+        std::string format; ///< "Interstitial", "Rewarded", "App Open"
         std::string placement;
         /// Tells one advert put up from the next.
         uint64_t serial = 0;
@@ -53,6 +56,10 @@ public:
         std::function<void()> onClose;
         std::function<void()> onRewardEarned;
         std::function<void()> onClick;
+        /// What the advert says it is from: "MAX · AppLovin", "AdMob".
+        std::string Label() const {
+            return mediated.empty() ? network : network + " · " + mediated;
+        }
     };
 
     /// Names the placement an advert is shown for; set by the scene wiring,

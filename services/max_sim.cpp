@@ -587,7 +587,8 @@ void MaxSim::ShowFullScreen(MaxAdFormat format, const std::string& adUnitId,
         return fail(MaxErrorCode::AdDisplayFailed, "The ad could not be shown.", info);
 
     AdSimStage::FullScreen screen;
-    screen.network = std::string(kNetwork) + " · " + info.networkName;
+    screen.network = kNetwork;
+    screen.mediated = info.networkName;
     screen.format = StageName(format);
     screen.placement = placement;
     screen.closeDelay = m_settings.closeDelay;

@@ -30,6 +30,12 @@ protected:
         a.closeDelay = 0;
         return a;
     }
+    /// A MAX advert, served through the mediation by AppLovin.
+    static AdSimStage::FullScreen Mediated(const char* format) {
+        AdSimStage::FullScreen a = Advert("MAX", format);
+        a.mediated = "AppLovin";
+        return a;
+    }
     static AdSimStage::Banner Banner(uint64_t id, const char* network, const char* format) {
         AdSimStage::Banner b;
         b.id = id;
@@ -58,7 +64,7 @@ TEST_F(AdInvariantsTest, AnAppOpenAdvertWhileShowingAdIsSetIsCaught) {
     checker.AppOpenShowing("AdMob");
     showing = true; // claimed for it: the app-open advert's own
     AdSimStage stage;
-    ASSERT_TRUE(stage.Present(Advert("MAX · AppLovin", "App Open"), 0));
+    ASSERT_TRUE(stage.Present(Mediated("App Open"), 0));
     EXPECT_EQ(checker.Violations(), 0u);
 
     checker.AppOpenShowing("MAX"); // while another advert holds the flag
@@ -113,7 +119,7 @@ TEST_F(AdInvariantsTest, AnAdvertOfARemovedFormatIsCaughtButARewardedOneIsWanted
     EXPECT_EQ(checker.Violations(), 0u);
 
     removed = true;
-    ASSERT_TRUE(stage.Present(Advert("MAX · AppLovin", "Rewarded"), 1));
+    ASSERT_TRUE(stage.Present(Mediated("Rewarded"), 1));
     stage.Dismiss();
     EXPECT_EQ(checker.Violations(), 0u) << "a rewarded advert is the player's own choice";
     const char* formats[] = {"Interstitial", "App Open"};
@@ -130,7 +136,7 @@ TEST_F(AdInvariantsTest, AMediatedRewardIsTheMediationsAndOneNeverGrantedIsCaugh
     std::vector<AdInvariants::RewardRow> ledger;
     checker.onReward = [&](const AdInvariants::RewardRow& r) { ledger.push_back(r); };
     AdSimStage stage;
-    AdSimStage::FullScreen rewarded = Advert("MAX · AppLovin", "Rewarded");
+    AdSimStage::FullScreen rewarded = Mediated("Rewarded");
     rewarded.rewardCountdown = 5;
     ASSERT_TRUE(stage.Present(rewarded, 0));
     stage.Update(5);
