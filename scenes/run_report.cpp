@@ -54,16 +54,17 @@ void RunReport::WatchAdverts() {
     }
     // A banner is new when it was not on the stage at the last look; only
     // those are remembered, so that a long run keeps nothing per banner.
-    std::vector<uint64_t> onStage;
+    m_bannersNow.clear();
     for (const AdSimStage::Banner& banner : stage.Banners()) {
-        onStage.push_back(banner.id);
+        m_bannersNow.push_back(banner.id);
         if (std::find(m_bannersSeen.begin(), m_bannersSeen.end(), banner.id) != m_bannersSeen.end())
             continue;
         ++m_adverts;
         Emit("ad format=" + Token(banner.format) + " network=" + Token(banner.network) +
              " placement=" + Token(BannerPlacement(banner.format)));
     }
-    m_bannersSeen = std::move(onStage);
+    // Swapped, not copied: both keep their room, and a frame allocates nothing.
+    m_bannersSeen.swap(m_bannersNow);
 }
 
 void RunReport::Awake() {

@@ -71,6 +71,7 @@ private:
     int32_t m_adverts = 0;
     uint64_t m_lastFullScreen = 0;
     std::vector<uint64_t> m_bannersSeen; // on the stage at the last look
+    std::vector<uint64_t> m_bannersNow;  // this look's, filled each frame
     int m_decisionListener = 0;
 };
 
