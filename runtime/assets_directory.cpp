@@ -6,7 +6,11 @@ namespace ka {
 
 std::filesystem::path AssetsDirectory() {
     if (const char* dir = std::getenv("KA_ASSETS_DIR"); dir && *dir) return dir;
-    return std::filesystem::path(KA_SOURCE_DIR) / "assets";
+    return SourceDirectory() / "assets";
+}
+
+std::filesystem::path SourceDirectory() {
+    return KA_SOURCE_DIR;
 }
 
 } // namespace ka

@@ -10,4 +10,9 @@ namespace ka {
 /// program was built from.
 std::filesystem::path AssetsDirectory();
 
+/// The source tree the program was built from (its tests read shipped files
+/// there). Only one translation unit knows it, so the build's location does
+/// not reach every compile and a compiler cache serves any checkout.
+std::filesystem::path SourceDirectory();
+
 } // namespace ka

@@ -3,6 +3,7 @@
 
 #include "ads/orchestration/remote_values_load.h"
 #include "platform/json.h"
+#include "runtime/assets_directory.h"
 #include "support/read_text.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ TEST(RemoteValuesDictionary, HoldsEveryKeyOfTheRecordTree) {
     CollectKeys(nlohmann::json::parse(ToJson(RemoteValuesLoad{})), keys);
     ASSERT_GT(keys.size(), 50u);
     for (const char* name : {"remote_values_load.dict", "app_config.dict"}) {
-        const auto file = std::filesystem::path(KA_SOURCE_DIR) / "fuzz" / name;
+        const auto file = ka::SourceDirectory() / "fuzz" / name;
         ASSERT_TRUE(std::ifstream(file)) << file;
         const std::string text = test::ReadText(file);
         for (const std::string& key : keys)

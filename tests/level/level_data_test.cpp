@@ -3,6 +3,7 @@
 #include "level/level_data.h"
 #include "platform/camera.h"
 #include "platform/prefab.h"
+#include "runtime/assets_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST_F(LevelDataTest, SharedSceneryShowsExactlyForLevelsWithoutTheirOwn) {
 // level could never complete, or completes with enemies standing.
 TEST(ShippedLevelsTest, EveryLevelCountsTheEnemiesItStands) {
     Engine engine;
-    const std::filesystem::path assets = std::filesystem::path(KA_SOURCE_DIR) / "assets";
+    const std::filesystem::path assets = ka::SourceDirectory() / "assets";
     for (const std::string& error : Prefabs::LoadDirectory(assets / "prefabs"))
         ADD_FAILURE() << error;
     for (const char* enemy : kEnemyTemplates)

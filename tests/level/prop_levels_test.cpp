@@ -4,6 +4,7 @@
 #include "platform/collider.h"
 #include "platform/physics.h"
 #include "platform/prefab.h"
+#include "runtime/assets_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ GameObject* FirstInTheWay(const Vector3& target) {
 // through a prop is out of the aim ray's reach until the prop is dealt with.
 TEST(PropLevelsTest, EnemiesBehindPropsAreOutOfReachUntilThePropGives) {
     Engine engine;
-    const std::filesystem::path assets = std::filesystem::path(KA_SOURCE_DIR) / "assets";
+    const std::filesystem::path assets = ka::SourceDirectory() / "assets";
     for (const std::string& error : Prefabs::LoadDirectory(assets / "prefabs"))
         ADD_FAILURE() << error;
     if (!Prefabs::Get("Enemy"))

@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 #include "platform/prefab.h"
+#include "runtime/assets_directory.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -314,7 +315,7 @@ TEST(PrefabLoaderTest, NumbersMustBeFiniteAndCountsWithinTheirBounds) {
 TEST(PrefabLoaderTest, EveryShippedTemplateLoads) {
     Engine engine;
     for (const char* folder : {"prefabs", "levels"}) {
-        const std::filesystem::path dir = std::filesystem::path(KA_SOURCE_DIR) / "assets" / folder;
+        const std::filesystem::path dir = ka::SourceDirectory() / "assets" / folder;
         if (!std::filesystem::is_directory(dir)) continue;
         // The levels stand enemies, whose templates come with the enemy work.
         if (std::string_view(folder) == "levels")
