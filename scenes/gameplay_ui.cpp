@@ -202,8 +202,8 @@ GameObject& HandHint(Transform& screen) {
 
 void SettingsPanel(Transform& canvas, SoundManager& sounds, UIManager& ui) {
     UIImage& dim = Cover("SettingPanel", canvas, Color(0, 0, 0, 0.5f));
-    UIImage& card = Shape("Card", dim.GetTransform(), {0.5f, 0.5f}, {0, 0}, {440, 420},
-                          SpriteShape::RoundedRectangle, Color::Hex(0x3d5a80));
+    UIImage& card = Shape("Card", Frame("Frame", dim.GetTransform()).GetTransform(), {0.5f, 0.5f},
+                          {0, 0}, {440, 420}, SpriteShape::RoundedRectangle, Color::Hex(0x3d5a80));
     card.cornerRadius = 32;
     PopIn(card.GetGameObject(), 0.7f);
     Transform& c = card.GetTransform();
@@ -260,7 +260,8 @@ Animator& Countdown(Transform& canvas) {
     UIImage& dim = Cover("StartTimeScaleCounter", canvas, Color(0, 0, 0, 0.25f));
     // High over the level, under the HUD: the enemies stand in the middle of
     // the picture and stay in sight while the player waits.
-    Text& digits = Label("Digits", dim.GetTransform(), {0.5f, 1}, {0, -215}, {300, 200}, "3", 150);
+    Text& digits = Label("Digits", Frame("Frame", dim.GetTransform()).GetTransform(), {0.5f, 1},
+                         {0, -215}, {300, 200}, "3", 150);
     digits.outlineWidth = 5;
     Animator& clock = dim.GetGameObject().AddComponent<Animator>();
     clock.updateMode = AnimatorUpdateMode::UnscaledTime;
@@ -307,8 +308,8 @@ void RateUsPanel() {
     RateUsController& rate = holder.AddComponent<RateUsController>();
     rate.MinStarForStore = 4;
     UIImage& dim = Cover("RatePanel", holder.GetTransform(), Color(0, 0, 0, 0.5f));
-    UIImage& card = Shape("Card", dim.GetTransform(), {0.5f, 0.5f}, {0, 0}, {460, 400},
-                          SpriteShape::RoundedRectangle, Color::Hex(0x3d5a80));
+    UIImage& card = Shape("Card", Frame("Frame", dim.GetTransform()).GetTransform(), {0.5f, 0.5f},
+                          {0, 0}, {460, 400}, SpriteShape::RoundedRectangle, Color::Hex(0x3d5a80));
     card.cornerRadius = 32;
     PopIn(card.GetGameObject(), 0.7f);
     Transform& c = card.GetTransform();
@@ -332,7 +333,7 @@ void BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& game,
                      PunchManager& punches) {
     Transform& canvas = NewCanvas("GamePlayCanvas");
     ui.GamePlayCanvas = &canvas.GetGameObject();
-    GameObject& screen = Group("GamePlayScreen", canvas);
+    GameObject& screen = Frame("GamePlayScreen", canvas);
     ui.GamePlayScreen = &screen;
     Hud(screen.GetTransform(), ui, sounds);
     game.HandTutorialForAlmariLevel = &HandHint(screen.GetTransform());

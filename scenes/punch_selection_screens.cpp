@@ -88,14 +88,14 @@ GameObject& LockBadge(Transform& parent, int punch, Vector2 lockAt, float lockSi
     return lock.GetGameObject();
 }
 
-/// The round emblem of a punch type: its colour and a fist.
+/// The round emblem of a punch type: its colour and its own icon.
 void Emblem(Transform& parent, int punch, Vector2 pos, float size) {
     const PunchLook& look = kPunchLooks[static_cast<std::size_t>(punch)];
     UIImage& disc = Shape("Emblem", parent, {0.5f, 0.5f}, pos, {size, size}, SpriteShape::Circle,
                           Color::Hex(look.colour));
     disc.raycastTarget = false;
-    Shape("Fist", disc.GetTransform(), {0.5f, 0.5f}, {0, 0}, {size * 0.62f, size * 0.62f},
-          SpriteShape::Fist, Color::White())
+    Shape("Icon", disc.GetTransform(), {0.5f, 0.5f}, {0, 0}, {size * 0.62f, size * 0.62f},
+          look.icon, Color::White())
         .raycastTarget = false;
 }
 
@@ -146,7 +146,7 @@ void BuildListScreen(Transform& canvas, UIManager& ui, PunchManager& punches) {
     list._UIManager = &ui;
     list._PunchManager = &punches;
     list.RequiredLevNo = kRequiredLevNo;
-    Transform& s = screen.GetTransform();
+    Transform& s = Frame("Frame", screen.GetTransform()).GetTransform();
     Title(s, "选择拳头");
     CallOnClick(BackButton(s, "Back"), list, "Back");
 
@@ -217,13 +217,14 @@ void BuildShowcaseScreen(UIManager& ui, PunchManager& punches) {
     canvas.GetGameObject().GetComponent<Canvas>()->sortingOrder = 1;
     // Every touch on the showcase belongs to its buttons, never to the arm.
     Cover("Blocker", canvas, Color(0, 0, 0, 0));
+    Transform& frame = Frame("Frame", canvas).GetTransform();
     PunchSelectionNew& showcase = canvas.GetGameObject().AddComponent<PunchSelectionNew>();
     showcase._UIManager = &ui;
     showcase._PunchManager = &punches;
     showcase.RequiredLevNo = kRequiredLevNo;
     canvas.GetGameObject().AddComponent<ShowcasePunches>().punches = &punches;
-    Title(canvas, "选择你的拳头");
-    GameObject& back = BackButton(canvas, "PunchScreenBackBtn");
+    Title(frame, "选择你的拳头");
+    GameObject& back = BackButton(frame, "PunchScreenBackBtn");
     CallOnClick(back, ui, "BackPunchSelectionNew");
     ui.PunchScreenBackBtn = &back;
 
@@ -231,7 +232,7 @@ void BuildShowcaseScreen(UIManager& ui, PunchManager& punches) {
     for (int i = 0; i < kPunchTypeCount; ++i) {
         const Vector2 at{-160.0f + 160.0f * static_cast<float>(i % 3),
                          318.0f - 178.0f * static_cast<float>(i / 3)};
-        UIImage& glow = Shape("GlowParticle", canvas, {0.5f, 0}, at, {kSize + 52, kSize + 52},
+        UIImage& glow = Shape("GlowParticle", frame, {0.5f, 0}, at, {kSize + 52, kSize + 52},
                               SpriteShape::Circle, Color(1, 0.86f, 0.3f, 0.7f));
         glow.raycastTarget = false;
         auto& shimmer = glow.GetGameObject().AddComponent<TweenAnimation>();
@@ -244,7 +245,7 @@ void BuildShowcaseScreen(UIManager& ui, PunchManager& punches) {
         shimmer.ignoreTimeScale = true;
         glow.GetGameObject().SetActive(false);
 
-        UIImage& button = Shape("Punch", canvas, {0.5f, 0}, at, {kSize, kSize}, SpriteShape::Circle,
+        UIImage& button = Shape("Punch", frame, {0.5f, 0}, at, {kSize, kSize}, SpriteShape::Circle,
                                 Color::White());
         Transform& b = button.GetTransform();
         Emblem(b, i, {0, 0}, kSize - 12);
@@ -275,7 +276,7 @@ void BuildShowcaseScreen(UIManager& ui, PunchManager& punches) {
     }
 
     // Points at the first slot on the very first opening.
-    GameObject& hand = GameObject::Create("HandTutorial", canvas);
+    GameObject& hand = GameObject::Create("HandTutorial", frame);
     auto& handRect = hand.AddComponent<RectTransform>();
     handRect.SetAnchors({0.5f, 0});
     handRect.anchoredPosition = {-160, 450};

@@ -77,7 +77,7 @@ public:
 private:
     friend class SimulatedConsentForm;
     void Show(ConsentCallback closed);
-    void Answered(bool accept, ConsentCallback closed);
+    void Answered(const std::vector<int>& chosen, ConsentCallback closed);
     /// Hands `fn` to the worker, or keeps it for RunPending in manual mode.
     void Complete(std::function<void()> fn);
 

@@ -23,7 +23,24 @@ UiPlacement UiLayout::Root(float scaleFactor, float screenW, float screenH) {
     return p;
 }
 
+namespace {
+
+/// The parent's layout units of a rectangle of screen pixels.
+Rect ScreenToLayout(const UiMapping& m, const Rect& px) {
+    const float sx = m.sx != 0 ? m.sx : 1, sy = m.sy != 0 ? m.sy : 1;
+    return {(px.x - m.ox) / sx, (px.y - m.oy) / sy, px.width / sx, px.height / sy};
+}
+
+} // namespace
+
 UiPlacement UiLayout::PlaceIn(const UiPlacement& parent, const RectTransform& rt) {
+    if (rt.fit != ScreenFit::None) {
+        UiPlacement p;
+        p.layout = ScreenToLayout(
+            parent.toScreen, rt.fit == ScreenFit::SafeArea ? Screen::SafeArea() : Screen::UiArea());
+        p.toScreen = parent.toScreen;
+        return p;
+    }
     const Rect& pr = parent.layout;
     Vector2 lo{pr.x + pr.width * rt.anchorMin.x, pr.y + pr.height * rt.anchorMin.y};
     Vector2 hi{pr.x + pr.width * rt.anchorMax.x, pr.y + pr.height * rt.anchorMax.y};
