@@ -151,14 +151,16 @@ void BuildListScreen(Transform& canvas, UIManager& ui, PunchManager& punches) {
     CallOnClick(BackButton(s, "Back"), list, "Back");
 
     for (int i = 0; i < kPunchTypeCount; ++i) {
+        // Three rows centred between the title and the showcase button, so
+        // the shortest screen (16:9 under a banner) still parts them.
         const Vector2 at{i % 2 == 0 ? -122.0f : 122.0f,
-                         250.0f - 230.0f * static_cast<float>(i / 2)};
+                         215.0f - 206.0f * static_cast<float>(i / 2)};
         UIImage& hover =
-            Shape("Hover", s, {0.5f, 0.5f}, at, {236, 216}, SpriteShape::RoundedRectangle, kGold);
+            Shape("Hover", s, {0.5f, 0.5f}, at, {236, 206}, SpriteShape::RoundedRectangle, kGold);
         hover.cornerRadius = 30;
         hover.raycastTarget = false;
         hover.GetGameObject().SetActive(false);
-        UIImage& card = Shape("Punch", s, {0.5f, 0.5f}, at, {220, 200},
+        UIImage& card = Shape("Punch", s, {0.5f, 0.5f}, at, {220, 190},
                               SpriteShape::RoundedRectangle, Color::Hex(0xf1faee));
         card.cornerRadius = 24;
         Transform& c = card.GetTransform();
@@ -167,15 +169,21 @@ void BuildListScreen(Transform& canvas, UIManager& ui, PunchManager& punches) {
                            std::string(kPunchLooks[static_cast<std::size_t>(i)].name), 30);
         name.color = kInk;
         name.outlineWidth = 0;
-        GameObject& lock = LockBadge(c, i, {0, 14}, 60, {0, 78}, 26);
-        UIImage& video = Shape("LockVideo", c, {1, 1}, {-40, -28}, {100, 44},
-                               SpriteShape::RoundedRectangle, Color::Hex(0x7bc950));
-        video.cornerRadius = 22;
+        GameObject& lock = LockBadge(c, i, {0, 14}, 60, {0, 70}, 26);
+        // A punch the video unlocks is not owned yet: the card is veiled,
+        // with the badge inside its corner.
+        UIImage& video = Cover("LockVideo", c, Color(0.1f, 0.1f, 0.16f, 0.38f));
+        video.sprite = SpriteShape::RoundedRectangle;
+        video.cornerRadius = 24;
         video.raycastTarget = false;
-        Shape("Play", video.GetTransform(), {0, 0.5f}, {22, 0}, {24, 24}, SpriteShape::Play,
+        UIImage& badge = Shape("Badge", video.GetTransform(), {1, 1}, {-60, -28}, {100, 40},
+                               SpriteShape::RoundedRectangle, Color::Hex(0x7bc950));
+        badge.cornerRadius = 20;
+        badge.raycastTarget = false;
+        Shape("Play", badge.GetTransform(), {0, 0.5f}, {22, 0}, {22, 22}, SpriteShape::Play,
               Color::White())
             .raycastTarget = false;
-        Label("Text", video.GetTransform(), {0.5f, 0.5f}, {12, 0}, {70, 40}, "解锁", 24);
+        Label("Text", badge.GetTransform(), {0.5f, 0.5f}, {12, 0}, {70, 36}, "解锁", 24);
         video.GetGameObject().SetActive(false);
 
         list.PunchBtn.emplace_back(&CallOnClick(card.GetGameObject(), list, "SelectPunch", i));

@@ -84,7 +84,7 @@ Button* AdSimOverlay::CloseButton() const {
 
 GameObject* AdSimOverlay::FullScreenCard() const {
     if (!m_full || !m_full->ActiveInHierarchy()) return nullptr;
-    Transform* card = m_full->GetTransform().Find("Card");
+    Transform* card = m_full->GetTransform().Find("Safe/Card");
     return card ? &card->GetGameObject() : nullptr;
 }
 
@@ -179,7 +179,13 @@ void AdSimOverlay::BuildFullScreen() {
     // The cover takes every touch that misses the card and the close button.
     go.AddComponent<UIImage>().color = Color(0.04f, 0.06f, 0.1f, 0.96f);
     m_full = &go;
-    Transform& t = go.GetTransform();
+    // The cover hides the whole screen; what the player reads and taps keeps
+    // out of the notch, as a network's own advert does.
+    GameObject& safe = GameObject::Create("Safe", go.GetTransform());
+    auto& safeRect = safe.AddComponent<RectTransform>();
+    safeRect.Stretch();
+    safeRect.fit = ScreenFit::SafeArea;
+    Transform& t = safe.GetTransform();
     UIImage& card = Shape("Card", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 560},
                           SpriteShape::RoundedRectangle, kBannerColour);
     card.cornerRadius = 28;

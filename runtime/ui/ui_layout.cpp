@@ -25,19 +25,26 @@ UiPlacement UiLayout::Root(float scaleFactor, float screenW, float screenH) {
 
 namespace {
 
-/// The parent's layout units of a rectangle of screen pixels.
-Rect ScreenToLayout(const UiMapping& m, const Rect& px) {
+/// The parent's layout units of the part of the screen `fit` names.
+Rect FitArea(const UiMapping& m, ScreenFit fit) {
+    const Rect px = fit == ScreenFit::SafeArea ? Screen::SafeArea() : Screen::UiArea();
     const float sx = m.sx != 0 ? m.sx : 1, sy = m.sy != 0 ? m.sy : 1;
     return {(px.x - m.ox) / sx, (px.y - m.oy) / sy, px.width / sx, px.height / sy};
 }
 
 } // namespace
 
+UiPlacement UiLayout::Root(const RectTransform& canvas, float scaleFactor) {
+    UiPlacement p = Root(scaleFactor, static_cast<float>(Screen::Width()),
+                         static_cast<float>(Screen::Height()));
+    if (canvas.fit != ScreenFit::None) p.layout = FitArea(p.toScreen, canvas.fit);
+    return p;
+}
+
 UiPlacement UiLayout::PlaceIn(const UiPlacement& parent, const RectTransform& rt) {
     if (rt.fit != ScreenFit::None) {
         UiPlacement p;
-        p.layout = ScreenToLayout(
-            parent.toScreen, rt.fit == ScreenFit::SafeArea ? Screen::SafeArea() : Screen::UiArea());
+        p.layout = FitArea(parent.toScreen, rt.fit);
         p.toScreen = parent.toScreen;
         return p;
     }
@@ -76,10 +83,10 @@ RectTransform* ParentRect(const RectTransform& rt) {
 
 UiPlacement UiLayout::Place(const RectTransform& rt) {
     Canvas* canvas = rt.RootCanvas();
+    if (IsRootCanvasObject(rt)) return Root(rt, canvas->ScaleFactor());
     UiPlacement root =
         Root(canvas ? canvas->ScaleFactor() : 1.0f, static_cast<float>(Screen::Width()),
              static_cast<float>(Screen::Height()));
-    if (IsRootCanvasObject(rt)) return root;
     RectTransform* parent = ParentRect(rt);
     return PlaceIn(parent ? Place(*parent) : root, rt);
 }
