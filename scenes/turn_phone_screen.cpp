@@ -18,10 +18,11 @@ TurnPhoneScreen& TurnPhoneScreen::Build() {
     auto& screen = canvas.GetGameObject().AddComponent<TurnPhoneScreen>();
     UIImage& cover = Cover("TurnPhone", canvas, Color::Hex(0x3d5a80));
     Transform& frame = Frame("Frame", cover.GetTransform()).GetTransform();
-    Shape("Phone", frame, {0.5f, 0.5f}, {0, 90}, {150, 150}, SpriteShape::Phone, Color::White())
+    // Large: the canvas of a sideways screen is wide and short.
+    Shape("Phone", frame, {0.5f, 0.5f}, {0, 150}, {260, 260}, SpriteShape::Phone, Color::White())
         .raycastTarget = false;
-    Label("Text", frame, {0.5f, 0.5f}, {0, -40}, {640, 64}, "请把手机竖过来", 48);
-    Label("Why", frame, {0.5f, 0.5f}, {0, -100}, {640, 40}, "这个游戏要竖着玩", 28);
+    Label("Text", frame, {0.5f, 0.5f}, {0, -60}, {900, 100}, "请把手机竖过来", 80);
+    Label("Why", frame, {0.5f, 0.5f}, {0, -160}, {900, 60}, "这个游戏要竖着玩", 44);
     screen.cover = &cover.GetGameObject();
     cover.GetGameObject().SetActive(Screen::IsLandscape());
     return screen;
