@@ -2,6 +2,7 @@
 
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
+#include "player/splash.h"
 #include "player/toast_message.h"
 #include "runtime/assets_directory.h"
 #include "runtime/data_directory.h"
@@ -137,6 +138,13 @@ constexpr int kDefaultHeadlessLevels = 3;
 /// A fixed seed keeps unattended runs repeatable.
 constexpr int64_t kDefaultSeed = 1;
 
+/// The age panel's slider position of an age group ("<13" is 0, ">18" 3).
+int32_t AgeGroupIndex(const std::string& group) {
+    for (int32_t i = 0; i < 4; ++i)
+        if (Splash::AgeGroupFor(static_cast<float>(i)) == group) return i;
+    return 3;
+}
+
 /// The bot and the report of its run, kept across scene loads.
 struct BotRun {
     PunchBot* bot = nullptr;
@@ -206,6 +214,7 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
         if (options.botLook) player.lookTime = *options.botLook;
         if (options.punch) player.punch = *options.punch;
         player.declineConsent = options.botConsent == "decline";
+        player.ageGroup = AgeGroupIndex(options.botAge);
         player.watchVideos = options.botVideos;
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();

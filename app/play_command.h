@@ -73,6 +73,9 @@ struct PlayOptions {
     std::function<void(const std::string&)> reportObserver;
     /// How the bot answers the consent form: "accept" or "decline".
     std::string botConsent = "accept";
+    /// The age group the bot gives on the age panel: "<13", "13-16",
+    /// "16-18" or ">18".
+    std::string botAge = ">18";
     /// The chance that the bot unlocks a reached punch type with the
     /// rewarded video instead of the showcase.
     float botVideos = 0;
