@@ -60,6 +60,9 @@ struct PlayOptions {
     /// Where the remote ad configuration comes from: an http:// or
     /// https:// address, or a file; empty uses the built-in document.
     std::string config;
+    /// How the log names a --config file; its path when empty (`config
+    /// simulate` names the studio's own document, not its temporary copy).
+    std::string configName;
     /// Settings of the simulated ad networks: a JSON file, then KEY=VALUE
     /// assignments, later ones winning.
     std::string adsSimFile;
