@@ -30,9 +30,12 @@
 // Every callback still runs on a worker thread (other than the main thread
 // and, over a run, every worker of its pool), but one at a time, so what
 // they post arrives in the same order in every run, whatever the number of
-// workers. The main thread is free meanwhile (it draws the frame); a post it
-// makes while callbacks are being raised first waits for them, so that its
-// sequence number does not depend on how far the workers got.
+// workers. The main thread is free meanwhile (it finishes the frame: the
+// deferred destroys, a scene load); a post it makes while callbacks are
+// being raised first waits for them, so that its sequence number does not
+// depend on how far the workers got. The price is that two callbacks never
+// run at once; what the threading is for, callbacks arriving off the main
+// thread and on changing threads, beside a main thread that goes on, stays.
 //
 // Manual mode, for tests of every simulated service: nothing is raised by
 // itself; every callback waits until a test releases it, on whichever
