@@ -76,7 +76,7 @@ while read -r service n; do
   [ -n "$service" ] || continue
   [[ "$line" == *" $service=$n"* ]] || fail "$service: table $n, run line: $line"
   counted=$((counted + n))
-done < <(sed -n '/^analytics reports/,$p' "$out" | tail -n +2)
+done < <(sed -n '/^analytics reports/,$p' "$out" | grep -E '^[a-z]+ +[0-9]+$')
 [ "$counted" -eq "$total" ] || fail "the table counts $counted rejected reports, the run $total"
 [ "$total" -gt 0 ] || fail "the run rejected nothing; its age event breaks GameAnalytics' rules"
 
