@@ -1,5 +1,7 @@
 #include "services/ad_sim_network.h"
 
+#include "services/ad_invariants.h"
+
 namespace ka {
 
 AdSimSystem* AdSimSystem::Find() {
@@ -19,7 +21,9 @@ void AdSimSystem::PollInput() {
 }
 
 void AdSimSystem::EndOfFrame() {
-    m_stage->Update(static_cast<double>(Time::UnscaledTime()));
+    const double now = static_cast<double>(Time::UnscaledTime());
+    m_stage->Update(now);
+    AdInvariants::Global().ScreenWatched(now, m_stage->Current() != nullptr);
     for (auto& weak : m_networks)
         if (auto n = weak.lock()) n->Tick();
 }
