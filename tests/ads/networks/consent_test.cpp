@@ -12,6 +12,7 @@
 #include "player/splash.h"
 #include "services/admob_sim.h"
 #include "services/simulated_consent.h"
+#include "support/analytics_errors.h"
 #include "support/fake_max_sdk.h"
 #include "support/fresh_prefs.h"
 #include "support/recording_analytics.h"
@@ -225,12 +226,27 @@ TEST_F(GdprFlowTest, StopsQuietlyWhenNothingIsToBeAsked) {
     }
 }
 
-TEST_F(GdprFlowTest, AnAnswerStoredEarlierSettlesWithoutAForm) {
-    store->RecordAnswer({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {});
-    Start();
-    Settle();
-    EXPECT_EQ(ump->FormsShown(), 0);
-    EXPECT_TRUE(GDPRWork::ConsentSettled());
+TEST_F(GdprFlowTest, AnAnswerStoredEarlierSettlesWithoutAFormAndIsToldAgain) {
+    // The run that stored it may have ended before its report got out.
+    const std::vector<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    for (const bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted ? "accepted" : "declined");
+        adjust->sharing.clear();
+        firebase->consent.clear();
+        store->RecordAnswer(accepted ? all : std::vector<int>{},
+                            accepted ? std::vector<int>{} : all);
+        Start();
+        Settle();
+        EXPECT_EQ(ump->FormsShown(), 0);
+        EXPECT_TRUE(GDPRWork::ConsentSettled());
+        ASSERT_EQ(adjust->sharing.size(), 1u);
+        EXPECT_EQ(Option(adjust->sharing.back(), "ad_personalization"), accepted ? "1" : "0");
+        ASSERT_EQ(firebase->consent.size(), 1u);
+        EXPECT_EQ(Personalisation(firebase->consent.back()),
+                  accepted ? FirebaseConsentStatus::Granted : FirebaseConsentStatus::Denied);
+        Destroy(work->GetGameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(GdprFlowTest, AChildIsTaggedUnderAgeAndGetsNoPersonalisedAdverts) {
@@ -283,6 +299,8 @@ TEST_F(GdprFlowTest, NoAdMobRequestAndNoAnalyticsBeforeThePlayerHasAnswered) {
     adSim.Network("admob").manual = true;
     auto admobSim = std::make_shared<AdMobSim>(adSim.Network("admob"));
     ScopedService<AdMobSdk> admobService(admobSim);
+    auto gameAnalytics = std::make_shared<test::AnalyticsErrors>();
+    ScopedService<GameAnalyticsSdk> gaService(gameAnalytics);
     Start();
     GameObject& ads = GameObject::Create("Ads");
     ads.AddComponent<RemoteValues>();
@@ -298,12 +316,15 @@ TEST_F(GdprFlowTest, NoAdMobRequestAndNoAnalyticsBeforeThePlayerHasAnswered) {
     EXPECT_TRUE(admobSim->Requests().empty());
     ASSERT_NE(handler, nullptr);
     EXPECT_FALSE(handler->Initialized()) << "Firebase collects before consent";
+    EXPECT_EQ(gameAnalytics->initialized, 0) << "GameAnalytics collects before consent";
 
     ump->AnswerOpenDialog(false);
     Settle();
     ASSERT_TRUE(GDPRWork::ConsentSettled());
     EXPECT_TRUE(admobSim->Callbacks().Find("initialize"));
     EXPECT_TRUE(handler->Initialized());
+    EXPECT_GE(gameAnalytics->initialized, 1);
+    EXPECT_GE(gameAnalytics->maxSubscriptions, 1);
 }
 
 TEST(AdjustHandlerTest, UpdateOptionSendsTheThreeGoogleOptions) {
