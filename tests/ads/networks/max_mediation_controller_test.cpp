@@ -123,6 +123,41 @@ TEST_F(MaxControllerTest, FailedLoadsRetryAfterADoublingDelayThatStartsAgainOnSu
     EXPECT_EQ(LoadsOf("interstitial"), loads + 1);
 }
 
+TEST_F(MaxControllerTest, TheRewardedRetryDoublesItsOwnDelay) {
+    std::string error;
+    ASSERT_TRUE(settings.Set("max.rewarded.fill", "0", &error)) << error;
+    Build();
+    Ready();
+    int loads = LoadsOf("rewarded");
+    for (const float delay : {2.0f, 4.0f, 8.0f}) {
+        SCOPED_TRACE(delay);
+        ASSERT_TRUE(Release("max rewarded load"));
+        Advance(delay - 0.1f);
+        EXPECT_EQ(LoadsOf("rewarded"), loads) << "reloaded early";
+        Advance(0.15f);
+        EXPECT_EQ(LoadsOf("rewarded"), ++loads) << "no reload after " << delay;
+    }
+    EXPECT_EQ(max->InterstitialRetryAttempt(), 0) << "each format counts its own failures";
+}
+
+TEST_F(MaxControllerTest, TheRewardComesWithTheEarnedRewardEventNotThePaidOne) {
+    Build();
+    Ready();
+    ASSERT_TRUE(Release("max rewarded load"));
+    int rewards = 0;
+    max->ShowRewardedAd([&] { ++rewards; });
+    ASSERT_NE(sim->Stage().Current(), nullptr);
+    ASSERT_TRUE(Release("max rewarded displayed"));
+    ASSERT_TRUE(Release("max rewarded paid"));
+    EXPECT_EQ(rewards, 0) << "paid is revenue, not a reward";
+    Advance(settings.Network("max").rewardCountdown + 0.1f);
+    ASSERT_TRUE(Release("max rewarded reward"));
+    EXPECT_EQ(rewards, 1);
+    ASSERT_TRUE(sim->Stage().Close(Time::UnscaledTime()));
+    ASSERT_TRUE(Release("max rewarded hidden"));
+    EXPECT_EQ(rewards, 1);
+}
+
 TEST_F(MaxControllerTest, RemovedAdsCreateOnlyTheRewardedAdvert) {
     PlayerPrefs::SetInt("RemoveAds", 1);
     Build();
@@ -313,10 +348,13 @@ TEST_F(MaxControllerTest, InterstitialShowsWithItsPlacementAndClearsTheFlagASeco
     Ready();
     ASSERT_TRUE(Release("max interstitial load"));
     remote->Intersitital_PlacementName = "GameOverStart_Interstitial_Ad";
+    LevelTimeCalculation& timer = GameObject::Create("Timer").AddComponent<LevelTimeCalculation>();
+    timer.StartLevelTimer();
     max->ShowInterstitial();
     ASSERT_NE(sim->Stage().Current(), nullptr);
     EXPECT_EQ(sim->Stage().Current()->placement, "GameOverStart_Interstitial_Ad");
     EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+    EXPECT_TRUE(timer.isPaused) << "the level's play time runs under the advert";
     ASSERT_TRUE(Release("max interstitial displayed"));
     ASSERT_TRUE(Release("max interstitial paid"));
     EXPECT_EQ(firebase->events.size(), 2u);
@@ -324,6 +362,7 @@ TEST_F(MaxControllerTest, InterstitialShowsWithItsPlacementAndClearsTheFlagASeco
     ASSERT_TRUE(sim->Stage().Close(Time::UnscaledTime()));
     const int loads = LoadsOf("interstitial");
     ASSERT_TRUE(Release("max interstitial hidden"));
+    EXPECT_FALSE(timer.isPaused);
     EXPECT_EQ(LoadsOf("interstitial"), loads + 1);
     EXPECT_TRUE(GoogleAdMobController::ShowingAd);
     Advance(1.05f);
