@@ -138,6 +138,21 @@ TEST_F(PlacementRoutingTest, EachFullScreenPlacementReachesTheNetworkItsRecordNa
     }
 }
 
+TEST_F(PlacementRoutingTest, AnInterstitialWaitingOnItsPanelIsDroppedIfTheRamGateShuts) {
+    stage.Doc().Interstitial_LoadingPanel.ShowPanel = true;
+    stage.Doc().Interstitial_LoadingPanel.Interstitial_AdTimer = 2;
+    stage.Apply();
+    for (const bool shuts : {false, true}) {
+        SCOPED_TRACE(shuts ? "the gate shuts meanwhile" : "the gate stays open");
+        R().Call_Interstitial_Ad(true, "MAX", "GameOverScreen_Interstitial", false, 0);
+        stage.Frames(1);
+        EXPECT_EQ(Reached(), "none") << "shown before its panel ran out";
+        if (shuts) stage.CloseRamGate();
+        stage.Seconds(2);
+        EXPECT_EQ(Reached(), shuts ? "none" : "MAX interstitial");
+    }
+}
+
 TEST_F(PlacementRoutingTest, AnAdMobBannerPutsAwayTheMaxBanner) {
     max->Show_MAX_Banner(MaxBannerPosition::BottomCenter);
     R().Call_Banner_Ad("Admob", "Banner", "BottomCenter", "GamePlay_Banner");
