@@ -458,12 +458,19 @@ TEST_F(GoogleAdMobControllerTest, TheForegroundRule) {
     };
     StartSdk();
     remote->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdStatus = true;
+    const std::pair<std::string, std::string> fromBackground(
+        "Ads_Placements", R"({"AppOpen":"AppOpen_FromBackGround"})");
+    long returns = 0;
     for (const Case& c : kCases) {
         remote->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdType = c.type;
         remote->All_AppOpen_Status = c.allAppOpen;
         sim->AppPaused(true);
         sim->AppPaused(false);
         ReleaseAll();
+        // Every return the placement is on for is reported, whatever shows.
+        EXPECT_EQ(std::count(appMetrica->events.begin(), appMetrica->events.end(), fromBackground),
+                  ++returns)
+            << c.type;
         const auto* shown = sim->Stage().Current();
         if (!c.shows) {
             EXPECT_EQ(shown, nullptr) << c.type << " " << c.allAppOpen;
