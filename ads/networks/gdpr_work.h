@@ -2,10 +2,11 @@
 // Runs the consent platform's flow when its scene starts: refreshes the
 // consent information, loads the consent form and shows it while consent is
 // required; each time the player completes it, and at each start that finds
-// an answer stored, Firebase and Adjust are told the player's answer. Until the flow has settled
-// (consent obtained, or not required where the player is), nothing that needs consent may start:
-// WhenConsentSettled holds it back. The object survives scene loads, so a
-// form still open when the scene changes is answered and reported.
+// an answer stored, Firebase and Adjust are told the player's answer. Until
+// the flow has settled (consent obtained, or not required where the player
+// is), nothing that needs consent may start: WhenConsentSettled holds it
+// back. The object survives scene loads, so a form still open when the scene
+// changes is answered and reported.
 //
 // The platform's completions may arrive on its own threads; each is handed
 // to the main-thread dispatcher before anything else happens. Main thread.
