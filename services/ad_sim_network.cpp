@@ -1,5 +1,7 @@
 #include "services/ad_sim_network.h"
 
+#include "services/ad_invariants.h"
+
 #include <algorithm>
 
 namespace ka {
@@ -38,7 +40,9 @@ void AdSimSystem::PollInput() {
 }
 
 void AdSimSystem::EndOfFrame() {
-    m_stage->Update(static_cast<double>(Time::UnscaledTime()));
+    const double now = static_cast<double>(Time::UnscaledTime());
+    m_stage->Update(now);
+    AdInvariants::Global().ScreenWatched(now, m_stage->Current() != nullptr);
     ForEachCore([](SimCallbacks& core) { core.Tick(); });
 }
 

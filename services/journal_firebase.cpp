@@ -295,6 +295,13 @@ bool JournalFirebase::GetBoolean(std::string_view key) const {
     return value;
 }
 
+FirebaseValueSource JournalFirebase::GetValueSource(std::string_view key) const {
+    std::lock_guard lock(m_mutex);
+    if (m_active.find(key) != m_active.end()) return FirebaseValueSource::Remote;
+    if (m_defaults.find(key) != m_defaults.end()) return FirebaseValueSource::Default;
+    return FirebaseValueSource::Static;
+}
+
 double JournalFirebase::GetDouble(std::string_view key) const {
     std::lock_guard lock(m_mutex);
     double value = 0;

@@ -67,6 +67,7 @@ public:
     void ActivateAsync(Completion done) override;
     bool GetBoolean(std::string_view key) const override;
     double GetDouble(std::string_view key) const override;
+    FirebaseValueSource GetValueSource(std::string_view key) const override;
 
     /// What the server holds from now on; a fetch that waits for values
     /// completes with these. Any thread.

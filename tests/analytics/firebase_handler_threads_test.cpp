@@ -79,6 +79,10 @@ public:
         Note();
         return m_inner->GetDouble(key);
     }
+    FirebaseValueSource GetValueSource(std::string_view key) const override {
+        Note();
+        return m_inner->GetValueSource(key);
+    }
 
 private:
     void Note() const {
