@@ -10,24 +10,62 @@
 
 #include <atomic>
 #include <cxxabi.h>
-#include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <thread>
 #include <typeinfo>
 
 namespace ka {
 namespace {
 
-/// The queue outlives everything: SDK threads may still post while the
-/// process shuts down, so it is made on first use and never destroyed.
+/// One link of the queue: a posted callback, or (once its callback has been
+/// taken) the spent link the consumer stands on.
+struct Node {
+    std::atomic<Node*> next{nullptr};
+    std::function<void()> callback;
+};
+
+/// A multi-producer, single-consumer queue without a lock (Vyukov's): a
+/// producer swaps its link in as the newest with one atomic exchange, which
+/// puts every post from every thread in one order, then hangs it behind the
+/// link it replaced. The consumer walks from the oldest. Neither ever waits
+/// on the other's callbacks or on a lock holder.
+///
+/// It outlives everything: SDK threads may still post while the process
+/// shuts down, so it is made on first use and never destroyed.
 struct Queue {
-    std::mutex mutex;
-    std::deque<std::function<void()>> items;
-    /// Written under the lock, read without it: lets an idle frame skip the
-    /// lock.
-    std::atomic<bool> empty{true};
+    Queue() : newest(new Node), oldest(newest.load()) {}
+    std::atomic<Node*> newest;
+    Node* oldest; // the spent link before the next callback; the drain's only
+
+    void Push(std::function<void()> callback) {
+        auto* node = new Node;
+        node->callback = std::move(callback);
+        Node* before = newest.exchange(node, std::memory_order_acq_rel);
+        before->next.store(node, std::memory_order_release);
+    }
+
+    bool Empty() const { return newest.load(std::memory_order_acquire) == oldest; }
+
+    /// Takes the oldest callback; false when none was posted. Drain only.
+    bool Pop(std::function<void()>& out) {
+        Node* spent = oldest;
+        Node* next = spent->next.load(std::memory_order_acquire);
+        if (!next) {
+            if (newest.load(std::memory_order_acquire) == spent) return false;
+            // A producer has swapped its link in and is one store from
+            // hanging it on: what it posted, and anything posted after it,
+            // belongs to this drain, so wait out those two instructions.
+            while (!(next = spent->next.load(std::memory_order_acquire)))
+                std::this_thread::yield();
+        }
+        out = std::move(next->callback);
+        next->callback = nullptr;
+        oldest = next;
+        delete spent;
+        return true;
+    }
 };
 
 Queue& TheQueue() {
@@ -100,38 +138,22 @@ bool ThreadDispatcher::IsInitialized() {
 }
 
 void ThreadDispatcher::Enqueue(std::function<void()> callback) {
-    Queue& q = TheQueue();
-    std::lock_guard lock(q.mutex);
-    q.items.push_back(std::move(callback));
-    q.empty.store(false, std::memory_order_release);
+    TheQueue().Push(std::move(callback));
 }
 
 void ThreadDispatcher::Drain() {
     Queue& q = TheQueue();
-    if (q.empty.load(std::memory_order_acquire)) return;
+    if (q.Empty()) return;
     if (g_draining || !IsInitialized()) return;
     g_draining = true;
-    // Callbacks run unlocked: a producer never waits for them, and one that
-    // queues more (or shows an advert that does) cannot deadlock. Each round
-    // takes what was queued so far; what the round's callbacks queue comes
-    // in the next round of the same drain, so order is kept.
-    std::deque<std::function<void()>> batch;
-    for (;;) {
-        {
-            std::lock_guard lock(q.mutex);
-            if (q.items.empty()) {
-                q.empty.store(true, std::memory_order_release);
-                break;
-            }
-            batch.swap(q.items);
-            q.empty.store(true, std::memory_order_release);
-        }
-        while (!batch.empty()) {
-            std::function<void()> callback = std::move(batch.front());
-            batch.pop_front();
-            AdWatch::CallbackRuns();
-            RunOne(callback);
-        }
+    // Callbacks run as they are taken, one at a time: a producer never
+    // waits for them, and what they queue (from any thread) comes after
+    // everything posted before it, in this same drain.
+    std::function<void()> callback;
+    while (q.Pop(callback)) {
+        AdWatch::CallbackRuns();
+        RunOne(callback);
+        callback = nullptr;
     }
     g_draining = false;
 }
