@@ -57,6 +57,8 @@ std::unique_ptr<EventJournal> EventJournal::Open(const std::filesystem::path& da
     // Rows are only appended: a small page cache serves, where the default
     // would let a long session's memory grow with its journal to 2 MiB.
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA cache_size=-64");
+    // The tables and this run's row in one transaction: one sync, not three.
+    if (rc == SQLITE_OK) rc = Exec(db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = Exec(db, kSchema);
     sqlite3_stmt* st = nullptr;
     if (rc == SQLITE_OK)
@@ -66,6 +68,7 @@ std::unique_ptr<EventJournal> EventJournal::Open(const std::filesystem::path& da
         rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
     }
     sqlite3_finalize(st);
+    if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
     if (rc != SQLITE_OK) {
         error = "cannot open the event journal " + file.string() + ": " +
                 (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
