@@ -24,6 +24,11 @@ namespace {
 struct Node {
     std::atomic<Node*> next{nullptr};
     std::function<void()> callback;
+    // While spare: the next link of its batch, and for a batch's first link
+    // the batch's last and the next batch on the stack. Its holder's only.
+    Node* nextSpare = nullptr;
+    Node* batchLast = nullptr;
+    Node* nextBatch = nullptr;
 };
 
 /// A multi-producer, single-consumer queue without a lock (Vyukov's): a
@@ -32,19 +37,27 @@ struct Node {
 /// link it replaced. The consumer walks from the oldest. Neither ever waits
 /// on the other's callbacks or on a lock holder.
 ///
+/// Links are reused rather than freed: the drain hands spent ones, in
+/// batches, to a shared stack, and a producer takes the whole stack at once
+/// into a cache of its own thread (taking all, never one, is what keeps the
+/// stack free of the reuse race of a lock-free pop). A post then allocates
+/// nothing, and no thread frees what another thread's allocator handed out.
+/// The links kept are as many as were ever waiting at once.
+///
 /// It outlives everything: SDK threads may still post while the process
 /// shuts down, so it is made on first use and never destroyed.
 struct Queue {
     Queue() : newest(new Node), oldest(newest.load()) {}
     std::atomic<Node*> newest;
-    Node* oldest; // the spent link before the next callback; the drain's only
+    Node* oldest;                       // the spent link before the next callback; the drain's only
+    std::atomic<Node*> spares{nullptr}; // a stack of batches
+    // Spent links not yet handed back; the drain's only.
+    static constexpr int kBatch = 64;
+    Node* m_spent = nullptr;
+    Node* m_spentLast = nullptr;
+    int m_spentCount = 0;
 
-    void Push(std::function<void()> callback) {
-        auto* node = new Node;
-        node->callback = std::move(callback);
-        Node* before = newest.exchange(node, std::memory_order_acq_rel);
-        before->next.store(node, std::memory_order_release);
-    }
+    void Push(std::function<void()> callback);
 
     bool Empty() const { return newest.load(std::memory_order_acquire) == oldest; }
 
@@ -63,10 +76,79 @@ struct Queue {
         out = std::move(next->callback);
         next->callback = nullptr;
         oldest = next;
-        delete spent;
+        // No producer touches `spent` any more: the one that hung `next`
+        // on it did so last.
+        spent->nextSpare = m_spent;
+        if (!m_spent) m_spentLast = spent;
+        m_spent = spent;
+        if (++m_spentCount == kBatch) ReturnSpent();
         return true;
     }
+
+    /// Hands the drain's spent links to the producers. Drain only.
+    void ReturnSpent() {
+        if (!m_spent) return;
+        PushBatch(m_spent, m_spentLast);
+        m_spent = m_spentLast = nullptr;
+        m_spentCount = 0;
+    }
+
+    /// Puts the batch `first`..`last` (linked by nextSpare) on the stack.
+    void PushBatch(Node* first, Node* last) {
+        first->batchLast = last;
+        last->nextSpare = nullptr;
+        Node* top = spares.load(std::memory_order_relaxed);
+        do {
+            first->nextBatch = top;
+        } while (!spares.compare_exchange_weak(top, first, std::memory_order_release,
+                                               std::memory_order_relaxed));
+    }
 };
+
+Queue& TheQueue();
+
+/// A producer thread's spare links: the batch in use and the batches taken
+/// with it; handed back when the thread ends.
+struct SpareLinks {
+    Node* current = nullptr;
+    Node* currentLast = nullptr;
+    Node* batches = nullptr;
+
+    Node* Take(Queue& q) {
+        if (!current) {
+            if (!batches) batches = q.spares.exchange(nullptr, std::memory_order_acquire);
+            if (!batches) return nullptr;
+            current = batches;
+            currentLast = batches->batchLast;
+            batches = batches->nextBatch;
+        }
+        Node* node = current;
+        current = node == currentLast ? nullptr : node->nextSpare;
+        return node;
+    }
+
+    ~SpareLinks() {
+        Queue& q = TheQueue();
+        if (current) q.PushBatch(current, currentLast);
+        for (Node* b = batches; b;) {
+            Node* after = b->nextBatch;
+            q.PushBatch(b, b->batchLast);
+            b = after;
+        }
+    }
+};
+thread_local SpareLinks t_spares;
+
+void Queue::Push(std::function<void()> callback) {
+    Node* node = t_spares.Take(*this);
+    if (node)
+        node->next.store(nullptr, std::memory_order_relaxed);
+    else
+        node = new Node;
+    node->callback = std::move(callback);
+    Node* before = newest.exchange(node, std::memory_order_acq_rel);
+    before->next.store(node, std::memory_order_release);
+}
 
 Queue& TheQueue() {
     static Queue* const queue = new Queue;
@@ -155,6 +237,7 @@ void ThreadDispatcher::Drain() {
         RunOne(callback);
         callback = nullptr;
     }
+    q.ReturnSpent();
     g_draining = false;
 }
 
