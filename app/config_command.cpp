@@ -135,6 +135,11 @@ int ConfigCommand::Simulate() const {
     play.levels = m_levels;
     play.seed = m_seed;
     play.config = config.string();
+    // The log names the studio's document, and the run plays on a data
+    // directory of its own that goes with the copy, so that one document
+    // and seed print the same lines every time.
+    play.configName = m_file;
+    play.dataDir = (dir / "data").string();
     play.adsSim = m_adsSim;
     DecisionTable table;
     play.reportObserver = [&table](const std::string& line) { table.Add(line); };
@@ -142,6 +147,10 @@ int ConfigCommand::Simulate() const {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::printf("\n%s", table.Text().c_str());
+    // The run's journal went with its temporary directory.
+    if (!table.Rejected().empty())
+        std::printf("(after a bot run with --data-dir DIR, knockabout events --data-dir DIR "
+                    "--rejected lists each with the rule it breaks)\n");
     return code;
 }
 

@@ -60,6 +60,9 @@ struct PlayOptions {
     /// Where the remote ad configuration comes from: an http:// or
     /// https:// address, or a file; empty uses the built-in document.
     std::string config;
+    /// How the log names a --config file; its path when empty (`config
+    /// simulate` names the studio's own document, not its temporary copy).
+    std::string configName;
     /// Settings of the simulated ad networks: a JSON file, then KEY=VALUE
     /// assignments, later ones winning.
     std::string adsSimFile;
@@ -73,12 +76,21 @@ struct PlayOptions {
     std::function<void(const std::string&)> reportObserver;
     /// How the bot answers the consent form: "accept" or "decline".
     std::string botConsent = "accept";
+    /// The age group the bot gives on the age panel: "<13", "13-16",
+    /// "16-18" or ">18".
+    std::string botAge = ">18";
     /// The chance that the bot unlocks a reached punch type with the
     /// rewarded video instead of the showcase.
     float botVideos = 0;
     /// After each completed level, a line with the process's resident and
     /// heap memory.
     bool reportMemory = false;
+    /// The screen: the window's size (headless, the size the interface
+    /// lays out for) and the insets a notch or home bar cut into it, in
+    /// pixels; --window and --device set them.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    float insetTop = 0, insetBottom = 0, insetLeft = 0, insetRight = 0;
 };
 
 /// Returns the process exit code.

@@ -87,6 +87,8 @@ public:
     int targetFrameRate = -1;
     int sleepTimeout = Screen::kSystemSetting;
     int screenWidth = 540, screenHeight = 960;
+    ScreenInsets safeAreaInsets;
+    ScreenInsets adStrips;
     bool quitRequested = false;
     double fixedAccumulator = 0;
     bool inFrame = false;

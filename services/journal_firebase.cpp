@@ -1,7 +1,9 @@
 #include "services/journal_firebase.h"
 
 #include "services/event_journal.h"
+#include "services/firebase_rules.h"
 #include "services/journal_text.h"
+#include "services/sim_callbacks.h"
 
 #include <charconv>
 
@@ -42,6 +44,32 @@ double AsDouble(const FirebaseRemoteConfigValue& value) {
     double out = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() ? out : 0;
+}
+
+/// The parameters as the journal writes them: a JSON object in their order.
+std::string ParametersText(std::span<const FirebaseParameter> parameters) {
+    JsonObjectText p;
+    for (const FirebaseParameter& param : parameters) {
+        if (const std::string* s = std::get_if<std::string>(&param.value))
+            p.Add(param.name, *s);
+        else if (const int64_t* i = std::get_if<int64_t>(&param.value))
+            p.Add(param.name, *i);
+        else
+            p.AddDouble(param.name, std::get<double>(param.value));
+    }
+    return p.Text();
+}
+
+/// The event as sent, with what Analytics makes of it.
+void AppendJudged(EventJournal& journal, std::string_view name,
+                  std::span<const FirebaseParameter> parameters, std::string sentParameters) {
+    FirebaseJudgement judged = JudgeFirebaseEvent(name, parameters);
+    if (judged.verdict.Rejected()) {
+        judged.verdict.keptName = judged.name;
+        judged.verdict.keptParameters = ParametersText(judged.parameters);
+    }
+    journal.Append("firebase", "log_event", std::string(name), std::move(sentParameters),
+                   std::move(judged.verdict));
 }
 
 } // namespace
@@ -98,60 +126,28 @@ const char* ToString(FirebaseConsentStatus status) {
     return status == FirebaseConsentStatus::Granted ? "Granted" : "Denied";
 }
 
-JournalFirebase::JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings)
-    : m_journal(std::move(journal)), m_settings(std::move(settings)) {}
+JournalFirebase::JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings,
+                                 std::shared_ptr<SimCallbacks> core)
+    : m_journal(std::move(journal)), m_settings(std::move(settings)), m_core(std::move(core)) {
+    if (m_core)
+        m_pool = m_core->AddPool(1);
+    else
+        m_core = std::make_shared<SimCallbacks>(m_settings.manual, 1);
+    m_strand = m_core->NewStrand(m_pool);
+}
 
 JournalFirebase::~JournalFirebase() {
-    {
-        std::lock_guard lock(m_queueMutex);
-        m_stopping = true;
-        m_queue.clear();
-    }
-    m_queueWake.notify_all();
-    if (m_worker.joinable()) m_worker.join();
+    // The completions capture this client: none runs after it.
+    m_core->Retire(m_pool);
 }
 
-void JournalFirebase::Post(std::function<void()> completion) {
-    {
-        std::lock_guard lock(m_queueMutex);
-        if (m_stopping) return;
-        m_queue.push_back(std::move(completion));
-        if (!m_settings.manual && !m_worker.joinable())
-            m_worker = std::thread([this] { WorkerLoop(); });
-    }
-    m_queueWake.notify_one();
-}
-
-void JournalFirebase::WorkerLoop() {
-    std::unique_lock lock(m_queueMutex);
-    for (;;) {
-        m_queueWake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
-        if (m_stopping) return;
-        std::function<void()> next = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_running = true;
-        lock.unlock();
-        next();
-        lock.lock();
-        m_running = false;
-        if (m_queue.empty()) m_queueIdle.notify_all();
-    }
+void JournalFirebase::Post(std::string what, std::function<void()> completion) {
+    // Due at once: raised at the end of the frame that asked.
+    m_core->Post(m_strand, "firebase " + what, 0, std::move(completion));
 }
 
 int JournalFirebase::RunPending() {
-    std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard lock(m_queueMutex);
-        batch.swap(m_queue);
-    }
-    for (auto& completion : batch)
-        completion();
-    return static_cast<int>(batch.size());
-}
-
-void JournalFirebase::WaitIdle() {
-    std::unique_lock lock(m_queueMutex);
-    m_queueIdle.wait(lock, [&] { return m_stopping || (m_queue.empty() && !m_running); });
+    return m_core->ReleaseStrand(m_strand);
 }
 
 void JournalFirebase::CheckAndFixDependenciesAsync(DependencyCallback done) {
@@ -162,7 +158,7 @@ void JournalFirebase::CheckAndFixDependenciesAsync(DependencyCallback done) {
                           .Add("appId", m_settings.appId.empty() ? "missing" : "set")
                           .Add("apiKey", m_settings.apiKey.empty() ? "missing" : "set")
                           .Text());
-    Post([this, status, done = std::move(done)] {
+    Post("dependencies", [this, status, done = std::move(done)] {
         {
             std::lock_guard lock(m_mutex);
             m_available = status == FirebaseDependencyStatus::Available;
@@ -183,21 +179,12 @@ void JournalFirebase::SetAnalyticsCollectionEnabled(bool enabled) {
 }
 
 void JournalFirebase::LogEvent(std::string_view name) {
-    m_journal->Append("firebase", "log_event", std::string(name));
+    AppendJudged(*m_journal, name, {}, {});
 }
 
 void JournalFirebase::LogEvent(std::string_view name,
                                std::span<const FirebaseParameter> parameters) {
-    JsonObjectText p;
-    for (const FirebaseParameter& param : parameters) {
-        if (const std::string* s = std::get_if<std::string>(&param.value))
-            p.Add(param.name, *s);
-        else if (const int64_t* i = std::get_if<int64_t>(&param.value))
-            p.Add(param.name, *i);
-        else
-            p.AddDouble(param.name, std::get<double>(param.value));
-    }
-    m_journal->Append("firebase", "log_event", std::string(name), p.Text());
+    AppendJudged(*m_journal, name, parameters, ParametersText(parameters));
 }
 
 void JournalFirebase::SetConsent(const FirebaseConsentMap& consent) {
@@ -215,7 +202,7 @@ void JournalFirebase::SetDefaultsAsync(
         m_defaults.insert(defaults.begin(), defaults.end());
         m_journal->Append("firebase", "remote_config_set_defaults", "", ValuesText(m_defaults));
     }
-    Post([done = std::move(done)] {
+    Post("set defaults", [done = std::move(done)] {
         if (done) done(true);
     });
 }
@@ -251,7 +238,7 @@ void JournalFirebase::ServeValues(FirebaseRemoteValues values) {
 
 void JournalFirebase::FinishFetch(FirebaseRemoteValues served, Completion done) {
     const FirebaseFetchOutcome outcome = m_settings.fetchOutcome;
-    Post([this, outcome, served = std::move(served), done = std::move(done)]() mutable {
+    Post("fetch", [this, outcome, served = std::move(served), done = std::move(done)]() mutable {
         bool ok = false;
         {
             std::lock_guard lock(m_mutex);
@@ -282,7 +269,7 @@ FirebaseLastFetchStatus JournalFirebase::LastFetchStatus() const {
 
 void JournalFirebase::ActivateAsync(Completion done) {
     m_journal->Append("firebase", "remote_config_activate", "");
-    Post([this, done = std::move(done)] {
+    Post("activate", [this, done = std::move(done)] {
         bool activated = false;
         {
             std::lock_guard lock(m_mutex);
@@ -306,6 +293,13 @@ bool JournalFirebase::GetBoolean(std::string_view key) const {
     m_journal->Append("firebase", "remote_config_get_boolean", std::string(key),
                       JsonObjectText().AddBool("value", value).Text());
     return value;
+}
+
+FirebaseValueSource JournalFirebase::GetValueSource(std::string_view key) const {
+    std::lock_guard lock(m_mutex);
+    if (m_active.find(key) != m_active.end()) return FirebaseValueSource::Remote;
+    if (m_defaults.find(key) != m_defaults.end()) return FirebaseValueSource::Default;
+    return FirebaseValueSource::Static;
 }
 
 double JournalFirebase::GetDouble(std::string_view key) const {

@@ -37,6 +37,17 @@ usage 'bad value "2" for ad simulation key "admob.banner.fill"' play --headless 
 usage 'unknown ad simulation key "admob.banner.colour"' play --headless --ads-sim admob.banner.colour=red
 usage 'expected KEY=VALUE' play --headless --ads-sim admob.seed
 usage 'cannot be read' play --headless --ads-sim-file "$work/no-such.json"
+usage 'takes WxH, each 100 to 4000, got "540"' play --headless --window 540
+usage 'got "50x960"' play --headless --window 50x960
+usage 'got "540x960x2"' play --headless --window 540x960x2
+usage 'no device "nokia-3310" (one of ipad, classic' play --headless --device nokia-3310
+
+# A phone shape of its own: the bot plays it as it plays the default one.
+for shape in "--device xperia-1" "--device iphone-14 --window 360x780" "--window 720x960"; do
+  # shellcheck disable=SC2086
+  "$bin" play --headless --levels 2 --seed 1 $shape >/dev/null 2>"$work/err" ||
+    fail "a run with $shape failed: $(cat "$work/err")"
+done
 
 # A bot run with no --data-dir plays on a fresh directory it names first,
 # and leaves neither the player's store nor its own behind.
@@ -105,6 +116,28 @@ fi
   fail "not away exactly twice: $(grep 'App State' "$work/err")"
 [ "$(grep -c 'App State is Foreground' "$work/err")" -eq 2 ] ||
   fail "not back exactly twice: $(grep 'App State' "$work/err")"
+
+# The reports a real service would drop or change: counted before the
+# summary, after the invariants, and listed by `events --rejected`. The
+# first run answers the age question, whose ">18" (the bot is an adult) GameAnalytics refuses.
+judged="$work/judged"
+out="$("$bin" play --headless --levels 2 --seed 1 --data-dir "$judged" 2>/dev/null)" ||
+  fail "judged run failed"
+last="$(printf '%s\n' "$out" | tail -n 3 | cut -d= -f1)"
+[ "$last" = "$(printf 'invariants checks\nanalytics rejected\nsummary levels')" ] ||
+  fail "the last lines are not invariants, analytics, summary: $(printf '%s\n' "$out" | tail -n 3)"
+rejected="$(printf '%s\n' "$out" | sed -n 's/^analytics rejected=\([0-9]*\).*/\1/p')"
+[ "${rejected:-0}" -gt 0 ] || fail "nothing rejected: $(printf '%s\n' "$out" | grep '^analytics')"
+listed="$("$bin" events --data-dir "$judged" --rejected)" || fail "events --rejected failed"
+[ "$(printf '%s\n' "$listed" | grep -c .)" -eq "$rejected" ] ||
+  fail "the run counted $rejected, events --rejected lists: $listed"
+[[ "$listed" == *'gameanalytics design "Age_Group: >18" | dropped (event_id_segment_characters: '* ]] ||
+  fail "the age event is not listed as dropped: $listed"
+json="$("$bin" events --data-dir "$judged" --rejected --json)" || fail "events --rejected --json"
+[ "$(printf '%s\n' "$json" | grep -c '"outcome": "dropped"')" -eq "$rejected" ] ||
+  fail "--json rows lack their verdicts: $json"
+[ "$("$bin" events --data-dir "$judged" --json | grep -c '"outcome": "accepted"')" -gt 0 ] ||
+  fail "--json shows no accepted reports"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "play command: all checks passed"
