@@ -1,5 +1,6 @@
 #include "app/play_command.h"
 
+#include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "player/toast_message.h"
@@ -231,6 +232,8 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
 /// The last line of a run the bot played; the exit code.
 int Finish(const BotRun& run) {
     if (!run.report) return 0;
+    // Requests still waiting for a network are recorded as far as they got.
+    AdDecisions::EndOpen();
     AdInvariants& invariants = AdInvariants::Global();
     invariants.RunEnds(static_cast<double>(Time::UnscaledTime()));
     std::printf("invariants checks=%llu broken=%llu\n",

@@ -1,7 +1,9 @@
 #pragma once
 // Tallies a run's report lines per placement: the requests the
-// orchestrator decided on ("decision ..." lines), what it handed to a
-// network, what each gate refused, and the adverts that reached the screen
+// orchestrator decided on ("decision ..." lines, each recorded once its
+// request reached its end), how each ended (on the screen through the
+// network asked or its fail-over, or refused and by which gate, the
+// networks' own refusals included), and the adverts that reached the screen
 // ("ad ..." lines). `knockabout config simulate` prints it after the run.
 
 #include <map>
@@ -16,10 +18,12 @@ public:
     struct Row {
         std::string format;
         int requested = 0;
-        int shown = 0;                      ///< handed to the network asked
-        int failOver = 0;                   ///< handed to the other network
-        int onScreen = 0;                   ///< adverts of this placement the screen showed
-        std::map<std::string, int> refused; ///< by gate name
+        int shown = 0;    ///< on the screen through the network asked
+        int failOver = 0; ///< on the screen through the fail-over network
+        int onScreen = 0; ///< adverts of this placement the screen showed ("ad" lines)
+        /// The other ends: refusals by gate name, "kept" (a banner already
+        /// up), "pending" (no end by the end of the run).
+        std::map<std::string, int> refused;
     };
 
     /// One line of the report, with or without its leading game time;
@@ -28,7 +32,7 @@ public:
     /// The row of `placement`, or nullptr when no line named it.
     const Row* Find(std::string_view placement) const;
     /// A fixed-width table, one row per placement in order of first
-    /// appearance, a column per gate that refused anything.
+    /// appearance, a column per other end that any request reached.
     std::string Text() const;
 
 private:

@@ -173,6 +173,10 @@ void RemoteValues::Update() {
     }
 }
 
+void RemoteValues::OnDestroy() {
+    Decisions.EndOpen();
+}
+
 void RemoteValues::AdvanceTimers(float scaledDelta) {
     if (timerStartedDelayAdTimer && !ShowAdNow) {
         currentTimeDelayAdTimer += scaledDelta;

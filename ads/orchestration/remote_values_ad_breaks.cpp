@@ -30,8 +30,12 @@ void RemoteValues::ShowAdBreakInterstitial_Ad() {
     };
     if (!record.AdStatus) return decided(AdGate::PlacementOff);
     const bool ramOk = RamGateOpen();
-    decided(ramOk ? AdGate::None : AdGate::RamGate);
+    if (!ramOk) decided(AdGate::RamGate);
     if (ramOk) {
+        // The studio's records name the ad break; the analytics keep the
+        // last interstitial placement name, as the networks report it.
+        AdDecisions::Open("AdBreak_Interstitial", "Interstitial",
+                          AdNetworkFor("Interstitial", record.AdType), record.AdType);
         if (record.AdType == "Admob") {
             if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
             AppMatricaEvents::Log_AppMatrica_Ad_Event(

@@ -19,7 +19,7 @@ void RemoteValues::Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::strin
     // returning to it.
     if (AdsPurchased) return record(AdGate::AdsRemoved);
     if (!RamGateOpen()) return record(AdGate::RamGate);
-    record(AdGate::None);
+    AdDecisions::Open(PlacementName, "AppOpen", AdNetworkFor("AppOpen", AdType), AdType);
     if (AdType == "MAX") {
         if (MaxMediationController* max = MAXManager.Get()) max->Show_MAX_AppOpenAd();
     } else if (GoogleAdMobController* admob = AdmobManager.Get()) {
@@ -28,8 +28,14 @@ void RemoteValues::Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::strin
 }
 
 void RemoteValues::ShowAppOpenAd() {
-    if (!All_AppOpen_Status || AdsPurchased) return;
-    if (!RamGateOpen()) return;
+    // No record and no placement name: the studio's records call it the
+    // direct app-open request.
+    constexpr const char* kDirect = "Direct_AppOpen";
+    if (!All_AppOpen_Status)
+        return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::FormatSwitch);
+    if (AdsPurchased) return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::AdsRemoved);
+    if (!RamGateOpen()) return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::RamGate);
+    AdDecisions::Open(kDirect, "AppOpen", kAdMobNetwork, "Admob");
     if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowAppOpenAd();
 }
 

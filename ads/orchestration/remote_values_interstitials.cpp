@@ -53,9 +53,8 @@ bool RemoteValues::PassInterstitialGates(bool AdStatus, const std::string& Adtyp
         return refuse(AdGate::SpacingTimer, timeToCompleteDelayAdTimer - currentTimeDelayAdTimer);
     Intersitital_Adtype = Adtype;
     Intersitital_PlacementName = PlacementName;
-    // The controllers refuse a player who removed ads themselves.
-    RecordAdDecision(PlacementName, "Interstitial", Adtype,
-                     AdsPurchased ? AdGate::AdsRemoved : AdGate::None);
+    // The network answers the rest: on screen, or its own refusal.
+    AdDecisions::Open(PlacementName, "Interstitial", AdNetworkFor("Interstitial", Adtype), Adtype);
     return true;
 }
 
@@ -83,7 +82,12 @@ void RemoteValues::Call_Interstitial_Ad(bool AdStatus, std::string Adtype,
 
 Routine RemoteValues::Show_Intersitital_Ad_Now() {
     co_await WaitForSecondsRealtime{TimeAfterShowAd};
-    if (RamGateWasOpen()) ShowInterstitialOf(Intersitital_Adtype);
+    if (RamGateWasOpen())
+        ShowInterstitialOf(Intersitital_Adtype);
+    else
+        AdDecisions::Refuse(
+            AdDecisions::Take("Interstitial", AdNetworkFor("Interstitial", Intersitital_Adtype)),
+            AdGate::RamGate);
     // Requests made while this one waited are answered by this show.
     StopRoutine(kShowRoutine);
 }
@@ -161,12 +165,12 @@ void RemoteValues::GameCompleteRestart_Interstitial_Ad() {
 
 void RemoteValues::Show_Admob_Direct_Interstitial(std::string /*PlacementName*/) {
     // Direct calls skip the placement record and the timers: two gates.
-    const auto record = [](AdGate gate) {
+    const auto refuse = [](AdGate gate) {
         RecordAdDecision("Direct_Interstitial", "Interstitial", "Admob", gate);
     };
-    if (!All_Intersitial_Status) return record(AdGate::FormatSwitch);
-    if (!RamGateOpen()) return record(AdGate::RamGate);
-    record(AdGate::None);
+    if (!All_Intersitial_Status) return refuse(AdGate::FormatSwitch);
+    if (!RamGateOpen()) return refuse(AdGate::RamGate);
+    AdDecisions::Open("Direct_Interstitial", "Interstitial", kAdMobNetwork, "Admob");
     Direct_Interstitial_Call = true;
     SetLoadingPanel(true);
     Invoke("ShowDirectAdmob_AdNow", TimeAfterShowAd, [this] { ShowDirectAdmob_AdNow(); });
@@ -174,12 +178,12 @@ void RemoteValues::Show_Admob_Direct_Interstitial(std::string /*PlacementName*/)
 
 void RemoteValues::Show_Max_Direct_Interstitial(std::string /*PlacementName*/) {
     // Direct calls skip the placement record and the timers: two gates.
-    const auto record = [](AdGate gate) {
+    const auto refuse = [](AdGate gate) {
         RecordAdDecision("Direct_Interstitial", "Interstitial", "MAX", gate);
     };
-    if (!All_Intersitial_Status) return record(AdGate::FormatSwitch);
-    if (!RamGateOpen()) return record(AdGate::RamGate);
-    record(AdGate::None);
+    if (!All_Intersitial_Status) return refuse(AdGate::FormatSwitch);
+    if (!RamGateOpen()) return refuse(AdGate::RamGate);
+    AdDecisions::Open("Direct_Interstitial", "Interstitial", kMaxNetwork, "MAX");
     Direct_Interstitial_Call = true;
     SetLoadingPanel(true);
     Invoke("ShowDirectMax_AdNow", TimeAfterShowAd, [this] { ShowDirectMax_AdNow(); });
