@@ -4,6 +4,7 @@
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "player/toast_message.h"
+#include "player/toast_texts.h"
 #include "runtime/assets_directory.h"
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
@@ -348,9 +349,8 @@ public:
     void SayInWindow() {
         m_prefs->SetStatusListener([this](bool saving, const std::string& why) {
             SayStatus(saving, why);
-            ToastMessage::ShowMessage(saving ? "Progress is saved again"
-                                             : "Progress cannot be saved; the game keeps trying",
-                                      3.0f);
+            ToastMessage::ShowMessage(
+                saving ? toast_texts::kProgressSavedAgain : toast_texts::kProgressNotSaved, 3.0f);
         });
     }
 

@@ -15,6 +15,7 @@
 #include "platform/gameanalytics.h"
 #include "platform/prefs.h"
 #include "player/toast_message.h"
+#include "player/toast_texts.h"
 
 #include <fmt/format.h>
 
@@ -681,6 +682,9 @@ void GoogleAdMobController::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
             if (!live(c, info)) return;
             info->onScreen = false;
             c.PrintStatus("Admob Reward ad closed.");
+            // Closed before the reward was earned: nothing is granted, and
+            // the player is told why.
+            if (c.m_rewardShow != 0) ToastMessage::ShowMessage(toast_texts::kRewardNotEarned, 2.0f);
             c.RequestAndLoadRewardedAd();
             c.ShowingAdStatus();
             ResumeLevelTimer();

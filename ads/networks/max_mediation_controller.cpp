@@ -14,6 +14,8 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/ump.h"
+#include "player/toast_message.h"
+#include "player/toast_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -392,6 +394,9 @@ void MaxMediationController::SetupRewarded() {
     events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
         Post(self, [](MaxMediationController& c) {
             c.PrintStatus("MAX Rewarded ad dismissed");
+            // Closed before the reward was earned: nothing is granted, and
+            // the player is told why.
+            if (c.RewardedCallBack) ToastMessage::ShowMessage(toast_texts::kRewardNotEarned, 2.0f);
             if (GoogleAdMobController::Instance) GoogleAdMobController::Instance->ShowingAdStatus();
             c.LoadRewardedAd();
             ResumeLevelTimer();
