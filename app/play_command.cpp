@@ -3,8 +3,6 @@
 #include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
-#include "player/toast_message.h"
-#include "player/toast_texts.h"
 #include "runtime/assets_directory.h"
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
@@ -26,6 +24,7 @@
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
 #include "scenes/sandbox_scene.h"
+#include "scenes/save_status_toast.h"
 #include "scenes/splash_scene.h"
 #include "scenes/vibration_cue.h"
 #include "services/ad_invariants.h"
@@ -349,8 +348,7 @@ public:
     void SayInWindow() {
         m_prefs->SetStatusListener([this](bool saving, const std::string& why) {
             SayStatus(saving, why);
-            ToastMessage::ShowMessage(
-                saving ? toast_texts::kProgressSavedAgain : toast_texts::kProgressNotSaved, 3.0f);
+            if (Engine::HasCurrent()) SaveStatusToast::Install().Say(saving);
         });
     }
 
@@ -464,6 +462,7 @@ int RunPlay(const PlayOptions& options) {
     Engine engine(std::move(setup));
     engine.Services().Set<PrefStore>(store.Shared());
     Application::SetTargetFrameRate(60);
+    SaveStatusToast::Install(); // before any save can fail
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));

@@ -14,6 +14,7 @@
 #include "analytics/level_time_calculation.h"
 #include "platform/gameanalytics.h"
 #include "platform/prefs.h"
+#include "player/rate_us_controller.h"
 #include "player/toast_message.h"
 #include "player/toast_texts.h"
 
@@ -930,6 +931,8 @@ void GoogleAdMobController::OnAppStateChanged(AppState state) {
         return;
     }
     if (RemoveAdsPreference()) return refuse(AdGate::AdsRemoved);
+    // The player is rating the game: no advert goes over the panel.
+    if (RateUsController::PanelOpen()) return refuse(AdGate::RatingPanel);
     const std::string& type = onPause.AdType;
     if (type == "Admob") {
         PrintStatus("Showing app open");

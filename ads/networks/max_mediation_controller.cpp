@@ -14,6 +14,7 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/ump.h"
+#include "player/rate_us_controller.h"
 #include "player/toast_message.h"
 #include "player/toast_texts.h"
 
@@ -548,6 +549,8 @@ void MaxMediationController::OnApplicationPause(bool paused) {
     if (GoogleAdMobController::ShowingAd) return refuse(AdGate::AdOnScreen);
     if (AdsRemoved()) return refuse(AdGate::AdsRemoved);
     if (!remote->All_AppOpen_Status) return refuse(AdGate::FormatSwitch);
+    // The player is rating the game: no advert goes over the panel.
+    if (RateUsController::PanelOpen()) return refuse(AdGate::RatingPanel);
     if (AppOpenAdUnitId.empty()) {
         PrintStatus("MAX AppOpen Ad Unit is Null");
         return refuse(AdGate::NotReady);

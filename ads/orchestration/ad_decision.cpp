@@ -66,6 +66,8 @@ std::string_view AdGateName(AdGate gate) {
         return "ad_on_screen";
     case AdGate::Cancelled:
         return "cancelled";
+    case AdGate::RatingPanel:
+        return "rating_panel";
     }
     return "";
 }

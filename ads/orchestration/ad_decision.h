@@ -39,6 +39,7 @@ enum class AdGate {
     AdOnScreen,     ///< another full-screen advert held the screen
     Cancelled,      ///< taken back before it reached the screen: a later request
                     ///< of the format took its place, or its banner was hidden
+    RatingPanel,    ///< the player's rating panel was open (app-open adverts)
 };
 
 /// "format_switch", "no_fill", ...; "" for None.

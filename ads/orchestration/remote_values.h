@@ -103,6 +103,8 @@ public:
     void Update() override;
     /// Records the requests still open as far as they got.
     void OnDestroy() override;
+    /// An interstitial waits for the rating panel to close.
+    bool InterstitialHeld() const { return static_cast<bool>(m_heldShow); }
 
     /// Applies a completed fetch: the document, the switches, the ids, both
     /// networks.
@@ -350,6 +352,11 @@ private:
                                int32_t AdByLevelNumber);
     /// The interstitial of `Adtype`'s network ("Admob", else MAX) now.
     void ShowInterstitialOf(const std::string& Adtype);
+    /// While the player's rating panel is open, keeps `show` (the latest
+    /// one kept wins) to run once it closes, and says true: a full-screen
+    /// advert never goes over the rating. False: show now.
+    bool HeldForRating(std::function<void()> show);
+    std::function<void()> m_heldShow;
 
     // Banner selections: the result of the last translation.
     admob::AdSize Banner_adSize = admob::AdSize::Banner();

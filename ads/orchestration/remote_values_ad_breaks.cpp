@@ -36,15 +36,19 @@ void RemoteValues::ShowAdBreakInterstitial_Ad() {
         // last interstitial placement name, as the networks report it.
         AdDecisions::Open("AdBreak_Interstitial", "Interstitial",
                           AdNetworkFor("Interstitial", record.AdType), record.AdType);
-        if (record.AdType == "Admob") {
-            if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
-            AppMatricaEvents::Log_AppMatrica_Ad_Event(
-                AppMatricaEvents::AdFormat::Admob_Interstitial, "AdBreak_Interstitial");
-        } else {
-            if (MaxMediationController* max = MAXManager.Get()) max->ShowInterstitial();
-            AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Max_Interstitial,
-                                                      "AdBreak_Interstitial");
-        }
+        const auto show = [this, type = record.AdType] {
+            if (type == "Admob") {
+                if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
+                AppMatricaEvents::Log_AppMatrica_Ad_Event(
+                    AppMatricaEvents::AdFormat::Admob_Interstitial, "AdBreak_Interstitial");
+            } else {
+                if (MaxMediationController* max = MAXManager.Get()) max->ShowInterstitial();
+                AppMatricaEvents::Log_AppMatrica_Ad_Event(
+                    AppMatricaEvents::AdFormat::Max_Interstitial, "AdBreak_Interstitial");
+            }
+        };
+        // Unscaled, the countdown can end under the rating panel.
+        if (!HeldForRating(show)) show();
     }
     if (AdBreakPanelHandler* breaks = AdBreakPanelHandler::Instance.Get())
         breaks->ResetTimerAdBreak();

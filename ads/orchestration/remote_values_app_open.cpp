@@ -5,6 +5,7 @@
 #include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/remote_values.h"
 #include "analytics/app_matrica_events.h"
+#include "player/rate_us_controller.h"
 
 namespace ka {
 
@@ -19,6 +20,8 @@ void RemoteValues::Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::strin
     // returning to it.
     if (AdsPurchased) return record(AdGate::AdsRemoved);
     if (!RamGateOpen()) return record(AdGate::RamGate);
+    // No advert goes over the player's rating.
+    if (RateUsController::PanelOpen()) return record(AdGate::RatingPanel);
     AdDecisions::Open(PlacementName, "AppOpen", AdNetworkFor("AppOpen", AdType), AdType);
     if (AdType == "MAX") {
         if (MaxMediationController* max = MAXManager.Get()) max->Show_MAX_AppOpenAd();
@@ -35,6 +38,8 @@ void RemoteValues::ShowAppOpenAd() {
         return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::FormatSwitch);
     if (AdsPurchased) return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::AdsRemoved);
     if (!RamGateOpen()) return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::RamGate);
+    if (RateUsController::PanelOpen())
+        return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::RatingPanel);
     AdDecisions::Open(kDirect, "AppOpen", kAdMobNetwork, "Admob");
     if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowAppOpenAd();
 }

@@ -7,6 +7,7 @@
 #include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
 #include "analytics/app_matrica_events.h"
+#include "player/rate_us_controller.h"
 
 namespace ka {
 namespace {
@@ -82,9 +83,10 @@ void RemoteValues::Call_Interstitial_Ad(bool AdStatus, std::string Adtype,
 
 Routine RemoteValues::Show_Intersitital_Ad_Now() {
     co_await WaitForSecondsRealtime{TimeAfterShowAd};
-    if (RamGateWasOpen())
-        ShowInterstitialOf(Intersitital_Adtype);
-    else
+    const auto show = [this, type = Intersitital_Adtype] { ShowInterstitialOf(type); };
+    if (RamGateWasOpen()) {
+        if (!HeldForRating(show)) show();
+    } else
         AdDecisions::Refuse(
             AdDecisions::Take("Interstitial", AdNetworkFor("Interstitial", Intersitital_Adtype)),
             AdGate::RamGate);
@@ -156,11 +158,22 @@ void RemoteValues::GameCompleteRestart_Interstitial_Ad() {
     const auto& r = LoadRemoteValues.Rewarded.GameCompleteRestart_Rewarded;
     if (!PassInterstitialGates(r.AdStatus, r.AdType, "GameCompleteRestart_Inter", false, 0)) return;
     StopRoutine(kShowRoutine);
-    ShowInterstitialOf(r.AdType);
-    AppMatricaEvents::Log_AppMatrica_Ad_Event(r.AdType == "Admob"
-                                                  ? AppMatricaEvents::AdFormat::Admob_Interstitial
-                                                  : AppMatricaEvents::AdFormat::Max_Interstitial,
-                                              "GameCompleteRestart_Interstitial");
+    const auto show = [this, type = r.AdType] {
+        ShowInterstitialOf(type);
+        AppMatricaEvents::Log_AppMatrica_Ad_Event(
+            type == "Admob" ? AppMatricaEvents::AdFormat::Admob_Interstitial
+                            : AppMatricaEvents::AdFormat::Max_Interstitial,
+            "GameCompleteRestart_Interstitial");
+    };
+    if (!HeldForRating(show)) show();
+}
+
+bool RemoteValues::HeldForRating(std::function<void()> show) {
+    if (!RateUsController::PanelOpen()) return false;
+    m_heldShow = std::move(show);
+    // The panel's promise of an advert in a moment no longer holds.
+    SetLoadingPanel(false);
+    return true;
 }
 
 void RemoteValues::Show_Admob_Direct_Interstitial(std::string /*PlacementName*/) {
@@ -192,6 +205,7 @@ void RemoteValues::Show_Max_Direct_Interstitial(std::string /*PlacementName*/) {
 // The spacing bypass covers this one show, whatever came of it; left set,
 // it would let every later interstitial past the spacing gate.
 void RemoteValues::ShowDirectAdmob_AdNow() {
+    if (HeldForRating([this] { ShowDirectAdmob_AdNow(); })) return;
     if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
     AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Admob_Interstitial,
                                               "_Admob_Direct_Interstitial");
@@ -199,6 +213,7 @@ void RemoteValues::ShowDirectAdmob_AdNow() {
 }
 
 void RemoteValues::ShowDirectMax_AdNow() {
+    if (HeldForRating([this] { ShowDirectMax_AdNow(); })) return;
     if (MaxMediationController* max = MAXManager.Get()) max->ShowInterstitial();
     AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Max_Interstitial,
                                               "_Max_Direct_Interstitial");
