@@ -3,6 +3,7 @@
 // once, when the network that took it has answered.
 
 #include "ads/orchestration/ad_decision.h"
+#include "platform/prefs.h"
 #include "support/two_networks.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,21 @@ TEST(DecisionOutcomes, AnInterstitialIsRecordedAsItsNetworkAnswered) {
         } else {
             EXPECT_EQ(n.Shown(), nullptr);
         }
+    }
+}
+
+TEST(DecisionOutcomes, APlayerWhoRemovedAdsIsRefusedByEitherNetwork) {
+    for (const char* adType : {"Admob", "MAX"}) {
+        SCOPED_TRACE(adType);
+        TwoNetworks n;
+        PlayerPrefs::SetInt("RemoveAds", 1);
+        n.remote->AdsPurchased = true;
+        n.Start();
+        n.remote->Call_Interstitial_Ad(true, adType, "Some_Interstitial", false, 0);
+        n.Settle();
+        ExpectRecord(n.Only(), {std::string(adType) == "Admob" ? "AdMob" : "MAX", "refused",
+                                AdGate::AdsRemoved});
+        EXPECT_EQ(n.Shown(), nullptr);
     }
 }
 
