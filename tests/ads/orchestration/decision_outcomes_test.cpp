@@ -267,6 +267,19 @@ TEST(DecisionOutcomes, AppOpenRequestsAndTheDirectCallAreRecordedOnBothNetworks)
     ExpectRecord(n.Only(), {"AdMob", "refused", AdGate::AdOnScreen});
 }
 
+TEST(DecisionOutcomes, AMaxAppOpenAdvertThatFailsToDisplayIsRecordedSo) {
+    TwoNetworks n({"max.app_open.show_error_rate=1"});
+    n.max->AppOpenAdUnitId = "appopen-max";
+    n.Start();
+    n.remote->Call_AppOpen_Ad(true, "MAX", "PrivacyPolicy_AppOpen_Ad");
+    n.Settle();
+    ExpectRecord(n.Only(), {"MAX", "refused", AdGate::NotReady}); // the first one loads
+    n.remote->Call_AppOpen_Ad(true, "MAX", "PrivacyPolicy_AppOpen_Ad");
+    n.Settle();
+    ExpectRecord(n.Only(), {"MAX", "refused", AdGate::DisplayFailed});
+    EXPECT_EQ(n.Shown(), nullptr);
+}
+
 TEST(DecisionOutcomes, TheAdBreakIsNamedInTheStudiosRecordsAndTheAnalyticsKeepTheirName) {
     for (const char* adType : {"Admob", "MAX"}) {
         SCOPED_TRACE(adType);
