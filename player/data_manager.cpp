@@ -4,6 +4,7 @@
 #include "platform/prefs.h"
 #include "player/fetch_user_levels.h"
 
+#include <algorithm>
 #include <string>
 
 namespace ka {
@@ -53,7 +54,10 @@ void DataManager::AsignVeriablesValue() {
     music = PlayerPrefs::GetFloat("Music", 0.0f);
     sound = PlayerPrefs::GetFloat("Sound", 0.0f);
     Vibrate = PlayerPrefs::GetInt("Vibrate", 1);
-    currentLevelNo = Bounded(PlayerPrefs::GetInt("CurrentLevelNo", 0));
+    // A level below the first (a store edited by hand) plays the first: its
+    // number goes into labels and analytics names, where a minus sign is
+    // not a level and Firebase refuses the name.
+    currentLevelNo = std::max(0, Bounded(PlayerPrefs::GetInt("CurrentLevelNo", 0)));
     deadEnemyCounter = Bounded(PlayerPrefs::GetInt("DeadEnemyCounter", 0));
     // A damaged store's number reads as no punch: the controller then keeps
     // the boxer's arm without a sound, and no screen indexes a list with it.

@@ -3,8 +3,10 @@
 // orchestrator decided on ("decision ..." lines, each recorded once its
 // request reached its end), how each ended (on the screen through the
 // network asked or its fail-over, or refused and by which gate, the
-// networks' own refusals included), and the adverts that reached the screen
-// ("ad ..." lines). `knockabout config simulate` prints it after the run.
+// networks' own refusals included), the adverts that reached the screen
+// ("ad ..." lines), and the analytics reports each service would drop or
+// change ("analytics rejected=N service=n ..."). `knockabout config
+// simulate` prints it after the run.
 
 #include <map>
 #include <string>
@@ -31,13 +33,18 @@ public:
     void Add(std::string_view line);
     /// The row of `placement`, or nullptr when no line named it.
     const Row* Find(std::string_view placement) const;
+    /// Rejected analytics reports per service, by service name.
+    const std::map<std::string, int>& Rejected() const { return m_rejected; }
     /// A fixed-width table, one row per placement in order of first
-    /// appearance, a column per other end that any request reached.
+    /// appearance, a column per other end that any request reached; then
+    /// the rejected reports per service.
     std::string Text() const;
 
 private:
     Row& At(const std::string& placement, const std::string& format);
     std::vector<std::pair<std::string, Row>> m_rows;
+    std::map<std::string, int> m_rejected;
+    bool m_analyticsSeen = false;
 };
 
 } // namespace ka

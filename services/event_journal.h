@@ -8,12 +8,16 @@
 // takes the rows in the order they were appended and writes them in
 // batches, one transaction each. Closing (or destroying) the journal writes
 // what is left. Rows hold no secrets: the services that append them leave
-// keys out.
+// keys out. A report a service judged carries its verdict: what the real
+// service would do with it, and the rule that decided.
+
+#include "services/report_verdict.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -41,6 +45,9 @@ struct JournalEntry {
     std::string name;
     /// The parameter text as sent (JSON for most operations; empty for none).
     std::string parameters;
+    /// What the service did with it; none for calls no rule covers and for
+    /// rows written before reports were judged.
+    std::optional<ReportVerdict> verdict;
 };
 
 /// Which rows to read.
@@ -51,6 +58,8 @@ struct JournalQuery {
     std::optional<std::string> name;
     /// Only the last N of the rows that match, when set.
     std::optional<int64_t> tail;
+    /// Only reports a real service would drop or change.
+    bool rejected = false;
 };
 
 /// A journal open for appending. Append and SetGameTime from any thread.
@@ -76,6 +85,12 @@ public:
     /// Queues one row, stamped now with the wall time and the game time.
     void Append(std::string service, std::string operation, std::string name,
                 std::string parameters = {});
+    /// The same for a report the service judged.
+    void Append(std::string service, std::string operation, std::string name,
+                std::string parameters, ReportVerdict verdict);
+    /// Reports appended by this journal that a real service would drop or
+    /// change, per service. Any thread.
+    std::map<std::string, int64_t> RejectedByService() const;
     /// The game time the next rows carry, in scaled seconds; the frame loop
     /// publishes it once a frame.
     void SetGameTime(double seconds) { m_gameTime.store(seconds, std::memory_order_relaxed); }
@@ -91,13 +106,14 @@ private:
     void WriterLoop();
     /// False, with SQLite's reason in `why`, when the batch was not written.
     bool WriteBatch(const std::vector<JournalEntry>& batch, std::string& why);
+    void Queue(JournalEntry entry);
 
     sqlite3* m_db;
     std::filesystem::path m_path;
     int64_t m_run;
     std::atomic<double> m_gameTime{0};
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_written;
     std::vector<JournalEntry> m_queue;
@@ -105,6 +121,7 @@ private:
     uint64_t m_done = 0;     // rows the writer has finished with
     bool m_stopping = false;
     bool m_failed = false;
+    std::map<std::string, int64_t> m_rejected;
     std::thread m_writer;
 };
 

@@ -70,10 +70,23 @@ check_table() {
     local ended=$((shown + failover)) n
     for n in $rest; do ended=$((ended + n)); done
     [ "$ended" -eq "$requested" ] || fail "$placement: $ended ends for $requested requests"
-  done < <(sed -n '/^placement /,$p' "$out")
+  done < <(sed -n '/^placement /,/^$/p' "$out")
   [ "$rows" -ge 2 ] || fail "the table has $rows rows"
 }
 check_table "$out"
+
+# The rejected analytics reports per service, against the run's own count.
+line="$(grep '^analytics rejected=' "$out")" || fail "no analytics line"
+total="${line#analytics rejected=}"
+total="${total%% *}"
+counted=0
+while read -r service n; do
+  [ -n "$service" ] || continue
+  [[ "$line" == *" $service=$n"* ]] || fail "$service: table $n, run line: $line"
+  counted=$((counted + n))
+done < <(sed -n '/^analytics reports/,$p' "$out" | grep -E '^[a-z]+ +[0-9]+$')
+[ "$counted" -eq "$total" ] || fail "the table counts $counted rejected reports, the run $total"
+[ "$total" -gt 0 ] || fail "the run rejected nothing; its age event breaks GameAnalytics' rules"
 
 # MAX without interstitials: the fail-over to AdMob is what every line says.
 [ "$(code config simulate "$root_doc" --levels 6 --ads-sim max.interstitial.fill=0)" -eq 0 ] ||
