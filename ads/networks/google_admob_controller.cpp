@@ -174,8 +174,7 @@ bool GoogleAdMobController::OtherOnScreen(const AdObject* self) const {
 }
 
 void GoogleAdMobController::SetShowingAd() {
-    ShowingAd = true;
-    CancelInvoke("OffAdNow");
+    ShowingAdFlag::Raise();
 }
 
 // Start-up.
@@ -413,16 +412,15 @@ void GoogleAdMobController::DestroySquareBannerAd() {
 // The in-progress flag.
 
 void GoogleAdMobController::ShowingAdStatus() {
-    Invoke("OffAdNow", 1.0f);
+    ShowingAdFlag::ClearSoon(*this);
 }
 
 bool GoogleAdMobController::AdvertInProgress() {
-    if (!ShowingAd) return false;
-    return !(Instance && Instance->IsInvoking("OffAdNow"));
+    return ShowingAdFlag::AdvertInProgress();
 }
 
 void GoogleAdMobController::OffAdNow() {
-    ShowingAd = false;
+    ShowingAdFlag::ClearNow();
 }
 
 // Paid events.
@@ -841,7 +839,7 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
             c.PrintStatus("Admob App Open ad Closed.");
             c.isShowingAppOpenAd = false;
             c.RequestAndLoadAppOpenAd();
-            ShowingAd = false;
+            ShowingAdFlag::ClearNow();
             ResumeLevelTimer();
         });
     };
@@ -860,7 +858,7 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
             c.DestroyAppOpenAd();
             c.RequestAndLoadAppOpenAd();
             if (wasShowing) {
-                if (!c.OtherOnScreen(nullptr)) ShowingAd = false;
+                if (!c.OtherOnScreen(nullptr)) ShowingAdFlag::ClearNow();
                 ResumeLevelTimer();
             }
         });

@@ -5,6 +5,7 @@
 #include "ads/networks/gdpr_work.h"
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_revenue_report.h"
+#include "ads/networks/showing_ad_flag.h"
 #include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
@@ -57,6 +58,12 @@ bool AdsRemoved() {
 
 std::string ErrorName(const MaxErrorInfo& error) {
     return MaxErrorCodeName(error.code);
+}
+
+/// A display failure ends the show as a close would, unless it failed because
+/// another advert holds the screen: that one's close clears the flag.
+bool FlagIsOurs(const MaxErrorInfo& error) {
+    return error.code != MaxErrorCode::FullscreenAdAlreadyShowing;
 }
 
 MaxAdViewPosition ViewPosition(MaxMediationController::MRECBannerPosition position) {
@@ -287,9 +294,15 @@ void MaxMediationController::SetupInterstitial() {
     };
     events.onAdDisplayFailed = [self](const std::string&, const MaxErrorInfo& error,
                                       const MaxAdInfo&) {
-        Post(self, [name = ErrorName(error)](MaxMediationController& c) {
+        Post(self, [name = ErrorName(error), ours = FlagIsOurs(error)](MaxMediationController& c) {
             c.PrintStatus("MAX Interstitial failed to display with error code: " + name);
-            AdDecisions::Refuse(std::exchange(c.m_interstitialDecision, 0), AdGate::DisplayFailed);
+            AdDecisions::Refuse(std::exchange(c.m_interstitialDecision, 0),
+                                ours ? AdGate::DisplayFailed : AdGate::AdOnScreen);
+            if (ours) {
+                HideInterstitialPanel();
+                ShowingAdFlag::ClearSoon(c);
+                ResumeLevelTimer();
+            }
             c.LoadInterstitial();
         });
     };
@@ -302,7 +315,7 @@ void MaxMediationController::SetupInterstitial() {
         Post(self, [](MaxMediationController& c) {
             c.PrintStatus("MAX Interstitial dismissed");
             HideInterstitialPanel();
-            if (GoogleAdMobController::Instance) GoogleAdMobController::Instance->ShowingAdStatus();
+            ShowingAdFlag::ClearSoon(c);
             c.LoadInterstitial();
             ResumeLevelTimer();
         });
@@ -339,7 +352,7 @@ void MaxMediationController::ShowInterstitial() {
             AdDecisions::Refuse(decision, AdGate::AdOnScreen);
         } else if (sdk && sdk->IsInterstitialReady(InterstitialAdUnitId)) {
             m_interstitialDecision = decision;
-            GoogleAdMobController::ShowingAd = true;
+            ShowingAdFlag::Raise();
             const std::string placement = remote ? remote->Intersitital_PlacementName : "";
             sdk->ShowInterstitial(InterstitialAdUnitId, placement);
             PlacementEvent(MaxAdFormat::Interstitial, placement);
@@ -377,9 +390,16 @@ void MaxMediationController::SetupRewarded() {
     };
     events.onAdDisplayFailed = [self](const std::string&, const MaxErrorInfo& error,
                                       const MaxAdInfo&) {
-        Post(self, [name = ErrorName(error)](MaxMediationController& c) {
+        Post(self, [name = ErrorName(error), ours = FlagIsOurs(error)](MaxMediationController& c) {
             c.PrintStatus("MAX Rewarded ad failed to display with error code: " + name);
-            AdDecisions::Refuse(std::exchange(c.m_rewardedDecision, 0), AdGate::DisplayFailed);
+            AdDecisions::Refuse(std::exchange(c.m_rewardedDecision, 0),
+                                ours ? AdGate::DisplayFailed : AdGate::AdOnScreen);
+            if (ours) {
+                // Nothing was watched: nothing is earned.
+                c.RewardedCallBack = nullptr;
+                ShowingAdFlag::ClearSoon(c);
+                ResumeLevelTimer();
+            }
             c.LoadRewardedAd();
         });
     };
@@ -398,7 +418,7 @@ void MaxMediationController::SetupRewarded() {
             // Closed before the reward was earned: nothing is granted, and
             // the player is told why.
             if (c.RewardedCallBack) ToastMessage::ShowMessage(toast_texts::kRewardNotEarned, 2.0f);
-            if (GoogleAdMobController::Instance) GoogleAdMobController::Instance->ShowingAdStatus();
+            ShowingAdFlag::ClearSoon(c);
             c.LoadRewardedAd();
             ResumeLevelTimer();
         });
@@ -440,7 +460,7 @@ void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback
     const AdDecisions::Ticket decision = AdDecisions::Take("Rewarded", kMaxNetwork);
     if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId)) {
         m_rewardedDecision = decision;
-        GoogleAdMobController::ShowingAd = true;
+        ShowingAdFlag::Raise();
         const std::string placement = remote ? remote->Rewarded_PlacementName : "";
         sdk->ShowRewardedAd(RewardedAdUnitId, placement);
         PlacementEvent(MaxAdFormat::Rewarded, placement);
@@ -449,12 +469,15 @@ void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback
     }
     if (remote && remote->Show_Rewarded_FailOver_Ads) {
         AdDecisions::FailOver(decision); // AdMob takes it after this frame
-        GoogleAdMobController::ShowingAd = true;
+        ShowingAdFlag::Raise();
         // After the current frame, with the callback stored now: a later
         // request replacing it does not change what this fail-over rewards.
         ThreadDispatcher::Enqueue([reward = RewardedCallBack] {
             GoogleAdMobController* admob = GoogleAdMobController::Instance.Get();
-            if (!admob) return;
+            if (!admob) {
+                ShowingAdFlag::ClearNow(); // no fail-over network: nothing shows
+                return;
+            }
             const bool ready = admob->CanShowRewardedAd();
             admob->ShowRewardedAd(reward);
             // Nothing to show on AdMob either: the flag this fail-over
@@ -479,17 +502,27 @@ void MaxMediationController::SubscribeAppOpen() {
             AdDecisions::OnScreen(std::exchange(c.m_appOpenDecision, 0));
         });
     };
-    events.onAdDisplayFailed = [self](const std::string&, const MaxErrorInfo&, const MaxAdInfo&) {
-        Post(self, [](MaxMediationController& c) {
-            AdDecisions::Refuse(std::exchange(c.m_appOpenDecision, 0), AdGate::DisplayFailed);
-        });
-    };
     events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
         Post(self, [](MaxMediationController& c) {
-            GoogleAdMobController::ShowingAd = false;
+            ShowingAdFlag::ClearNow();
             if (!c.AppOpenAdUnitId.empty())
                 if (MaxSdk* sdk = Sdk()) sdk->LoadAppOpenAd(c.AppOpenAdUnitId);
             ResumeLevelTimer();
+        });
+    };
+    events.onAdDisplayFailed = [self](const std::string&, const MaxErrorInfo& error,
+                                      const MaxAdInfo&) {
+        Post(self, [name = ErrorName(error), ours = FlagIsOurs(error)](MaxMediationController& c) {
+            c.PrintStatus("MAX AppOpen ad failed to display with error code: " + name);
+            AdDecisions::Refuse(std::exchange(c.m_appOpenDecision, 0),
+                                ours ? AdGate::DisplayFailed : AdGate::AdOnScreen);
+            // Cleared at once, as after its close.
+            if (ours) {
+                ShowingAdFlag::ClearNow();
+                ResumeLevelTimer();
+            }
+            if (!c.AppOpenAdUnitId.empty())
+                if (MaxSdk* sdk = Sdk()) sdk->LoadAppOpenAd(c.AppOpenAdUnitId);
         });
     };
     events.onAdRevenuePaid = [self](const std::string&, const MaxAdInfo& info) {
@@ -521,13 +554,13 @@ void MaxMediationController::Show_MAX_AppOpenAd() {
         MaxSdk* sdk = Sdk();
         if (!sdk) return;
         if (!sdk->IsAppOpenAdReady(c.AppOpenAdUnitId)) {
-            GoogleAdMobController::ShowingAd = false;
+            ShowingAdFlag::ClearNow();
             sdk->LoadAppOpenAd(c.AppOpenAdUnitId);
             return AdDecisions::Refuse(decision, AdGate::NotReady);
         }
         c.m_appOpenDecision = decision;
         AdWatch::AppOpenShowing("MAX");
-        GoogleAdMobController::ShowingAd = true;
+        ShowingAdFlag::Raise();
         const std::string placement = remote ? remote->AppOpen_PlacementName : "";
         sdk->ShowAppOpenAd(c.AppOpenAdUnitId, placement);
         PlacementEvent(MaxAdFormat::AppOpen, placement);

@@ -68,6 +68,8 @@ std::string_view AdGateName(AdGate gate) {
         return "cancelled";
     case AdGate::RatingPanel:
         return "rating_panel";
+    case AdGate::ConsentPending:
+        return "consent_pending";
     }
     return "";
 }

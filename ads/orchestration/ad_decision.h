@@ -40,6 +40,7 @@ enum class AdGate {
     Cancelled,      ///< taken back before it reached the screen: a later request
                     ///< of the format took its place, or its banner was hidden
     RatingPanel,    ///< the player's rating panel was open (app-open adverts)
+    ConsentPending, ///< the player has not answered the consent form yet
 };
 
 /// "format_switch", "no_fill", ...; "" for None.

@@ -357,6 +357,13 @@ private:
     /// advert never goes over the rating. False: show now.
     bool HeldForRating(std::function<void()> show);
     std::function<void()> m_heldShow;
+    /// Where consent is required and the player has not answered, no
+    /// network may be asked for an advert.
+    static bool ConsentPending();
+    // Each banner (square banner) request or hide; a banner asked for
+    // before consent settled is asked again then only if nothing came since.
+    uint64_t m_bannerRequest = 0;
+    uint64_t m_squareBannerRequest = 0;
 
     // Banner selections: the result of the last translation.
     admob::AdSize Banner_adSize = admob::AdSize::Banner();

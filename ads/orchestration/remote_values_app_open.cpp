@@ -20,6 +20,7 @@ void RemoteValues::Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::strin
     // returning to it.
     if (AdsPurchased) return record(AdGate::AdsRemoved);
     if (!RamGateOpen()) return record(AdGate::RamGate);
+    if (ConsentPending()) return record(AdGate::ConsentPending);
     // No advert goes over the player's rating.
     if (RateUsController::PanelOpen()) return record(AdGate::RatingPanel);
     AdDecisions::Open(PlacementName, "AppOpen", AdNetworkFor("AppOpen", AdType), AdType);
@@ -38,6 +39,8 @@ void RemoteValues::ShowAppOpenAd() {
         return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::FormatSwitch);
     if (AdsPurchased) return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::AdsRemoved);
     if (!RamGateOpen()) return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::RamGate);
+    if (ConsentPending())
+        return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::ConsentPending);
     if (RateUsController::PanelOpen())
         return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::RatingPanel);
     AdDecisions::Open(kDirect, "AppOpen", kAdMobNetwork, "Admob");

@@ -52,6 +52,8 @@ bool RemoteValues::PassInterstitialGates(bool AdStatus, const std::string& Adtyp
                       timeToComplete_InitialAdTimer - currentTimeInitialAdTimer);
     if (LoadRemoteValues.DelayAds_Work.DelayTimer && !ShowAdNow)
         return refuse(AdGate::SpacingTimer, timeToCompleteDelayAdTimer - currentTimeDelayAdTimer);
+    // Not kept for later: an interstitial belongs to its moment.
+    if (ConsentPending()) return refuse(AdGate::ConsentPending);
     Intersitital_Adtype = Adtype;
     Intersitital_PlacementName = PlacementName;
     // The network answers the rest: on screen, or its own refusal.
@@ -183,6 +185,7 @@ void RemoteValues::Show_Admob_Direct_Interstitial(std::string /*PlacementName*/)
     };
     if (!All_Intersitial_Status) return refuse(AdGate::FormatSwitch);
     if (!RamGateOpen()) return refuse(AdGate::RamGate);
+    if (ConsentPending()) return refuse(AdGate::ConsentPending);
     AdDecisions::Open("Direct_Interstitial", "Interstitial", kAdMobNetwork, "Admob");
     Direct_Interstitial_Call = true;
     SetLoadingPanel(true);
@@ -196,6 +199,7 @@ void RemoteValues::Show_Max_Direct_Interstitial(std::string /*PlacementName*/) {
     };
     if (!All_Intersitial_Status) return refuse(AdGate::FormatSwitch);
     if (!RamGateOpen()) return refuse(AdGate::RamGate);
+    if (ConsentPending()) return refuse(AdGate::ConsentPending);
     AdDecisions::Open("Direct_Interstitial", "Interstitial", kMaxNetwork, "MAX");
     Direct_Interstitial_Call = true;
     SetLoadingPanel(true);

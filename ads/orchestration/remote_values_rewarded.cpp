@@ -14,6 +14,8 @@ void RemoteValues::Call_Rewarded_Ad(std::string Adtype, std::function<void()> Re
         return RecordAdDecision(PlacementName, "Rewarded", Adtype, AdGate::FormatSwitch);
     Rewarded_PlacementName = PlacementName;
     if (!RamGateOpen()) return RecordAdDecision(PlacementName, "Rewarded", Adtype, AdGate::RamGate);
+    if (ConsentPending())
+        return RecordAdDecision(PlacementName, "Rewarded", Adtype, AdGate::ConsentPending);
     // Rewarded adverts show whether or not ads were removed; the network
     // answers the rest.
     AdDecisions::Open(PlacementName, "Rewarded", AdNetworkFor("Rewarded", Adtype), Adtype);
