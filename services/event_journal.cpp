@@ -49,6 +49,8 @@ std::unique_ptr<EventJournal> EventJournal::Open(const std::filesystem::path& da
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     const std::filesystem::path file = dataDir / kFileName;
+    const bool fresh =
+        !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &db,
@@ -56,6 +58,9 @@ std::unique_ptr<EventJournal> EventJournal::Open(const std::filesystem::path& da
     if (rc == SQLITE_OK) {
         // `knockabout events` may read while a run writes.
         sqlite3_busy_timeout(db, 2000);
+        // A new file holds nothing to lose: its switch to the write-ahead
+        // log need not wait for the disk.
+        if (fresh) Exec(db, "PRAGMA synchronous=OFF");
         rc = Exec(db, "PRAGMA journal_mode=WAL");
     }
     // Losing the last rows to a power cut is acceptable; stalling is not.

@@ -18,17 +18,25 @@ void Camera::VisitFields(FieldVisitor& v) {
 
 Camera* Camera::Main() {
     Camera* first = nullptr;
-    for (Camera* c : FindObjectsOfType<Camera>()) {
-        if (!c->Enabled()) continue;
-        if (c->GetGameObject().CompareTag("MainCamera")) return c;
-        if (!first) first = c;
-    }
-    return first;
+    Camera* tagged = nullptr;
+    ForEachObjectOfType<Camera>([&](Camera& c) {
+        if (tagged || !c.Enabled()) return;
+        if (c.GetGameObject().CompareTag("MainCamera")) tagged = &c;
+        if (!first) first = &c;
+    });
+    return tagged ? tagged : first;
 }
 
 float Camera::Aspect() const {
     const int h = Screen::Height();
     return h > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(h) : 1.0f;
+}
+
+float Camera::EffectiveFieldOfView() const {
+    const float aspect = Aspect();
+    if (aspect >= kReferenceAspect || aspect <= 0) return fieldOfView;
+    const float halfH = std::tan(fieldOfView * kDeg2Rad * 0.5f) * kReferenceAspect / aspect;
+    return 2 * std::atan(halfH) / kDeg2Rad;
 }
 
 namespace {
@@ -39,7 +47,7 @@ struct Frustum {
 };
 
 Frustum UnitFrustum(const Camera& c) {
-    const float halfH = std::tan(c.fieldOfView * kDeg2Rad * 0.5f);
+    const float halfH = std::tan(c.EffectiveFieldOfView() * kDeg2Rad * 0.5f);
     return {halfH * c.Aspect(), halfH};
 }
 

@@ -53,17 +53,21 @@ void CollectDrawItems(const GameObject& go, const UiPlacement& parent,
 
 std::vector<UiDrawItem> UiSystem::DrawOrder() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->Enabled() && c->IsRoot()) roots.push_back(c);
+    ForEachObjectOfType<Canvas>([&](Canvas& c) {
+        if (c.Enabled() && c.IsRoot()) roots.push_back(&c);
+    });
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiDrawItem> out;
     const auto w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     for (Canvas* c : roots) {
-        // The canvas object itself covers the screen whatever its rectangle says.
+        // The canvas object itself covers the screen whatever its anchors
+        // say, or the part of it its fit names.
         const GameObject& go = c->GetGameObject();
-        UiPlacement root = UiLayout::Root(c->ScaleFactor(), w, h);
-        if (go.GetComponent<RectTransform>())
+        const RectTransform* canvasRect = go.GetComponent<RectTransform>();
+        UiPlacement root = canvasRect ? UiLayout::Root(*canvasRect, c->ScaleFactor())
+                                      : UiLayout::Root(c->ScaleFactor(), w, h);
+        if (canvasRect)
             for (Graphic* g : go.GetComponents<Graphic>())
                 if (g->Enabled()) out.push_back({g, root});
         for (const Transform* child : go.GetTransform().Children())
@@ -180,8 +184,10 @@ void UiSystem::AfterLateUpdate() {
 }
 
 void UiSystem::Prepare() {
-    for (Selectable* s : FindObjectsOfType<Selectable>()) {
-        if (auto* slider = dynamic_cast<Slider*>(s)) slider->UpdateVisuals();
+    // A look may switch objects on or off: the list is copied first.
+    FindObjectsOfType(m_selectables);
+    for (Selectable* s : m_selectables) {
+        if (auto* slider = ComponentAs<Slider>(s)) slider->UpdateVisuals();
         s->UpdateLook();
     }
 }
