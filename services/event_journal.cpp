@@ -163,13 +163,14 @@ void EventJournal::WriterLoop() {
             if (m_queue.empty() && m_stopping) return;
             batch.swap(m_queue);
         }
-        const bool ok = WriteBatch(batch);
+        std::string why;
+        const bool ok = WriteBatch(batch, why);
         {
             std::lock_guard lock(m_mutex);
             if (!ok && !m_failed) {
                 m_failed = true;
-                Log::Error("journal", "cannot write the event journal " + m_path.string() + ": " +
-                                          sqlite3_errmsg(m_db));
+                Log::Error("journal",
+                           "cannot write the event journal " + m_path.string() + ": " + why);
             }
             m_done += batch.size();
         }
@@ -178,14 +179,21 @@ void EventJournal::WriterLoop() {
     }
 }
 
-bool EventJournal::WriteBatch(const std::vector<JournalEntry>& batch) {
-    if (Exec(m_db, "BEGIN") != SQLITE_OK) return false;
+bool EventJournal::WriteBatch(const std::vector<JournalEntry>& batch, std::string& why) {
+    // Read where the step fails: the rollback after it succeeds, and the
+    // connection's message would then be SQLite's "not an error".
+    const auto failed = [&] {
+        why = sqlite3_errmsg(m_db);
+        return false;
+    };
+    if (Exec(m_db, "BEGIN") != SQLITE_OK) return failed();
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(m_db,
                                 "INSERT INTO events (run, wall_time_us, game_time, service, "
                                 "operation, name, parameters, verdict, rule, detail, kept_name, "
                                 "kept_parameters) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                                 -1, &st, nullptr);
+    if (rc != SQLITE_OK) failed();
     for (const JournalEntry& e : batch) {
         if (rc != SQLITE_OK) break;
         sqlite3_bind_int64(st, 1, e.run);
@@ -206,6 +214,7 @@ bool EventJournal::WriteBatch(const std::vector<JournalEntry>& batch) {
                 sqlite3_bind_null(st, i);
         }
         rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_db);
+        if (rc != SQLITE_OK) failed();
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
@@ -213,7 +222,7 @@ bool EventJournal::WriteBatch(const std::vector<JournalEntry>& batch) {
         Exec(m_db, "ROLLBACK");
         return false;
     }
-    return Exec(m_db, "COMMIT") == SQLITE_OK;
+    return Exec(m_db, "COMMIT") == SQLITE_OK || failed();
 }
 
 bool EventJournal::Read(const std::filesystem::path& dataDir, const JournalQuery& query,

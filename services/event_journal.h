@@ -104,7 +104,8 @@ public:
 private:
     EventJournal(sqlite3* db, std::filesystem::path path, int64_t run);
     void WriterLoop();
-    bool WriteBatch(const std::vector<JournalEntry>& batch);
+    /// False, with SQLite's reason in `why`, when the batch was not written.
+    bool WriteBatch(const std::vector<JournalEntry>& batch, std::string& why);
     void Queue(JournalEntry entry);
 
     sqlite3* m_db;
