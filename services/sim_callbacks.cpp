@@ -82,11 +82,16 @@ uint64_t SimCallbacks::Post(uint64_t strand, std::string what, float delaySecond
         m_items.push_back({id, strand, std::move(what), m_pumpNow + delay, std::move(callback)});
         return id;
     }
-    const double now = m_manual ? 0.0 : Now();
+    // Only the main thread may read the engine's clock; a thread of neither
+    // the engine nor this core (a fetch's, a test's) counts from the frame
+    // that last raised callbacks.
+    const bool readsClock = !m_manual && (m_clock || IsMainThread());
+    const double clockNow = readsClock ? Now() : 0.0;
     std::unique_lock lock(m_mutex);
     // Another thread's post waits for the callbacks being raised, so that it
     // is numbered after all of theirs, however fast the workers are.
     m_idle.wait(lock, [this] { return m_inFlight == 0 || m_stopping; });
+    const double now = readsClock ? clockNow : m_manual ? 0.0 : m_pumpNow;
     const uint64_t id = m_nextId++;
     m_items.push_back({id, strand, std::move(what), now + delay, std::move(callback)});
     return id;

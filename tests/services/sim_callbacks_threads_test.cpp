@@ -227,6 +227,34 @@ TEST(SimCallbacksThreadsTest, APostFromTheMainThreadWaitsForTheCallbacksBeingRai
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 99}));
 }
 
+TEST(SimCallbacksThreadsTest, AThreadOfItsOwnPostsOnTheEngineClockWithoutReadingIt) {
+    // A fetch's or a server's thread: the engine's clock is the main
+    // thread's alone, so the post counts from the frame that last raised.
+    Engine engine;
+    SimCallbacks core(/*manual=*/false, 1);
+    const uint64_t strand = core.NewStrand();
+    for (int i = 0; i < 30; ++i) {
+        engine.Step(1.0f / 60);
+        core.Pump();
+        core.WaitIdle();
+    }
+    std::atomic<bool> ran{false};
+    std::thread other([&] { core.Post(strand, "from afar", 0.25f, [&] { ran = true; }); });
+    other.join();
+    for (int i = 0; i < 14 && !ran; ++i) {
+        engine.Step(1.0f / 60);
+        core.Pump();
+        core.WaitIdle();
+    }
+    EXPECT_FALSE(ran.load()) << "due a quarter second after the last frame that raised";
+    for (int i = 0; i < 3 && !ran; ++i) {
+        engine.Step(1.0f / 60);
+        core.Pump();
+        core.WaitIdle();
+    }
+    EXPECT_TRUE(ran.load());
+}
+
 /// Records the threads callbacks come on; any thread.
 struct ThreadSet {
     std::mutex mutex;
