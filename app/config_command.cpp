@@ -2,6 +2,7 @@
 
 #include "app/cli_checks.h"
 #include "app/play_command.h"
+#include "runtime/file_text.h"
 #include "scenes/ad_layer.h"
 #include "scenes/decision_table.h"
 #include "services/config_check.h"
@@ -21,14 +22,12 @@ namespace {
 
 /// The file's text, or nothing with a message on stderr.
 std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "knockabout: cannot read %s\n", path.c_str());
+    std::string text;
+    if (std::string why = ReadRegularFile(path, text); !why.empty()) {
+        std::fprintf(stderr, "knockabout: %s\n", why.c_str());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return text;
 }
 
 } // namespace
@@ -86,11 +85,13 @@ int ConfigCommand::Check() const {
 
 int ConfigCommand::Diff() const {
     const std::optional<std::string> a = ReadFile(m_file);
+    if (!a) return 2;
     const std::optional<std::string> b = ReadFile(m_other);
-    if (!a || !b) return 2;
+    if (!b) return 2;
     std::vector<ConfigDifference> differences;
     std::string error;
-    if (!DiffConfigDocuments(*a, *b, BuiltInRemoteDocument(), differences, error)) {
+    if (!DiffConfigDocuments(*a, *b, BuiltInRemoteDocument(), differences, error, m_file,
+                             m_other)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 1;
     }

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "runtime/assets_directory.h"
+#include "runtime/file_text.h"
 #include "scenes/deployment_settings.h"
 #include "scenes/widgets.h"
 #include "services/connectivity_prober.h"
@@ -68,14 +69,12 @@ void RamDisplay(Transform& canvas, RamManager& ram) {
 
 std::string BuiltInRemoteDocument() {
     const auto file = AssetsDirectory() / "ads" / "remote_values_default.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("ads", "cannot read the built-in ad configuration " + file.string());
+    std::string text;
+    if (std::string why = ReadRegularFile(file, text); !why.empty()) {
+        Log::Error("ads", "cannot read the built-in ad configuration: " + why);
         return "{}";
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return text;
 }
 
 void InstallDesktopAdServices(const DeploymentSettings& settings, const std::string& configSource,

@@ -551,21 +551,22 @@ ExtractedDocument ExtractDocument(std::string_view text) {
 }
 
 bool DiffConfigDocuments(std::string_view a, std::string_view b, std::string_view builtInDocument,
-                         std::vector<ConfigDifference>& out, std::string& error) {
+                         std::vector<ConfigDifference>& out, std::string& error,
+                         std::string_view nameA, std::string_view nameB) {
     Flatten flat[2];
     const std::string_view texts[2] = {a, b};
     for (int i = 0; i < 2; ++i) {
         std::vector<ConfigFinding> findings;
         Located l = Locate(texts[i], findings);
-        const char* which = i == 0 ? "A" : "B";
+        const std::string which(i == 0 ? nameA : nameB);
         if (!l.document) {
-            error = std::string(which) + ": " +
-                    (findings.empty() ? "unreadable" : FormatFinding(findings.front()));
+            error =
+                which + ": " + (findings.empty() ? "unreadable" : FormatFinding(findings.front()));
             return false;
         }
         RemoteValuesLoad tree;
         if (std::string why; !ReadOver(*l.document, builtInDocument, tree, why)) {
-            error = std::string(which) + ": the game cannot read it: " + why;
+            error = which + ": the game cannot read it: " + why;
             return false;
         }
         tree.VisitFields(flat[i]);

@@ -58,8 +58,10 @@ struct ConfigDifference {
 };
 
 /// The fields whose values differ once each document is read over
-/// `builtInDocument`; false with `error` when either cannot be read.
+/// `builtInDocument`; false with `error`, which names the document by
+/// `nameA` or `nameB` (its file, say), when either cannot be read.
 bool DiffConfigDocuments(std::string_view a, std::string_view b, std::string_view builtInDocument,
-                         std::vector<ConfigDifference>& out, std::string& error);
+                         std::vector<ConfigDifference>& out, std::string& error,
+                         std::string_view nameA = "A", std::string_view nameB = "B");
 
 } // namespace ka

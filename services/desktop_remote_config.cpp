@@ -1,13 +1,13 @@
 #include "services/desktop_remote_config.h"
 
 #include "platform/log.h"
+#include "runtime/file_text.h"
+#include "runtime/json_nesting.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -74,25 +74,8 @@ bool Download(const DesktopRemoteConfigOptions& o, std::string& body, std::strin
 
 bool ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& text,
               std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot read " + file.string() + ": " + ec.message();
-        return false;
-    }
-    if (size > maxBytes) {
-        error = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = "cannot read " + file.string();
-        return false;
-    }
-    text = s.str();
-    return true;
+    error = ReadRegularFile(file, text, maxBytes);
+    return error.empty();
 }
 
 /// Replaces the cache in one step, so a reader never sees half a file; why
@@ -101,15 +84,9 @@ std::string WriteCache(const std::filesystem::path& dir, const std::string& text
     if (dir.empty()) return {};
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const auto file = dir / DesktopRemoteConfig::kCacheFileName;
-    const auto temp = dir / (std::string(DesktopRemoteConfig::kCacheFileName) + ".new");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) return "cannot write the cache " + temp.string();
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) return "cannot keep the cache: " + ec.message();
+    if (std::string why = ReplaceFileText(dir / DesktopRemoteConfig::kCacheFileName, text);
+        !why.empty())
+        return "cannot keep the cache: " + why;
     return {};
 }
 
@@ -140,6 +117,12 @@ void DesktopRemoteConfig::RemoveFetchCompleted(int id) {
 
 bool DesktopRemoteConfig::ParseAppConfig(std::string_view text, AppConfig& out,
                                          std::string& error) {
+    // Every walk of the parsed tree (dump() below, the readers of the
+    // document) recurses once per level.
+    if (std::string deep = CheckJsonNesting(text); !deep.empty()) {
+        error = "the configuration is " + deep;
+        return false;
+    }
     const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
         error = "the configuration is not valid JSON";
@@ -154,10 +137,16 @@ bool DesktopRemoteConfig::ParseAppConfig(std::string_view text, AppConfig& out,
     // an answer that is not, and must not replace (or be cached over) the
     // last good one.
     if (const auto document = parsed.find(kDocumentKey);
-        document != parsed.end() && document->is_string() &&
-        !nlohmann::json::accept(document->get_ref<const std::string&>())) {
-        error = std::string("the configuration's \"") + kDocumentKey + "\" is not valid JSON";
-        return false;
+        document != parsed.end() && document->is_string()) {
+        const auto& inner = document->get_ref<const std::string&>();
+        if (std::string deep = CheckJsonNesting(inner); !deep.empty()) {
+            error = std::string("the configuration's \"") + kDocumentKey + "\" is " + deep;
+            return false;
+        }
+        if (!nlohmann::json::accept(inner)) {
+            error = std::string("the configuration's \"") + kDocumentKey + "\" is not valid JSON";
+            return false;
+        }
     }
     AppConfig config;
     for (auto it = parsed.begin(); it != parsed.end(); ++it)

@@ -36,7 +36,19 @@ usage '--data-dir: must not be empty' prefs list --data-dir ""
 usage 'bad value "2" for ad simulation key "admob.banner.fill"' play --headless --ads-sim admob.banner.fill=2
 usage 'unknown ad simulation key "admob.banner.colour"' play --headless --ads-sim admob.banner.colour=red
 usage 'expected KEY=VALUE' play --headless --ads-sim admob.seed
-usage 'cannot be read' play --headless --ads-sim-file "$work/no-such.json"
+usage 'cannot read the file' play --headless --ads-sim-file "$work/no-such.json"
+# Endless and special files are refused at once, not read until memory or
+# patience runs out.
+mkfifo "$work/fifo"
+for special in /dev/zero "$work/fifo" "$work"; do
+  what='not a regular file'
+  [ -d "$special" ] && what='a directory, not a file'
+  usage "$special: $what" play --headless --settings "$special"
+  usage "$special: $what" play --headless --ads-sim-file "$special"
+  usage "$special: $what" config check "$special"
+  usage "$special: $what" config simulate "$special"
+  usage "$special: $what" config diff "$special" "$special"
+done
 
 # A bot run with no --data-dir plays on a fresh directory it names first,
 # and leaves neither the player's store nor its own behind.

@@ -213,7 +213,9 @@ TEST(PrefabLoaderTest, AFaultyFileRegistersNothingAndNamesFileObjectAndField) {
 
     test::TempDir dir;
     PrefabResult missing = Prefabs::LoadFile(dir / "missing.json");
-    EXPECT_EQ(missing.error, (dir / "missing.json").string() + ": cannot read the file");
+    EXPECT_TRUE(
+        missing.error.starts_with((dir / "missing.json").string() + ": cannot read the file"))
+        << missing.error;
 }
 
 /// `depth` objects named `prefix` 0, 1 .., each the only child of the one before.

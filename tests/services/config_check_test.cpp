@@ -143,8 +143,10 @@ TEST(ConfigDiff, FieldsThatDifferOnceReadOverTheBuiltInDocument) {
     EXPECT_EQ(out[1].after, "7");
     EXPECT_TRUE(DiffConfigDocuments(builtIn, "{}", builtIn, out, error));
     EXPECT_TRUE(out.empty());
-    EXPECT_FALSE(DiffConfigDocuments("{}", R"({"Banner":3})", builtIn, out, error));
-    EXPECT_NE(error.find("B:"), std::string::npos) << error;
+    // The failing side is named as the studio named it, by its file.
+    EXPECT_FALSE(
+        DiffConfigDocuments("{}", R"({"Banner":3})", builtIn, out, error, "old.json", "new.json"));
+    EXPECT_TRUE(error.starts_with("new.json: ")) << error;
 }
 
 } // namespace
