@@ -131,6 +131,13 @@ std::string EscapedForUri(const std::string& path) {
 OpenStatus Connect(const std::filesystem::path& file, SqlitePrefStore::Access access, sqlite3*& out,
                    std::string& error) {
     const bool readOnly = access == SqlitePrefStore::Access::ReadOnly;
+    // A FIFO or device in the store's place would block the open (or feed
+    // it without end); a directory cannot be a store either.
+    std::error_code ec;
+    if (const auto kind = std::filesystem::status(file, ec).type();
+        !ec && kind != std::filesystem::file_type::regular &&
+        kind != std::filesystem::file_type::not_found)
+        return OpenStatus::NotADatabase;
     if (!readOnly) MatchSideFiles(file);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +147,17 @@ TEST(PrefsSqliteTest, MovesADamagedFileAsideAndStartsFresh) {
              f.seekp(4096); // the table's page, after the header page
              const std::string junk(4096, '\xab');
              f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+         }},
+        // Opening a FIFO waits for a writer for ever; a directory is no store.
+        {"a FIFO in its place",
+         [](const std::filesystem::path& db) {
+             std::filesystem::remove(db);
+             ASSERT_EQ(::mkfifo(db.c_str(), 0600), 0);
+         }},
+        {"a directory in its place",
+         [](const std::filesystem::path& db) {
+             std::filesystem::remove(db);
+             std::filesystem::create_directory(db);
          }},
     };
     for (const Case& c : kCases) {
