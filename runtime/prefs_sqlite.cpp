@@ -1,6 +1,7 @@
 #include "runtime/prefs_sqlite.h"
 
 #include "platform/log.h"
+#include "runtime/damaged_file.h"
 
 #include <sqlite3.h>
 
@@ -42,37 +43,13 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-/// "20261222T194800Z": when the file was moved aside, in UTC.
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
 /// Moves the damaged file (and its WAL and shared-memory files, which
 /// belong to it) to a name no earlier move has taken.
 bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo,
                std::string& error) {
-    const std::string base = file.string() + ".corrupt-" + Timestamp();
-    movedTo = base;
-    for (int n = 1; std::filesystem::exists(movedTo); ++n)
-        movedTo = base + "-" + std::to_string(n);
-    std::error_code ec;
-    std::filesystem::rename(file, movedTo, ec);
-    if (ec) {
-        error =
-            "cannot move the damaged preference store " + file.string() + " aside: " + ec.message();
-        return false;
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const std::filesystem::path side = file.string() + suffix;
-        if (std::filesystem::exists(side, ec))
-            std::filesystem::rename(side, movedTo.string() + suffix, ec);
-    }
-    return true;
+    if (MoveDamagedFileAside(file, movedTo, error)) return true;
+    error = "cannot move the damaged preference store " + file.string() + " aside: " + error;
+    return false;
 }
 
 /// Whether the store's table has the shape this code writes: a table (not
