@@ -6,6 +6,7 @@
 #include "scenes/ad_layer.h"
 #include "scenes/decision_table.h"
 #include "services/config_check.h"
+#include "services/desktop_remote_config.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -22,8 +23,11 @@ namespace {
 
 /// The file's text, or nothing with a message on stderr.
 std::optional<std::string> ReadFile(const std::string& path) {
+    // The limit the game's own reader of the file sets, so that the three
+    // commands and `play --config` take the same files.
     std::string text;
-    if (std::string why = ReadRegularFile(path, text); !why.empty()) {
+    if (std::string why = ReadRegularFile(path, text, DesktopRemoteConfigOptions().maxBytes);
+        !why.empty()) {
         std::fprintf(stderr, "knockabout: %s\n", why.c_str());
         return std::nullopt;
     }

@@ -29,6 +29,7 @@
 #include "services/ad_invariants.h"
 #include "services/desktop_android_host.h"
 #include "services/desktop_browser.h"
+#include "services/desktop_remote_config.h"
 #include "services/desktop_review.h"
 
 #include <algorithm>
@@ -413,6 +414,20 @@ int RunPlay(const PlayOptions& options) {
                                               services.consent, services.mediation, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 2;
+    }
+    // A configuration file given for the run is read as the run will read
+    // it, and as `config check` does: one that cannot be used is refused
+    // here, not passed over for the built-in document.
+    if (!options.config.empty() && !DesktopRemoteConfig::IsUrl(options.config)) {
+        RemoteConfigSettings remote;
+        deployment->Read("RemoteConfig", remote);
+        AppConfig config;
+        if (std::string error; !DesktopRemoteConfig::ReadAppConfigFile(
+                options.config, static_cast<std::size_t>(std::max<int32_t>(remote.maxBytes, 0)),
+                config, error)) {
+            std::fprintf(stderr, "knockabout: --config: %s\n", error.c_str());
+            return 2;
+        }
     }
     RunStore store;
     int failed = 0;

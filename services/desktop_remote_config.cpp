@@ -14,10 +14,6 @@
 namespace ka {
 namespace {
 
-bool IsUrl(const std::string& s) {
-    return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
-}
-
 void SetTimeout(float seconds, auto&& set) {
     if (!(seconds > 0) || !std::isfinite(seconds)) seconds = 3;
     const auto whole = static_cast<time_t>(seconds);
@@ -133,26 +129,43 @@ bool DesktopRemoteConfig::ParseAppConfig(std::string_view text, AppConfig& out,
         return false;
     }
     // The document itself is read by whoever uses it, against its own
-    // schema; but a document that is not even JSON is garbage as much as
-    // an answer that is not, and must not replace (or be cached over) the
-    // last good one.
-    if (const auto document = parsed.find(kDocumentKey);
-        document != parsed.end() && document->is_string()) {
+    // schema; but a document that is not even a JSON object is garbage as
+    // much as an answer that is not, and must not replace (or be cached
+    // over) the last good one.
+    const std::string where = std::string("the configuration's \"") + kDocumentKey + "\"";
+    const auto document = parsed.find(kDocumentKey);
+    if (document != parsed.end() && document->is_string()) {
         const auto& inner = document->get_ref<const std::string&>();
         if (std::string deep = CheckJsonNesting(inner); !deep.empty()) {
-            error = std::string("the configuration's \"") + kDocumentKey + "\" is " + deep;
+            error = where + " is " + deep;
             return false;
         }
-        if (!nlohmann::json::accept(inner)) {
-            error = std::string("the configuration's \"") + kDocumentKey + "\" is not valid JSON";
+        if (!nlohmann::json::parse(inner, nullptr, false).is_object()) {
+            error = where + " is not a JSON object";
             return false;
         }
+    } else if (document != parsed.end() && !document->is_object()) {
+        error = where + " is neither a JSON object nor the text of one";
+        return false;
     }
     AppConfig config;
     for (auto it = parsed.begin(); it != parsed.end(); ++it)
         config.Set(it.key(), it->is_string() ? it->get<std::string>() : it->dump());
+    // Without the key the object is the document itself, as the studio's
+    // tools read it; its keys stay readable as the configuration's too.
+    if (document == parsed.end()) config.Set(kDocumentKey, parsed.dump());
     out = std::move(config);
     return true;
+}
+
+bool DesktopRemoteConfig::ReadAppConfigFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                            AppConfig& out, std::string& error) {
+    std::string text;
+    return ReadFile(file, maxBytes, text, error) && ParseAppConfig(text, out, error);
+}
+
+bool DesktopRemoteConfig::IsUrl(std::string_view s) {
+    return s.starts_with("http://") || s.starts_with("https://");
 }
 
 DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch(const DesktopRemoteConfigOptions& o) {

@@ -52,10 +52,17 @@ public:
     ServiceTask FetchConfigs(const UserAttributes& user, const AppAttributes& app) override;
     const AppConfig& AppConfiguration() const override { return m_core->config; }
 
-    /// Parses an app configuration object; false (with `error`) for
-    /// anything but a JSON object, or for one whose document (a string
-    /// under kDocumentKey) is not JSON.
+    /// Parses an app configuration object, whose document sits under
+    /// kDocumentKey as an object or the text of one, or a bare document (an
+    /// object without that key), which becomes the configuration's document.
+    /// False (with `error`) for anything else or nested too deep.
     static bool ParseAppConfig(std::string_view text, AppConfig& out, std::string& error);
+    /// A configuration file read and parsed as a fetch reads one: a regular
+    /// file of at most `maxBytes`, then ParseAppConfig.
+    static bool ReadAppConfigFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                  AppConfig& out, std::string& error);
+    /// Whether a source names a server rather than a file.
+    static bool IsUrl(std::string_view source);
 
     /// What one fetch got, worked out on the worker thread.
     struct Outcome {

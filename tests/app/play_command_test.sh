@@ -50,6 +50,13 @@ for special in /dev/zero "$work/fifo" "$work"; do
   usage "$special: $what" config diff "$special" "$special"
 done
 
+# A configuration file the game cannot use is refused before the run, as
+# `config check` refuses it, rather than passed over for the built-in one.
+printf '[1]' >"$work/list.json"
+usage '--config: the configuration is not a JSON object' play --headless --config "$work/list.json"
+python3 -c "import sys; n=100000; open(sys.argv[1],'w').write('{\"RemoteJsonValues\":'+'['*n+']'*n+'}')" "$work/deep.json"
+usage '--config: the configuration is nested deeper than 64 levels' play --headless --config "$work/deep.json"
+
 # A bot run with no --data-dir plays on a fresh directory it names first,
 # and leaves neither the player's store nor its own behind.
 out="$("$bin" play --headless --levels 1 2>/dev/null)" || fail "bot run on a fresh directory failed"

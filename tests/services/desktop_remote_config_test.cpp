@@ -2,11 +2,14 @@
 // exhaust the stack of any recursive walk is refused wherever the text comes
 // from, and never replaces (or is read from) the kept cache.
 
+#include "services/config_check.h"
 #include "services/desktop_remote_config.h"
 #include "support/read_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
@@ -42,9 +45,49 @@ TEST(AppConfigReader, DeepNestingIsRefusedWhereverItSits) {
     }
     AppConfig config;
     std::string error;
-    EXPECT_TRUE(DesktopRemoteConfig::ParseAppConfig(R"({"RemoteJsonValues":)" + Deep(60) + "}",
+    std::string shallowEnough = "1";
+    for (int i = 0; i < 60; ++i)
+        shallowEnough = R"({"a":)" + shallowEnough + "}";
+    EXPECT_TRUE(DesktopRemoteConfig::ParseAppConfig(R"({"RemoteJsonValues":)" + shallowEnough + "}",
                                                     config, error))
         << error;
+}
+
+// `play --config`, `config check` and `config simulate` take the same
+// forms: the document under "RemoteJsonValues" as an object or its text, or
+// the bare document; and refuse the same ones.
+TEST(AppConfigReader, TheGameAndTheStudiosToolsTakeTheSameForms) {
+    const std::string doc = R"({"RateUs_Panel":{"ShowAfterLevel":7}})";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the document as an object", R"({"RemoteJsonValues":)" + doc + "}", true},
+        {"the document as text", nlohmann::json{{"RemoteJsonValues", doc}}.dump(), true},
+        {"a bare document", doc, true},
+        {"not an object", "[1]", false},
+        {"the document a number", R"({"RemoteJsonValues":3})", false},
+        {"the document's text not an object", R"({"RemoteJsonValues":"[1]"})", false},
+        {"the document's text not JSON", R"({"RemoteJsonValues":"{bad"})", false},
+    };
+    for (const Case& c : cases) {
+        AppConfig config;
+        std::string error;
+        const bool taken = DesktopRemoteConfig::ParseAppConfig(c.text, config, error);
+        EXPECT_EQ(taken, c.taken) << c.what << ": " << error;
+        const ExtractedDocument checked = ExtractDocument(c.text);
+        EXPECT_EQ(checked.error.empty(), c.taken) << c.what << ": " << checked.error;
+        if (!taken) {
+            EXPECT_FALSE(error.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(nlohmann::json::parse(config.GetJson(DesktopRemoteConfig::kDocumentKey, "null")),
+                  nlohmann::json::parse(doc))
+            << c.what;
+        EXPECT_EQ(nlohmann::json::parse(checked.document), nlohmann::json::parse(doc)) << c.what;
+    }
 }
 
 TEST(AppConfigReader, ADeepFileNeitherReplacesTheCacheNorCrashesAnOfflineStart) {
