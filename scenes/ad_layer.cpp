@@ -87,6 +87,7 @@ void InstallDesktopAdServices(const DeploymentSettings& settings, const std::str
     options.cacheDirectory = dataDirectory;
     options.connectTimeoutSeconds = remote.connectTimeoutSeconds;
     options.readTimeoutSeconds = remote.readTimeoutSeconds;
+    options.deadlineSeconds = remote.fetchDeadlineSeconds;
     options.maxBytes = static_cast<std::size_t>(std::max<int32_t>(remote.maxBytes, 0));
     Services().Set<RemoteConfigService>(
         std::make_shared<DesktopRemoteConfig>(std::move(options), PostToMain));

@@ -18,10 +18,13 @@ struct RemoteConfigSettings {
     float connectTimeoutSeconds = 3;
     float readTimeoutSeconds = 3;
     int32_t maxBytes = 1 << 20;
+    /// Real seconds a whole fetch (redirects included) may take.
+    float fetchDeadlineSeconds = 10;
     void VisitFields(FieldVisitor& v) {
         Field(v, "connectTimeoutSeconds", connectTimeoutSeconds);
         Field(v, "readTimeoutSeconds", readTimeoutSeconds);
         Field(v, "maxBytes", maxBytes);
+        Field(v, "fetchDeadlineSeconds", fetchDeadlineSeconds);
     }
 };
 

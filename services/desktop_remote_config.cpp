@@ -7,7 +7,10 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 #include <thread>
 
@@ -20,52 +23,99 @@ void SetTimeout(float seconds, auto&& set) {
     set(whole, static_cast<time_t>((seconds - static_cast<float>(whole)) * 1e6f));
 }
 
-/// The body of a GET, or an error text.
-bool Download(const DesktopRemoteConfigOptions& o, std::string& body, std::string& error) {
-    // Split "scheme://host:port/path?query" into the client's base and path.
-    const std::size_t hostStart = o.source.find("://") + 3;
-    const std::size_t pathStart = o.source.find('/', hostStart);
-    const std::string base = o.source.substr(0, pathStart);
-    const std::string path = pathStart == std::string::npos ? "/" : o.source.substr(pathStart);
-    httplib::Client client(base);
-    if (!client.is_valid()) {
-        error = "cannot use the address " + o.source;
+/// "scheme://host:port", the client's base, of an address.
+std::string Origin(const std::string& url) {
+    const std::size_t hostStart = url.find("://") + 3;
+    return url.substr(0, url.find('/', hostStart));
+}
+
+/// The body of a GET, following redirects, with the address it finally came
+/// from; or an error text.
+bool Download(const DesktopRemoteConfigOptions& o, std::string& body, std::string& finalUrl,
+              std::string& error) {
+    using Clock = std::chrono::steady_clock;
+    const float total =
+        o.deadlineSeconds > 0 && std::isfinite(o.deadlineSeconds) ? o.deadlineSeconds : 10;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<float>(total));
+    const auto late = [&] {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(total));
+        error =
+            std::string("no whole answer within the fetch's deadline of ") + seconds + " seconds";
         return false;
-    }
-    SetTimeout(o.connectTimeoutSeconds,
-               [&](time_t s, time_t us) { client.set_connection_timeout(s, us); });
-    SetTimeout(o.readTimeoutSeconds, [&](time_t s, time_t us) { client.set_read_timeout(s, us); });
-    SetTimeout(o.readTimeoutSeconds, [&](time_t s, time_t us) { client.set_write_timeout(s, us); });
-    client.set_follow_location(true);
-    bool tooLarge = false;
-    int status = 0;
-    httplib::Result result = client.Get(
-        path,
-        [&](const httplib::Response& response) {
-            status = response.status;
-            return true;
-        },
-        [&](const char* data, std::size_t length) {
-            if (body.size() + length > o.maxBytes) {
-                tooLarge = true;
+    };
+    std::string url = o.source;
+    for (int redirects = 0;; ++redirects) {
+        const float left = std::chrono::duration<float>(deadline - Clock::now()).count();
+        if (left <= 0) return late();
+        const std::string base = Origin(url);
+        const std::string path = base.size() < url.size() ? url.substr(base.size()) : "/";
+        httplib::Client client(base);
+        if (!client.is_valid()) {
+            error = "cannot use the address " + url;
+            return false;
+        }
+        // No single wait outlasts what is left of the whole.
+        SetTimeout(std::min(o.connectTimeoutSeconds, left),
+                   [&](time_t s, time_t us) { client.set_connection_timeout(s, us); });
+        SetTimeout(std::min(o.readTimeoutSeconds, left),
+                   [&](time_t s, time_t us) { client.set_read_timeout(s, us); });
+        SetTimeout(std::min(o.readTimeoutSeconds, left),
+                   [&](time_t s, time_t us) { client.set_write_timeout(s, us); });
+        // Redirects are followed here, where each can be checked and counted.
+        client.set_follow_location(false);
+        bool tooLarge = false;
+        bool pastDeadline = false;
+        body.clear();
+        httplib::Result result = client.Get(
+            path, [&](const httplib::Response&) { return true; },
+            [&](const char* data, std::size_t length) {
+                // A server that trickles a byte at a time never trips a
+                // read timeout; the whole answer has its own.
+                if (Clock::now() > deadline) {
+                    pastDeadline = true;
+                    return false;
+                }
+                if (body.size() + length > o.maxBytes) {
+                    tooLarge = true;
+                    return false;
+                }
+                body.append(data, length);
+                return true;
+            });
+        if (pastDeadline) return late();
+        if (tooLarge) {
+            error = "the answer is larger than " + std::to_string(o.maxBytes) + " bytes";
+            return false;
+        }
+        if (!result) {
+            if (Clock::now() > deadline) return late();
+            error = "no answer (" + httplib::to_string(result.error()) + ")";
+            return false;
+        }
+        const int status = result->status;
+        if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) {
+            if (redirects == DesktopRemoteConfig::kMaxRedirects) {
+                error = "more than " + std::to_string(DesktopRemoteConfig::kMaxRedirects) +
+                        " redirects";
                 return false;
             }
-            body.append(data, length);
-            return true;
-        });
-    if (tooLarge) {
-        error = "the answer is larger than " + std::to_string(o.maxBytes) + " bytes";
-        return false;
+            std::string next;
+            if (!DesktopRemoteConfig::FollowRedirect(url, result->get_header_value("Location"),
+                                                     next, error))
+                return false;
+            url = std::move(next);
+            continue;
+        }
+        if (status != 200) {
+            error = "the server answered " + std::to_string(status) +
+                    (status == 204 ? " (no content)" : "") + " where 200 and a document was wanted";
+            return false;
+        }
+        finalUrl = url;
+        return true;
     }
-    if (!result) {
-        error = "no answer (" + httplib::to_string(result.error()) + ")";
-        return false;
-    }
-    if (status != 200) {
-        error = "the server answered " + std::to_string(status);
-        return false;
-    }
-    return true;
 }
 
 bool ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& text,
@@ -164,6 +214,35 @@ bool DesktopRemoteConfig::ReadAppConfigFile(const std::filesystem::path& file, s
     return ReadFile(file, maxBytes, text, error) && ParseAppConfig(text, out, error);
 }
 
+bool DesktopRemoteConfig::FollowRedirect(const std::string& from, const std::string& location,
+                                         std::string& next, std::string& error) {
+    if (location.empty()) {
+        error = "a redirect without a Location";
+        return false;
+    }
+    const std::string scheme = from.substr(0, from.find("://"));
+    if (IsUrl(location))
+        next = location;
+    else if (location.starts_with("//"))
+        next = scheme + ":" + location;
+    else if (location.starts_with("/"))
+        next = Origin(from) + location;
+    else if (location.find("://") != std::string::npos || location.find(':') < location.find('/')) {
+        error = "a redirect to " + location + ", which is neither http nor https";
+        return false;
+    } else {
+        // Relative to the directory of the address it came from.
+        const std::string origin = Origin(from);
+        const std::string path = from.size() > origin.size() ? from.substr(origin.size()) : "/";
+        next = origin + path.substr(0, path.rfind('/') + 1) + location;
+    }
+    if (scheme == "https" && next.starts_with("http://")) {
+        error = "a redirect from https to plain http (" + next + ") is not followed";
+        return false;
+    }
+    return true;
+}
+
 bool DesktopRemoteConfig::IsUrl(std::string_view s) {
     return s.starts_with("http://") || s.starts_with("https://");
 }
@@ -175,12 +254,17 @@ DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch(const DesktopRemoteConfi
         out.response = {ConfigResponse::Origin::Default, "built-in"};
         return out;
     }
-    std::string text, why;
-    const bool got =
-        IsUrl(o.source) ? Download(o, text, why) : ReadFile(o.source, o.maxBytes, text, why);
+    std::string text, why, finalUrl;
+    const bool got = IsUrl(o.source) ? Download(o, text, finalUrl, why)
+                                     : ReadFile(o.source, o.maxBytes, text, why);
     if (got && ParseAppConfig(text, out.config, why)) {
         out.warning = WriteCache(o.cacheDirectory, text);
-        out.response = {ConfigResponse::Origin::Remote, o.source};
+        // Where the document came from is said when redirects took it
+        // elsewhere.
+        out.response = {ConfigResponse::Origin::Remote,
+                        finalUrl.empty() || finalUrl == o.source
+                            ? o.source
+                            : finalUrl + " (redirected from " + o.source + ")"};
         return out;
     }
     out.warning = o.source + ": " + why;

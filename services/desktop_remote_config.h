@@ -29,6 +29,9 @@ struct DesktopRemoteConfigOptions {
     float readTimeoutSeconds = 3;
     /// Larger answers (or files) are refused.
     std::size_t maxBytes = 1 << 20;
+    /// A whole fetch, redirects and a server that trickles included, ends
+    /// within this many real seconds.
+    float deadlineSeconds = 10;
 };
 
 class DesktopRemoteConfig final : public RemoteConfigService {
@@ -63,6 +66,13 @@ public:
                                   AppConfig& out, std::string& error);
     /// Whether a source names a server rather than a file.
     static bool IsUrl(std::string_view source);
+    /// Redirects followed before a fetch gives up.
+    static constexpr int kMaxRedirects = 5;
+    /// Where a redirect from `from` to its Location header `location` leads
+    /// (absolute, scheme-relative or a path); false with `error` for one
+    /// that is not followed: from https to plain http, or to another scheme.
+    static bool FollowRedirect(const std::string& from, const std::string& location,
+                               std::string& next, std::string& error);
 
     /// What one fetch got, worked out on the worker thread.
     struct Outcome {
