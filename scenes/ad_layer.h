@@ -30,7 +30,10 @@ struct RemoteConfigSettings {
 
 /// The "Connectivity" section of the settings.
 struct ConnectivitySettings {
-    std::string probeUrl = "http://connectivitycheck.gstatic.com/generate_204";
+    /// No probe unless the settings name one: a lookup of a public host is
+    /// traffic off the machine that nobody asked for. The shipped settings
+    /// name one.
+    std::string probeUrl;
     int32_t expectedStatus = 204;
     std::string expectedBody;
     float intervalSeconds = 30;
