@@ -6,9 +6,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -274,13 +276,37 @@ bool SqlitePrefStore::Load(std::string& error) {
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         if (!key || !type) continue;
         const std::string_view t = type;
-        if (t == "int")
-            // Wider values (another program's) stop at the int's ends
-            // rather than wrap.
-            Put(key, static_cast<int32_t>(std::clamp<sqlite3_int64>(
-                         sqlite3_column_int64(st, 2), std::numeric_limits<int32_t>::min(),
-                         std::numeric_limits<int32_t>::max())));
-        else if (t == "float") {
+        if (t == "int") {
+            // Another program may have stored text, a blob or NULL where
+            // the int goes: a whole number in text is that number; the
+            // rest is said and left out, never read as 0.
+            std::optional<sqlite3_int64> n;
+            const int kind = sqlite3_column_type(st, 2);
+            if (kind == SQLITE_INTEGER) {
+                n = sqlite3_column_int64(st, 2);
+            } else if (kind == SQLITE_FLOAT) {
+                const double d = sqlite3_column_double(st, 2);
+                if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
+                    n = static_cast<sqlite3_int64>(d);
+            } else if (kind == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                const std::string_view digits(text ? text : "");
+                sqlite3_int64 v = 0;
+                const auto [end, ec] =
+                    std::from_chars(digits.data(), digits.data() + digits.size(), v);
+                if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty())
+                    n = v;
+            }
+            if (n)
+                // Wider values (another program's) stop at the int's ends
+                // rather than wrap.
+                Put(key, static_cast<int32_t>(
+                             std::clamp<sqlite3_int64>(*n, std::numeric_limits<int32_t>::min(),
+                                                       std::numeric_limits<int32_t>::max())));
+            else
+                Log::Warning("prefs", "skipping key \"" + Log::Excerpt(key) +
+                                          "\": its int is not a whole number");
+        } else if (t == "float") {
             // Another program may have stored 1e300 or infinity; no setting
             // of the game means that, and a mixer level of infinity is noise.
             const auto f = static_cast<float>(sqlite3_column_double(st, 2));

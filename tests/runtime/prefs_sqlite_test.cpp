@@ -312,6 +312,24 @@ TEST(PrefsSqliteTest, StoredNumbersOutOfRangeReadAsBoundedOrAbsent) {
     EXPECT_EQ(warnings.lines.size(), 1u);
 }
 
+// An int row whose value another program wrote as text, a blob or NULL: a
+// whole number in any form is that number, the rest is said and left out
+// (so that the game says what it lost instead of reading 0).
+TEST(PrefsSqliteTest, AnIntStoredInAnotherFormIsReadWhenItIsAWholeNumber) {
+    test::TempDir dir;
+    OpenIn(dir.Path())->SetInt("Seed", 1);
+    Sql(dir / SqlitePrefStore::kFileName,
+        "INSERT INTO prefs VALUES ('A', 'int', '5'), ('B', 'int', 7.0), ('C', 'int', 'abc'), "
+        "('D', 'int', x'0102'), ('E', 'int', NULL), ('F', 'int', 2.5)");
+    WarningCatcher warnings;
+    auto store = OpenIn(dir.Path());
+    EXPECT_EQ(store->GetInt("A", -1), 5);
+    EXPECT_EQ(store->GetInt("B", -1), 7);
+    for (const char* key : {"C", "D", "E", "F"})
+        EXPECT_FALSE(store->HasKey(key)) << key;
+    EXPECT_EQ(warnings.lines.size(), 4u);
+}
+
 TEST(PrefsSqliteTest, ADirectoryThatCannotBeCreatedIsAnError) {
     test::TempDir dir;
     std::ofstream(dir / "file") << "a file where a directory should go";
