@@ -88,6 +88,10 @@ public:
     int sleepTimeout = Screen::kSystemSetting;
     int screenWidth = 540, screenHeight = 960;
     bool quitRequested = false;
+    /// The app is in the background (SetApplicationPaused).
+    bool appAway = false;
+    /// The frame after leaving runs once, as the app's last in front.
+    bool leavingFrameDue = false;
     double fixedAccumulator = 0;
     bool inFrame = false;
 };

@@ -388,7 +388,16 @@ void GoogleAdMobController::ShowingAdStatus() {
     Invoke("OffAdNow", 1.0f);
 }
 
+void GoogleAdMobController::FullScreenStarting() {
+    if (Instance) Instance->m_fullScreenFrame = Time::FrameCount();
+}
+
+bool GoogleAdMobController::FullScreenStartingThisFrame() {
+    return Instance && Instance->m_fullScreenFrame == Time::FrameCount();
+}
+
 bool GoogleAdMobController::AdvertInProgress() {
+    if (FullScreenStartingThisFrame()) return true;
     if (!ShowingAd) return false;
     return !(Instance && Instance->IsInvoking("OffAdNow"));
 }
@@ -558,6 +567,7 @@ void GoogleAdMobController::ShowInterstitialAd() {
             PrintStatus("Showing Ad Thats Why Admob Interstitial Not Shown");
         } else if (interstitialAd && interstitialAd->CanShowAd()) {
             AdEvent(GAAdAction::Show, GAAdType::Interstitial, "Interstitial");
+            FullScreenStarting();
             m_interstitial->onScreen = true;
             interstitialAd->Show();
             SetShowingAd();
@@ -685,6 +695,7 @@ void GoogleAdMobController::ShowRewardedAd(std::function<void()> RewardCallback)
     RewardedCallBack = std::move(RewardCallback);
     if (rewardedAd && rewardedAd->CanShowAd()) {
         AdEvent(GAAdAction::Show, GAAdType::RewardedVideo, "Rewarded");
+        FullScreenStarting();
         SetShowingAd();
         PauseLevelTimer();
         m_rewarded->onScreen = true;
@@ -828,6 +839,12 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
 }
 
 void GoogleAdMobController::ShowAppOpenAd() {
+    if (FullScreenStartingThisFrame()) {
+        // An advert asked for earlier in this frame (the interstitial of a
+        // loading panel that ended as the app came back) has the screen.
+        PrintStatus("Showing Ad Thats Why No Admob App Open Shown");
+        return;
+    }
     if (!IsAppOpenAdAvailable() || ShowingAd) {
         PrintStatus(std::string("The Varible !IsAppOpenAdAvailable value is =") +
                     TrueFalse(!IsAppOpenAdAvailable()));
@@ -840,6 +857,7 @@ void GoogleAdMobController::ShowAppOpenAd() {
         return;
     }
     AdWatch::AppOpenShowing("AdMob");
+    FullScreenStarting();
     isShowingAppOpenAd = true;
     m_appOpen->onScreen = true;
     appOpenAd->Show();

@@ -309,6 +309,7 @@ void MaxMediationController::ShowInterstitial() {
             // and so does its fail-over.
             PrintStatus("Showing Ad Thats Why MAX Interstitial Not Shown");
         } else if (sdk && sdk->IsInterstitialReady(InterstitialAdUnitId)) {
+            GoogleAdMobController::FullScreenStarting();
             GoogleAdMobController::ShowingAd = true;
             const std::string placement = remote ? remote->Intersitital_PlacementName : "";
             sdk->ShowInterstitial(InterstitialAdUnitId, placement);
@@ -398,6 +399,7 @@ void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback
     RemoteValues* remote = Remote();
     MaxSdk* sdk = Sdk();
     if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId)) {
+        GoogleAdMobController::FullScreenStarting();
         GoogleAdMobController::ShowingAd = true;
         const std::string placement = remote ? remote->Rewarded_PlacementName : "";
         sdk->ShowRewardedAd(RewardedAdUnitId, placement);
@@ -456,7 +458,8 @@ void MaxMediationController::Show_MAX_AppOpenAd() {
         // An advert that started between the request and this step keeps
         // the screen, as it does on AdMob: two full-screen adverts at once
         // would leave one of them unclosable.
-        if (GoogleAdMobController::ShowingAd) {
+        if (GoogleAdMobController::ShowingAd ||
+            GoogleAdMobController::FullScreenStartingThisFrame()) {
             c.PrintStatus("Showing Ad Thats Why MAX App Open Not Shown");
             return;
         }
@@ -468,6 +471,7 @@ void MaxMediationController::Show_MAX_AppOpenAd() {
             return;
         }
         AdWatch::AppOpenShowing("MAX");
+        GoogleAdMobController::FullScreenStarting();
         GoogleAdMobController::ShowingAd = true;
         const std::string placement = remote ? remote->AppOpen_PlacementName : "";
         sdk->ShowAppOpenAd(c.AppOpenAdUnitId, placement);
