@@ -147,6 +147,10 @@ int ConfigCommand::Simulate() const {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::printf("\n%s", table.Text().c_str());
+    // The run's journal went with its temporary directory.
+    if (!table.Rejected().empty())
+        std::printf("(after a bot run with --data-dir DIR, knockabout events --data-dir DIR "
+                    "--rejected lists each with the rule it breaks)\n");
     return code;
 }
 

@@ -39,6 +39,35 @@ std::string OneLine(const std::string& text) {
     return out;
 }
 
+/// The verdict as a JSON value: null for a row no rule covers.
+nlohmann::ordered_json VerdictJson(const std::optional<ReportVerdict>& verdict) {
+    if (!verdict) return nullptr;
+    nlohmann::ordered_json out = {{"outcome", ToString(verdict->outcome)}};
+    if (!verdict->Rejected()) return out;
+    out["rule"] = verdict->rule;
+    out["detail"] = verdict->detail;
+    // What the service keeps instead; null when it keeps nothing.
+    out["kept"] = nullptr;
+    if (verdict->keptName)
+        out["kept"] = {{"name", *verdict->keptName},
+                       {"parameters", verdict->keptParameters.value_or("")}};
+    return out;
+}
+
+/// " | replaced (event_name_characters: ...) -> "firebase_error" {...}":
+/// what the service did with a report it would not keep as sent.
+std::string VerdictText(const std::optional<ReportVerdict>& verdict) {
+    if (!verdict || !verdict->Rejected()) return {};
+    std::string out = std::string(" | ") + ToString(verdict->outcome) + " (" + verdict->rule +
+                      ": " + OneLine(verdict->detail) + ")";
+    if (verdict->keptName) {
+        out += " -> " + JsonQuoted(*verdict->keptName);
+        if (verdict->keptParameters && !verdict->keptParameters->empty())
+            out += " " + OneLine(*verdict->keptParameters);
+    }
+    return out;
+}
+
 } // namespace
 
 EventsCommand::EventsCommand(CLI::App& app) {
@@ -50,6 +79,9 @@ EventsCommand::EventsCommand(CLI::App& app) {
     m_events->add_option("--tail", m_tail, "Only the last N rows")->check(CLI::PositiveNumber);
     m_events->add_option("--data-dir", m_dataDir,
                          "Data directory (default $XDG_DATA_HOME/knockabout)");
+    m_events->add_flag("--rejected", m_rejected,
+                       "Only the reports a real service would drop or change, with what it does "
+                       "and the rule that applies");
     m_events->add_flag("--json", m_json, "Print a JSON array of the rows");
 }
 
@@ -62,6 +94,7 @@ int EventsCommand::Run() const {
     if (!m_service.empty()) query.service = m_service;
     if (!m_name.empty()) query.name = m_name;
     if (m_tail > 0) query.tail = m_tail;
+    query.rejected = m_rejected;
     std::vector<JournalEntry> rows;
     std::string error;
     if (!EventJournal::Read(ResolveDataDirectory(m_dataDir), query, rows, error)) {
@@ -78,7 +111,8 @@ int EventsCommand::Run() const {
                            {"service", e.service},
                            {"operation", e.operation},
                            {"name", e.name},
-                           {"parameters", e.parameters}});
+                           {"parameters", e.parameters},
+                           {"verdict", VerdictJson(e.verdict)}});
         // Texts are the services' own; invalid UTF-8 is shown, not refused.
         std::printf(
             "%s\n",
@@ -88,10 +122,11 @@ int EventsCommand::Run() const {
     for (const JournalEntry& e : rows) {
         char time[32];
         std::snprintf(time, sizeof time, "%.3f", e.gameTime);
-        std::printf("%lld %s run=%lld t=%s %s %s %s%s%s\n", static_cast<long long>(e.sequence),
+        std::printf("%lld %s run=%lld t=%s %s %s %s%s%s%s\n", static_cast<long long>(e.sequence),
                     WallTime(e.wallTimeMicros).c_str(), static_cast<long long>(e.run), time,
                     e.service.c_str(), e.operation.c_str(), JsonQuoted(e.name).c_str(),
-                    e.parameters.empty() ? "" : " ", OneLine(e.parameters).c_str());
+                    e.parameters.empty() ? "" : " ", OneLine(e.parameters).c_str(),
+                    VerdictText(e.verdict).c_str());
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // `knockabout events`: prints the event journal of a data directory, one
-// line per row, newest last (or JSON with --json).
+// line per row, newest last (or JSON with --json). A report the real
+// service would drop or change ends with the service's verdict; --rejected
+// lists only those.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +28,7 @@ private:
     std::string m_name;
     int64_t m_tail = 0;
     bool m_json = false;
+    bool m_rejected = false;
 };
 
 } // namespace ka

@@ -211,6 +211,8 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
         run.report->levels = levels;
+        if (journal)
+            run.report->rejectedReports = [journal] { return journal->RejectedByService(); };
         run.report->sink = [observer = options.reportObserver,
                             memory = options.reportMemory](const std::string& line) {
             std::printf("%s\n", line.c_str());
@@ -237,6 +239,9 @@ int Finish(const BotRun& run) {
     std::printf("invariants checks=%llu broken=%llu\n",
                 static_cast<unsigned long long>(invariants.Checks()),
                 static_cast<unsigned long long>(invariants.Violations()));
+    // Through the report's sink, so that whoever watches the run's lines
+    // counts the rejected reports too.
+    if (run.report->sink) run.report->sink(run.report->AnalyticsLine());
     std::printf("%s\n", run.report->Summary().c_str());
     if (run.report->TimedOut())
         std::fprintf(stderr, "knockabout: level %d was not completed within %.0f s of game time\n",

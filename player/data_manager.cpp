@@ -86,6 +86,9 @@ void DataManager::AsignVeriablesValue() {
     music = PlayerPrefs::GetFloat("Music", 0.0f);
     sound = PlayerPrefs::GetFloat("Sound", 0.0f);
     Vibrate = PlayerPrefs::GetInt("Vibrate", 1);
+    // A level below the first (a store edited by hand) plays the first: its
+    // number goes into labels and analytics names, where a minus sign is
+    // not a level and Firebase refuses the name.
     currentLevelNo = StoredProgress("CurrentLevelNo");
     deadEnemyCounter = StoredProgress("DeadEnemyCounter");
     // A damaged store's number reads as no punch: the controller then keeps

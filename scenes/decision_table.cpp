@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 namespace ka {
@@ -58,6 +59,19 @@ void DecisionTable::Add(std::string_view line) {
             ++row.refused[Word(moment, "gate")];
     } else if (moment.starts_with("ad ")) {
         ++At(Word(moment, "placement"), Word(moment, "format")).onScreen;
+    } else if (moment.starts_with("analytics ")) {
+        m_analyticsSeen = true;
+        // Every word after the total names a service and its count.
+        std::size_t at = moment.find(' ', std::string_view("analytics rejected=").size());
+        while (at != std::string_view::npos) {
+            const std::size_t begin = at + 1;
+            at = moment.find(' ', begin);
+            const std::string_view word = moment.substr(begin, at - begin);
+            const std::size_t eq = word.find('=');
+            if (eq == std::string_view::npos) continue;
+            m_rejected[std::string(word.substr(0, eq))] +=
+                std::atoi(std::string(word.substr(eq + 1)).c_str());
+        }
     }
 }
 
@@ -99,6 +113,15 @@ std::string DecisionTable::Text() const {
             out += cell;
         }
         out += '\n';
+    }
+    if (m_analyticsSeen) {
+        out += "\nanalytics reports a real service would drop or change:";
+        if (m_rejected.empty()) out += " none";
+        out += '\n';
+        for (const auto& [service, n] : m_rejected) {
+            std::snprintf(cell, sizeof cell, "%-14s %9d\n", service.c_str(), n);
+            out += cell;
+        }
     }
     return out;
 }

@@ -2,7 +2,9 @@
 // Tallies a run's report lines per placement: the requests the
 // orchestrator decided on ("decision ..." lines), what it handed to a
 // network, what each gate refused, and the adverts that reached the screen
-// ("ad ..." lines). `knockabout config simulate` prints it after the run.
+// ("ad ..." lines), and the analytics reports each service would drop or
+// change ("analytics rejected=N service=n ..."). `knockabout config
+// simulate` prints it after the run.
 
 #include <map>
 #include <string>
@@ -27,13 +29,18 @@ public:
     void Add(std::string_view line);
     /// The row of `placement`, or nullptr when no line named it.
     const Row* Find(std::string_view placement) const;
+    /// Rejected analytics reports per service, by service name.
+    const std::map<std::string, int>& Rejected() const { return m_rejected; }
     /// A fixed-width table, one row per placement in order of first
-    /// appearance, a column per gate that refused anything.
+    /// appearance, a column per gate that refused anything; then the
+    /// rejected reports per service.
     std::string Text() const;
 
 private:
     Row& At(const std::string& placement, const std::string& format);
     std::vector<std::pair<std::string, Row>> m_rows;
+    std::map<std::string, int> m_rejected;
+    bool m_analyticsSeen = false;
 };
 
 } // namespace ka

@@ -133,6 +133,19 @@ std::string RunReport::Summary() const {
            " knockouts=" + std::to_string(m_knockOuts) + " ads=" + std::to_string(m_adverts);
 }
 
+std::string RunReport::AnalyticsLine() const {
+    const std::map<std::string, int64_t> rejected =
+        rejectedReports ? rejectedReports() : std::map<std::string, int64_t>{};
+    int64_t total = 0;
+    std::string services;
+    for (const auto& [service, n] : rejected) {
+        if (n == 0) continue;
+        total += n;
+        services += " " + service + "=" + std::to_string(n);
+    }
+    return "analytics rejected=" + std::to_string(total) + services;
+}
+
 KA_REGISTER_COMPONENT(RunReport)
 
 } // namespace ka

@@ -10,7 +10,9 @@
 
 #include "platform/engine.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ public:
     float levelTimeLimit = 90;
     /// Receives each line, without a line break.
     std::function<void(const std::string&)> sink;
+    /// The reports of this run the analytics services would drop or change,
+    /// per service; unset when the run has no analytics journal.
+    std::function<std::map<std::string, int64_t>()> rejectedReports;
 
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;
@@ -52,6 +57,9 @@ public:
     /// The last line: "summary levels=N completed=C knockouts=K ads=A", where
     /// N is the levels asked for (or, with none asked, the levels started).
     std::string Summary() const;
+    /// The line before it: "analytics rejected=N", then the count of each
+    /// service that rejected any ("gameanalytics=20"), by service name.
+    std::string AnalyticsLine() const;
 
 private:
     void Emit(const std::string& moment);

@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "runtime/damaged_file.h"
 #include "runtime/file_text.h"
+#include "services/journal_schema.h"
 
 #include <sqlite3.h>
 
@@ -42,13 +43,18 @@ void BindText(sqlite3_stmt* st, int index, const std::string& value) {
     sqlite3_bind_text(st, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
 }
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS runs (run INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "started_us INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS events (sequence INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "run INTEGER NOT NULL, wall_time_us INTEGER NOT NULL, game_time REAL NOT NULL, "
-    "service TEXT NOT NULL, operation TEXT NOT NULL, name TEXT NOT NULL, "
-    "parameters TEXT NOT NULL);";
+/// NULL for a value that is not there.
+void BindOptional(sqlite3_stmt* st, int index, const std::optional<std::string>& value) {
+    if (value)
+        BindText(st, index, *value);
+    else
+        sqlite3_bind_null(st, index);
+}
+
+std::optional<std::string> OptionalText(sqlite3_stmt* st, int column) {
+    if (sqlite3_column_type(st, column) == SQLITE_NULL) return std::nullopt;
+    return Text(st, column);
+}
 
 } // namespace
 
@@ -76,7 +82,8 @@ Opened Connect(const std::filesystem::path& file, sqlite3*& out, int64_t& run, s
     // Rows are only appended: a small page cache serves, where the default
     // would let a long session's memory grow with its journal to 2 MiB.
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA cache_size=-64");
-    if (rc == SQLITE_OK) rc = Exec(db, kSchema);
+    std::string schemaError;
+    if (rc == SQLITE_OK && !EnsureJournalSchema(db, schemaError)) rc = SQLITE_ERROR;
     sqlite3_stmt* st = nullptr;
     if (rc == SQLITE_OK && run == 0)
         rc = sqlite3_prepare_v2(db, "INSERT INTO runs (started_us) VALUES (?)", -1, &st, nullptr);
@@ -88,7 +95,9 @@ Opened Connect(const std::filesystem::path& file, sqlite3*& out, int64_t& run, s
     sqlite3_finalize(st);
     if (rc != SQLITE_OK) {
         error = "cannot open the event journal " + file.string() + ": " +
-                (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+                (!schemaError.empty() ? schemaError.c_str()
+                 : db                 ? sqlite3_errmsg(db)
+                                      : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         return IsDamage(rc) ? Opened::Damaged : Opened::Failed;
     }
@@ -157,20 +166,42 @@ EventJournal::~EventJournal() {
 void EventJournal::Append(std::string service, std::string operation, std::string name,
                           std::string parameters) {
     JournalEntry entry;
-    entry.gameTime = m_gameTime.load(std::memory_order_relaxed);
     entry.service = std::move(service);
     entry.operation = std::move(operation);
     entry.name = std::move(name);
     entry.parameters = std::move(parameters);
+    Queue(std::move(entry));
+}
+
+void EventJournal::Append(std::string service, std::string operation, std::string name,
+                          std::string parameters, ReportVerdict verdict) {
+    JournalEntry entry;
+    entry.service = std::move(service);
+    entry.operation = std::move(operation);
+    entry.name = std::move(name);
+    entry.parameters = std::move(parameters);
+    entry.verdict = std::move(verdict);
+    Queue(std::move(entry));
+}
+
+void EventJournal::Queue(JournalEntry entry) {
+    // The run is stamped as the row is written: the file may open later.
+    entry.gameTime = m_gameTime.load(std::memory_order_relaxed);
     {
         // The wall time is taken under the lock so that it never runs
         // backwards along the sequence.
         std::lock_guard lock(m_mutex);
         entry.wallTimeMicros = NowMicros();
+        if (entry.verdict && entry.verdict->Rejected()) ++m_rejected[entry.service];
         m_queue.push_back(std::move(entry));
         ++m_appended;
     }
     m_wake.notify_one();
+}
+
+std::map<std::string, int64_t> EventJournal::RejectedByService() const {
+    std::lock_guard lock(m_mutex);
+    return m_rejected;
 }
 
 bool EventJournal::Flush() {
@@ -287,7 +318,8 @@ std::string EventJournal::WriteBatch(const std::vector<JournalEntry>& batch) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(m_db,
                                 "INSERT INTO events (run, wall_time_us, game_time, service, "
-                                "operation, name, parameters) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                "operation, name, parameters, verdict, rule, detail, kept_name, "
+                                "kept_parameters) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                                 -1, &st, nullptr);
     const int64_t run = m_run.load();
     for (const JournalEntry& e : batch) {
@@ -299,6 +331,16 @@ std::string EventJournal::WriteBatch(const std::vector<JournalEntry>& batch) {
         BindText(st, 5, e.operation);
         BindText(st, 6, e.name);
         BindText(st, 7, e.parameters);
+        if (e.verdict) {
+            BindText(st, 8, ToString(e.verdict->outcome));
+            BindText(st, 9, e.verdict->rule);
+            BindText(st, 10, e.verdict->detail);
+            BindOptional(st, 11, e.verdict->keptName);
+            BindOptional(st, 12, e.verdict->keptParameters);
+        } else {
+            for (int i = 8; i <= 12; ++i)
+                sqlite3_bind_null(st, i);
+        }
         rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_db);
         sqlite3_reset(st);
     }
@@ -330,12 +372,18 @@ bool EventJournal::Read(const std::filesystem::path& dataDir, const JournalQuery
     sqlite3_stmt* st = nullptr;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
-        // Filters are bound, never spliced into the statement.
+        // Filters are bound, never spliced into the statement. A file no
+        // run has opened since it gained verdicts has none to read.
+        const bool verdicts = JournalHasVerdicts(db);
         std::string where =
             " WHERE (?1 IS NULL OR service = ?1) AND (?2 IS NULL OR name = ?2 OR operation = ?2)";
+        if (query.rejected)
+            where += verdicts ? " AND verdict IS NOT NULL AND verdict <> 'accepted'" : " AND 0";
         std::string sql = "SELECT sequence, run, wall_time_us, game_time, service, operation, "
-                          "name, parameters FROM events" +
-                          where;
+                          "name, parameters, " +
+                          std::string(verdicts ? "verdict, rule, detail, kept_name, kept_parameters"
+                                               : "NULL, NULL, NULL, NULL, NULL") +
+                          " FROM events" + where;
         if (query.tail)
             sql = "SELECT * FROM (" + sql + " ORDER BY sequence DESC LIMIT ?3) ORDER BY sequence";
         else
@@ -356,6 +404,16 @@ bool EventJournal::Read(const std::filesystem::path& dataDir, const JournalQuery
             e.operation = Text(st, 5);
             e.name = Text(st, 6);
             e.parameters = Text(st, 7);
+            if (std::optional<std::string> outcome = OptionalText(st, 8))
+                if (std::optional<ReportOutcome> o = ParseReportOutcome(*outcome)) {
+                    ReportVerdict v;
+                    v.outcome = *o;
+                    v.rule = Text(st, 9);
+                    v.detail = Text(st, 10);
+                    v.keptName = OptionalText(st, 11);
+                    v.keptParameters = OptionalText(st, 12);
+                    e.verdict = std::move(v);
+                }
             out.push_back(std::move(e));
         }
         if (rc == SQLITE_DONE) rc = SQLITE_OK;

@@ -8,17 +8,21 @@
 // takes the rows in the order they were appended and writes them in
 // batches, one transaction each. Closing (or destroying) the journal writes
 // what is left. Rows hold no secrets: the services that append them leave
-// keys out.
+// keys out. A report a service judged carries its verdict: what the real
+// service would do with it, and the rule that decided.
 //
 // A damaged file (or a directory, link or FIFO in its place) is moved
 // aside, as the preference store's is, and a fresh journal started; a write
 // that fails (a full disk) keeps its rows and is tried again, as saves are,
 // so that a passing fault loses nothing.
 
+#include "services/report_verdict.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,6 +50,9 @@ struct JournalEntry {
     std::string name;
     /// The parameter text as sent (JSON for most operations; empty for none).
     std::string parameters;
+    /// What the service did with it; none for calls no rule covers and for
+    /// rows written before reports were judged.
+    std::optional<ReportVerdict> verdict;
 };
 
 /// Which rows to read.
@@ -56,6 +63,8 @@ struct JournalQuery {
     std::optional<std::string> name;
     /// Only the last N of the rows that match, when set.
     std::optional<int64_t> tail;
+    /// Only reports a real service would drop or change.
+    bool rejected = false;
 };
 
 /// A journal open for appending. Append and SetGameTime from any thread.
@@ -82,6 +91,12 @@ public:
     /// Queues one row, stamped now with the wall time and the game time.
     void Append(std::string service, std::string operation, std::string name,
                 std::string parameters = {});
+    /// The same for a report the service judged.
+    void Append(std::string service, std::string operation, std::string name,
+                std::string parameters, ReportVerdict verdict);
+    /// Reports appended by this journal that a real service would drop or
+    /// change, per service. Any thread.
+    std::map<std::string, int64_t> RejectedByService() const;
     /// The game time the next rows carry, in scaled seconds; the frame loop
     /// publishes it once a frame.
     void SetGameTime(double seconds) { m_gameTime.store(seconds, std::memory_order_relaxed); }
@@ -102,13 +117,14 @@ private:
     /// Why the batch could not be written, or empty.
     std::string WriteBatch(const std::vector<JournalEntry>& batch);
     void SayFailure(const std::string& why);
+    void Queue(JournalEntry entry);
 
     sqlite3* m_db; // writer thread only, once started
     std::filesystem::path m_path;
     std::atomic<int64_t> m_run;
     std::atomic<double> m_gameTime{0};
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_written;
     std::vector<JournalEntry> m_queue;
@@ -118,6 +134,7 @@ private:
     bool m_stopping = false;
     bool m_failed = false; // the last attempt failed
     bool m_flushWanted = false;
+    std::map<std::string, int64_t> m_rejected;
     std::thread m_writer;
 };
 

@@ -2,6 +2,7 @@
 
 #include "services/event_journal.h"
 #include "services/journal_text.h"
+#include "services/revenue_rules.h"
 
 namespace ka {
 
@@ -9,6 +10,7 @@ JournalAdjust::JournalAdjust(std::shared_ptr<EventJournal> journal)
     : m_journal(std::move(journal)) {}
 
 void JournalAdjust::TrackAdRevenue(const AdjustAdRevenue& r) {
+    const std::optional<RuleBreach> breach = JudgeRevenue(r.revenue, r.currency);
     m_journal->Append("adjust", "track_ad_revenue", r.source,
                       JsonObjectText()
                           .AddDouble("revenue", r.revenue)
@@ -16,7 +18,8 @@ void JournalAdjust::TrackAdRevenue(const AdjustAdRevenue& r) {
                           .Add("adRevenueNetwork", r.adRevenueNetwork)
                           .Add("adRevenueUnit", r.adRevenueUnit)
                           .Add("adRevenuePlacement", r.adRevenuePlacement)
-                          .Text());
+                          .Text(),
+                      breach ? ReportVerdict::Drop(*breach) : ReportVerdict::Accept());
 }
 
 void JournalAdjust::TrackThirdPartySharing(const AdjustThirdPartySharing& s) {

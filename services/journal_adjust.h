@@ -1,6 +1,8 @@
 #pragma once
 // Adjust on a desktop: every call becomes a journal row under the service
-// "adjust". Any thread.
+// "adjust". An ad-revenue record that breaks the revenue rules
+// (revenue_rules.h) is refused by the client and never tracked; its row
+// says so. Any thread.
 
 #include "platform/adjust.h"
 

@@ -2,6 +2,7 @@
 
 #include "services/event_journal.h"
 #include "services/journal_text.h"
+#include "services/revenue_rules.h"
 
 namespace ka {
 
@@ -53,11 +54,11 @@ void JournalAppMetrica::Hold(Held held) {
 }
 
 void JournalAppMetrica::ReportEvent(std::string_view name) {
-    Hold({"report_event", std::string(name), {}});
+    Hold({"report_event", std::string(name), {}, {}});
 }
 
 void JournalAppMetrica::ReportEvent(std::string_view name, std::string_view jsonParameters) {
-    Hold({"report_event", std::string(name), std::string(jsonParameters)});
+    Hold({"report_event", std::string(name), std::string(jsonParameters), {}});
 }
 
 void JournalAppMetrica::ReportAdRevenue(const AppMetricaAdRevenue& r) {
@@ -71,7 +72,12 @@ void JournalAppMetrica::ReportAdRevenue(const AppMetricaAdRevenue& r) {
         .Add("adPlacementName", r.adPlacementName)
         .Add("precision", r.precision)
         .Add("payload", r.payload);
-    Hold({"report_ad_revenue", r.adNetwork.value_or(""), p.Text()});
+    if (std::optional<RuleBreach> breach = JudgeRevenue(r.adRevenue, r.currency)) {
+        m_journal->Append("appmetrica", "report_ad_revenue", r.adNetwork.value_or(""), p.Text(),
+                          ReportVerdict::Drop(std::move(*breach)));
+        return;
+    }
+    Hold({"report_ad_revenue", r.adNetwork.value_or(""), p.Text(), ReportVerdict::Accept()});
 }
 
 void JournalAppMetrica::ReportError(std::string_view condition, std::string_view message,
@@ -88,9 +94,14 @@ void JournalAppMetrica::SendEventsBuffer() {
 
 void JournalAppMetrica::SendLocked() {
     if (!m_activated) return;
-    for (Held& h : m_buffer)
-        m_journal->Append("appmetrica", std::move(h.operation), std::move(h.name),
-                          std::move(h.parameters));
+    for (Held& h : m_buffer) {
+        if (h.verdict)
+            m_journal->Append("appmetrica", std::move(h.operation), std::move(h.name),
+                              std::move(h.parameters), std::move(*h.verdict));
+        else
+            m_journal->Append("appmetrica", std::move(h.operation), std::move(h.name),
+                              std::move(h.parameters));
+    }
     m_buffer.clear();
 }
 

@@ -3,13 +3,18 @@
 // become journal rows under the service "appmetrica" only when the buffer
 // is sent (SendEventsBuffer, a full buffer, or closing), in the order they
 // were reported. Nothing is sent before Activate. Errors are sent at once.
-// The API key is only said to be set or missing. Any thread.
+// An ad-revenue record that breaks the revenue rules (revenue_rules.h) never
+// enters the buffer: the client refuses it when it is reported, and its row
+// is written then, saying so. The API key is only said to be set or
+// missing. Any thread.
 
 #include "platform/appmetrica.h"
+#include "services/report_verdict.h"
 
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,7 @@ public:
 private:
     struct Held {
         std::string operation, name, parameters;
+        std::optional<ReportVerdict> verdict;
     };
     void Hold(Held held);
     void SendLocked();

@@ -1,6 +1,7 @@
 #include "services/journal_firebase.h"
 
 #include "services/event_journal.h"
+#include "services/firebase_rules.h"
 #include "services/journal_text.h"
 
 #include <charconv>
@@ -42,6 +43,32 @@ double AsDouble(const FirebaseRemoteConfigValue& value) {
     double out = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() ? out : 0;
+}
+
+/// The parameters as the journal writes them: a JSON object in their order.
+std::string ParametersText(std::span<const FirebaseParameter> parameters) {
+    JsonObjectText p;
+    for (const FirebaseParameter& param : parameters) {
+        if (const std::string* s = std::get_if<std::string>(&param.value))
+            p.Add(param.name, *s);
+        else if (const int64_t* i = std::get_if<int64_t>(&param.value))
+            p.Add(param.name, *i);
+        else
+            p.AddDouble(param.name, std::get<double>(param.value));
+    }
+    return p.Text();
+}
+
+/// The event as sent, with what Analytics makes of it.
+void AppendJudged(EventJournal& journal, std::string_view name,
+                  std::span<const FirebaseParameter> parameters, std::string sentParameters) {
+    FirebaseJudgement judged = JudgeFirebaseEvent(name, parameters);
+    if (judged.verdict.Rejected()) {
+        judged.verdict.keptName = judged.name;
+        judged.verdict.keptParameters = ParametersText(judged.parameters);
+    }
+    journal.Append("firebase", "log_event", std::string(name), std::move(sentParameters),
+                   std::move(judged.verdict));
 }
 
 } // namespace
@@ -183,21 +210,12 @@ void JournalFirebase::SetAnalyticsCollectionEnabled(bool enabled) {
 }
 
 void JournalFirebase::LogEvent(std::string_view name) {
-    m_journal->Append("firebase", "log_event", std::string(name));
+    AppendJudged(*m_journal, name, {}, {});
 }
 
 void JournalFirebase::LogEvent(std::string_view name,
                                std::span<const FirebaseParameter> parameters) {
-    JsonObjectText p;
-    for (const FirebaseParameter& param : parameters) {
-        if (const std::string* s = std::get_if<std::string>(&param.value))
-            p.Add(param.name, *s);
-        else if (const int64_t* i = std::get_if<int64_t>(&param.value))
-            p.Add(param.name, *i);
-        else
-            p.AddDouble(param.name, std::get<double>(param.value));
-    }
-    m_journal->Append("firebase", "log_event", std::string(name), p.Text());
+    AppendJudged(*m_journal, name, parameters, ParametersText(parameters));
 }
 
 void JournalFirebase::SetConsent(const FirebaseConsentMap& consent) {

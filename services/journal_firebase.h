@@ -1,6 +1,7 @@
 #pragma once
 // Firebase on a desktop: every call becomes a journal row under the service
 // "firebase"; the project settings are only said to be set or missing.
+// Each logged event carries Analytics' verdict on it (firebase_rules.h).
 //
 // The dependency check reports the status of its settings (Available unless
 // told otherwise). Remote Config serves what ServeValues last handed it (the

@@ -4,6 +4,7 @@
 #include "platform/services.h"
 
 #include "services/event_journal.h"
+#include "services/gameanalytics_rules.h"
 #include "services/journal_text.h"
 
 namespace ka {
@@ -111,44 +112,53 @@ void JournalGameAnalytics::Initialize() {
                           .Add("secretKey", m_settings.secretKey.empty() ? "missing" : "set")
                           .Text());
     for (Held& h : m_held)
-        m_journal->Append("gameanalytics", std::move(h.operation), std::move(h.name),
-                          std::move(h.parameters));
+        Write(std::move(h));
     m_held.clear();
 }
 
+void JournalGameAnalytics::Write(Held h) {
+    if (h.verdict)
+        m_journal->Append("gameanalytics", std::move(h.operation), std::move(h.name),
+                          std::move(h.parameters), std::move(*h.verdict));
+    else
+        m_journal->Append("gameanalytics", std::move(h.operation), std::move(h.name),
+                          std::move(h.parameters));
+}
+
 void JournalGameAnalytics::Send(std::string operation, std::string_view name,
-                                std::string parameters) {
+                                std::string parameters, std::optional<ReportVerdict> verdict) {
+    Held held{std::move(operation), std::string(name), std::move(parameters), std::move(verdict)};
     std::lock_guard lock(m_mutex);
     if (m_initialized)
-        m_journal->Append("gameanalytics", std::move(operation), std::string(name),
-                          std::move(parameters));
+        Write(std::move(held));
     else
-        m_held.push_back({std::move(operation), std::string(name), std::move(parameters)});
+        m_held.push_back(std::move(held));
 }
 
 void JournalGameAnalytics::NewDesignEvent(std::string_view eventName) {
-    Send("design", eventName, {});
+    Send("design", eventName, {}, JudgeDesignEvent(eventName));
 }
 
 void JournalGameAnalytics::NewProgressionEvent(GAProgressionStatus status,
                                                std::string_view progression01) {
-    Send("progression", progression01, JsonObjectText().Add("status", ToString(status)).Text());
+    Send("progression", progression01, JsonObjectText().Add("status", ToString(status)).Text(),
+         JudgeProgressionEvent(status, progression01));
 }
 
 void JournalGameAnalytics::NewProgressionEvent(GAProgressionStatus status,
                                                std::string_view progression01,
                                                std::string_view progression02) {
-    Send("progression", progression01,
-         JsonObjectText()
-             .Add("status", ToString(status))
-             .Add("progression02", progression02)
-             .Text());
+    Send(
+        "progression", progression01,
+        JsonObjectText().Add("status", ToString(status)).Add("progression02", progression02).Text(),
+        JudgeProgressionEvent(status, progression01, progression02));
 }
 
 void JournalGameAnalytics::NewProgressionEvent(GAProgressionStatus status,
                                                std::string_view progression01, int score) {
     Send("progression", progression01,
-         JsonObjectText().Add("status", ToString(status)).Add("score", score).Text());
+         JsonObjectText().Add("status", ToString(status)).Add("score", score).Text(),
+         JudgeProgressionEvent(status, progression01));
 }
 
 void JournalGameAnalytics::NewResourceEvent(GAResourceFlowType flow, std::string_view currency,
@@ -172,7 +182,8 @@ void JournalGameAnalytics::NewBusinessEvent(std::string_view currency, int amoun
              .Add("itemType", itemType)
              .Add("itemId", itemId)
              .Add("cartType", cartType)
-             .Text());
+             .Text(),
+         JudgeBusinessEvent(currency, amount));
 }
 
 void JournalGameAnalytics::NewAdEvent(GAAdAction action, GAAdType adType,
@@ -182,7 +193,8 @@ void JournalGameAnalytics::NewAdEvent(GAAdAction action, GAAdType adType,
              .Add("action", ToString(action))
              .Add("adType", ToString(adType))
              .Add("adSdkName", adSdkName)
-             .Text());
+             .Text(),
+         JudgeAdEvent(action, adType, adSdkName));
 }
 
 void JournalGameAnalytics::SubscribeMaxImpressions() {

@@ -2,13 +2,17 @@
 // GameAnalytics on a desktop: every call becomes a journal row under the
 // service "gameanalytics". Events sent before Initialize wait and are
 // written, in order, when it runs, as the client holds them until it
-// starts. The keys are only said to be set or missing. Any thread.
+// starts. Design, progression, ad and business events carry the client
+// validator's verdict (gameanalytics_rules.h), given when they are sent.
+// The keys are only said to be set or missing. Any thread.
 
 #include "platform/gameanalytics.h"
+#include "services/report_verdict.h"
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +51,8 @@ public:
     bool Initialized() const;
 
 private:
-    void Send(std::string operation, std::string_view name, std::string parameters);
+    void Send(std::string operation, std::string_view name, std::string parameters,
+              std::optional<ReportVerdict> verdict = {});
 
     std::shared_ptr<EventJournal> m_journal;
     GameAnalyticsSettings m_settings;
@@ -56,7 +61,9 @@ private:
     bool m_maxSubscribed = false;
     struct Held {
         std::string operation, name, parameters;
+        std::optional<ReportVerdict> verdict;
     };
+    void Write(Held held);
     std::vector<Held> m_held;
 };
 

@@ -62,10 +62,23 @@ while read -r placement format requested shown failover onscreen rest; do
   [ "$requested" -eq "$want_req" ] || fail "$placement: requested $requested, lines $want_req"
   [ "$onscreen" -eq "$want_ads" ] || fail "$placement: on-screen $onscreen, ad lines $want_ads"
   [ "$shown" -eq "$want_shown" ] || fail "$placement: shown $shown, lines $want_shown"
-done < <(sed -n '/^placement /,$p' "$out")
+done < <(sed -n '/^placement /,/^$/p' "$out")
 [ "$rows" -ge 2 ] || fail "the table has $rows rows"
 grep -Eq '^GameOverScreen_Interstitial +Interstitial +[0-9]+ +1 ' "$out" ||
   fail "the spaced interstitial was not shown once: $(sed -n '/^placement /,$p' "$out")"
+
+# The rejected analytics reports per service, against the run's own count.
+line="$(grep '^analytics rejected=' "$out")" || fail "no analytics line"
+total="${line#analytics rejected=}"
+total="${total%% *}"
+counted=0
+while read -r service n; do
+  [ -n "$service" ] || continue
+  [[ "$line" == *" $service=$n"* ]] || fail "$service: table $n, run line: $line"
+  counted=$((counted + n))
+done < <(sed -n '/^analytics reports/,$p' "$out" | grep -E '^[a-z]+ +[0-9]+$')
+[ "$counted" -eq "$total" ] || fail "the table counts $counted rejected reports, the run $total"
+[ "$total" -gt 0 ] || fail "the run rejected nothing; its age event breaks GameAnalytics' rules"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "config command: all passed"

@@ -125,5 +125,27 @@ fi
 [ "$(grep -c 'App State is Foreground' "$work/err")" -eq 2 ] ||
   fail "not back exactly twice: $(grep 'App State' "$work/err")"
 
+# The reports a real service would drop or change: counted before the
+# summary, after the invariants, and listed by `events --rejected`. The
+# first run answers the age question, whose "<13" GameAnalytics refuses.
+judged="$work/judged"
+out="$("$bin" play --headless --levels 2 --seed 1 --data-dir "$judged" 2>/dev/null)" ||
+  fail "judged run failed"
+last="$(printf '%s\n' "$out" | tail -n 3 | cut -d= -f1)"
+[ "$last" = "$(printf 'invariants checks\nanalytics rejected\nsummary levels')" ] ||
+  fail "the last lines are not invariants, analytics, summary: $(printf '%s\n' "$out" | tail -n 3)"
+rejected="$(printf '%s\n' "$out" | sed -n 's/^analytics rejected=\([0-9]*\).*/\1/p')"
+[ "${rejected:-0}" -gt 0 ] || fail "nothing rejected: $(printf '%s\n' "$out" | grep '^analytics')"
+listed="$("$bin" events --data-dir "$judged" --rejected)" || fail "events --rejected failed"
+[ "$(printf '%s\n' "$listed" | grep -c .)" -eq "$rejected" ] ||
+  fail "the run counted $rejected, events --rejected lists: $listed"
+[[ "$listed" == *'gameanalytics design "Age_Group: <13" | dropped (event_id_segment_characters: '* ]] ||
+  fail "the age event is not listed as dropped: $listed"
+json="$("$bin" events --data-dir "$judged" --rejected --json)" || fail "events --rejected --json"
+[ "$(printf '%s\n' "$json" | grep -c '"outcome": "dropped"')" -eq "$rejected" ] ||
+  fail "--json rows lack their verdicts: $json"
+[ "$("$bin" events --data-dir "$judged" --json | grep -c '"outcome": "accepted"')" -gt 0 ] ||
+  fail "--json shows no accepted reports"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "play command: all checks passed"

@@ -7,6 +7,7 @@
 #include "scenes/run_report.h"
 
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "services/journal_firebase.h"
 #include "support/fresh_prefs.h"
 #include "support/temp_dir.h"
@@ -83,6 +84,49 @@ TEST(AnalyticsRunTest, EveryLevelStartAndCompletionReachesAllThreeServicesInOrde
             e.name.rfind("AverageTime:_Mode_Missions:_Level_", 0) == 0)
             ++averageTimes;
     EXPECT_EQ(averageTimes, 3);
+}
+
+// A store whose level was edited below the first plays the first level,
+// and the level number in every service's names stays one the services
+// keep: no report of the run is rejected.
+TEST(AnalyticsRunTest, ALevelBelowTheFirstPlaysTheFirstAndItsReportsAreKept) {
+    test::TempDir dir;
+    int32_t firstLabel = 0;
+    {
+        Engine engine;
+        test::FreshPrefs prefs;
+        PlayerPrefs::SetInt("CurrentLevelNo", -5);
+        PlayerPrefs::Save();
+        Random::InitState(3);
+        AnalyticsSettings settings;
+        settings.firebase.manual = true;
+        std::string error;
+        ASSERT_TRUE(InstallAnalyticsServices(dir.Path(), settings, error)) << error;
+        engine.AddSystem(std::make_unique<FirebaseCompletions>(
+            dynamic_cast<JournalFirebase&>(*Service<FirebaseSdk>())));
+        RegisterGamePlayScene();
+        GameObject& bot = GameObject::Create("Bot");
+        DontDestroyOnLoad(bot);
+        bot.AddComponent<PunchBot>().seed = 3;
+        RunReport& report = bot.AddComponent<RunReport>();
+        report.levels = 1;
+        SceneManager::LoadScene(kGamePlaySceneName);
+        engine.Run(120);
+        ASSERT_EQ(report.Completed(), 1) << report.Summary();
+        firstLabel = report.Results().at(0).level;
+    }
+    EXPECT_EQ(firstLabel, 1);
+    std::vector<JournalEntry> rows;
+    std::string error;
+    ASSERT_TRUE(EventJournal::Read(dir.Path(), {}, rows, error)) << error;
+    int firebaseLevelEvents = 0;
+    for (const JournalEntry& e : rows) {
+        if (e.service == "firebase" && e.name.find("_Level") != std::string::npos)
+            ++firebaseLevelEvents;
+        EXPECT_FALSE(e.verdict && e.verdict->Rejected())
+            << e.service << " " << e.name << ": " << e.verdict->detail;
+    }
+    EXPECT_EQ(firebaseLevelEvents, 2) << "Firebase heard the level's start and completion";
 }
 
 } // namespace
