@@ -53,7 +53,7 @@ ConfigCommand::ConfigCommand(CLI::App& app) {
     m_simulate->add_option("file", m_file, "An app configuration or a bare document")->required();
     m_simulate->add_option("--levels", m_levels, "Levels the bot completes")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        ->check(WholeRange("a number of levels", 1, PlayOptions::kMaxLevels));
     m_simulate->add_option("--seed", m_seed, "Seed of the run");
     m_simulate->add_option("--ads-sim", m_adsSim,
                            "Set a simulated ad network's behaviour, e.g. "

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -55,6 +56,30 @@ public:
 
 private:
     double m_seconds;
+};
+
+/// Set by SIGTERM or SIGINT; the frame loop then ends the run as a quit
+/// would, so that a temporary data directory is removed and the journal
+/// flushed. The one flag a signal handler may touch.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+}
+
+/// Ends the run at the next frame once a stop signal came.
+class StopOnSignal final : public EngineSystem {
+public:
+    void PollInput() override {
+        if (g_stopSignal == 0 || m_said) return;
+        m_said = true;
+        std::fprintf(stderr, "knockabout: stopped by signal %d; the run ends here\n",
+                     static_cast<int>(g_stopSignal));
+        Application::Quit();
+    }
+
+private:
+    bool m_said = false;
 };
 
 /// The settings file with the run's own switches on top; nullopt (and a
@@ -175,6 +200,7 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
     InstallAdSimulation(services.adSim);
+    Engine::Current().AddSystem(std::make_unique<StopOnSignal>());
     if (!options.backgroundAt.empty())
         Engine::Current().AddSystem(
             std::make_unique<BackgroundAt>(options.backgroundAt, options.backgroundFor));
@@ -394,6 +420,11 @@ private:
 } // namespace
 
 int RunPlay(const PlayOptions& options) {
+    struct sigaction stop {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
     if (options.scene != kSplashSceneName && options.scene != kGamePlaySceneName &&
         options.scene != kSandboxSceneName) {
         std::fprintf(stderr, "knockabout: no scene named \"%s\" (try %s, %s or %s)\n",
