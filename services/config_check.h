@@ -18,7 +18,7 @@ struct ConfigFinding {
     enum class Severity { Error, Warning };
     Severity severity = Severity::Warning;
     /// What kind of finding, for machines: "json", "unknown-key", "type",
-    /// "fallback", "contradiction", "max-id".
+    /// "fallback", "contradiction", "max-id", "duplicate-key".
     std::string kind;
     /// Dotted path of the key, e.g. "Banner.GamePlay_Banner.AdSize"; under
     /// "RemoteJsonValues." when the file is an app configuration.
