@@ -99,7 +99,13 @@ void FirebaseHandler::RemoteConfigActivated() {
     DebugLog(std::string("RemoteFireBase variationB Bool") + (variationB ? "True" : "False"));
     DebugLog("RemoteFireBase Timer Float" + EventNumber(adTimer));
     // The orchestrator starts its spacing timer from it when its switches
-    // ask for that.
+    // ask for that. A project without the key has no value, not a spacing
+    // of 0: the document's own spacing stands, as after a failed fetch.
+    if (firebase->GetValueSource("adTimer") == FirebaseValueSource::Static) {
+        DebugLog("RemoteFireBase Timer has no value: the document's spacing stands");
+        ReportAdTimer(std::nullopt);
+        return;
+    }
     ReportAdTimer(adTimer);
 }
 

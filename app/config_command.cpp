@@ -140,6 +140,11 @@ int ConfigCommand::Simulate() const {
     play.levels = m_levels;
     play.seed = m_seed;
     play.config = config.string();
+    // The log names the studio's document, and the run plays on a data
+    // directory of its own that goes with the copy, so that one document
+    // and seed print the same lines every time.
+    play.configName = m_file;
+    play.dataDir = (dir / "data").string();
     play.adsSim = m_adsSim;
     DecisionTable table;
     play.reportObserver = [&table](const std::string& line) { table.Add(line); };

@@ -50,6 +50,12 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"accept", "decline"}))
         ->capture_default_str();
     playCmd
+        ->add_option("--bot-age", play.botAge,
+                     "The age group the bot gives on the first run's age panel: <13, 13-16, "
+                     "16-18 or >18")
+        ->check(CLI::IsMember({"<13", "13-16", "16-18", ">18"}))
+        ->capture_default_str();
+    playCmd
         ->add_option("--bot-look", play.botLook,
                      "Seconds the bot looks at a screen before answering it (for screenshots "
                      "of the showcase or the age panel)")

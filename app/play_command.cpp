@@ -2,6 +2,7 @@
 
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
+#include "player/splash.h"
 #include "player/toast_message.h"
 #include "runtime/assets_directory.h"
 #include "runtime/data_directory.h"
@@ -142,12 +143,26 @@ private:
 /// "max.FORMAT.networks") go to them; the rest to the networks.
 bool ReadAdSimSettings(const PlayOptions& options, const DeploymentSettings& deployment,
                        AdSimSettings& settings, ConsentSimSettings& consent,
-                       MaxMediationSimSettings& mediation, std::string& error) {
+                       MaxMediationSimSettings& mediation, SimulatedConnectionSettings& connection,
+                       std::string& error) {
     if (!settings.LoadJsonText(deployment.Section("AdSimulation"),
                                deployment.Name() + " section AdSimulation", &error))
         return false;
     if (!options.adsSimFile.empty() && !settings.LoadFile(options.adsSimFile, &error)) return false;
+    constexpr std::string_view kConnection = "connectivity.";
     for (const std::string& assignment : options.adsSim) {
+        if (std::string_view a = assignment; a.starts_with(kConnection)) {
+            const std::size_t eq = a.find('=');
+            std::string why;
+            if (eq == std::string_view::npos ||
+                !connection.Apply(a.substr(kConnection.size(), eq - kConnection.size()),
+                                  a.substr(eq + 1), &why)) {
+                error =
+                    "--ads-sim " + assignment + ": " + (why.empty() ? "KEY=VALUE expected" : why);
+                return false;
+            }
+            continue;
+        }
         if (ApplyConsentOrMediationSetting(assignment, consent, mediation, &error)) {
             if (!error.empty()) return false;
             continue;
@@ -163,6 +178,13 @@ constexpr int kDefaultHeadlessLevels = 3;
 /// A fixed seed keeps unattended runs repeatable.
 constexpr int64_t kDefaultSeed = 1;
 
+/// The age panel's slider position of an age group ("<13" is 0, ">18" 3).
+int32_t AgeGroupIndex(const std::string& group) {
+    for (int32_t i = 0; i < 4; ++i)
+        if (Splash::AgeGroupFor(static_cast<float>(i)) == group) return i;
+    return 3;
+}
+
 /// The bot and the report of its run, kept across scene loads.
 struct BotRun {
     PunchBot* bot = nullptr;
@@ -177,7 +199,12 @@ struct RunServices {
     AdSimSettings adSim;
     ConsentSimSettings consent;
     MaxMediationSimSettings mediation;
+    /// The connection a run nobody plays gets instead of the prober.
+    SimulatedConnectionSettings connection;
     std::filesystem::path dataDir;
+    /// The engine's clock steps (headless, a screenshot) rather than
+    /// following the wall clock.
+    bool stepped = false;
 };
 
 /// The scene a run starts on: the splash, unless skipped.
@@ -195,8 +222,12 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     DeploymentSettings settings = services.deployment;
     // A run nobody plays stays off the outside network, as it stays off the
     // player's data: no connectivity probe of a public host unless a
-    // settings file given for the run names one.
-    if (bot && options.settingsFile.empty()) settings.Set("Connectivity", "probeUrl", "\"\"");
+    // settings file given for the run names one; it gets a simulated
+    // connection instead (online unless --ads-sim connectivity.online=false).
+    DesktopAdServicesRun adServices;
+    adServices.steppedClock = services.stepped;
+    adServices.configName = options.configName;
+    if (bot && options.settingsFile.empty()) adServices.simulatedConnection = services.connection;
     const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
     InstallAdSimulation(services.adSim);
@@ -208,7 +239,7 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     RegisterGamePlayScene();
     RegisterSandboxScene();
     Services().Set<DeploymentSettings>(std::make_shared<DeploymentSettings>(settings));
-    InstallDesktopAdServices(settings, options.config, dataDir);
+    InstallDesktopAdServices(settings, options.config, dataDir, adServices);
     // After the configuration service, whose fetches Firebase serves. A run
     // without its journal still plays; the analytics services are left out.
     std::string error;
@@ -233,6 +264,7 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
         if (options.botLook) player.lookTime = *options.botLook;
         if (options.punch) player.punch = *options.punch;
         player.declineConsent = options.botConsent == "decline";
+        player.ageGroup = AgeGroupIndex(options.botAge);
         player.watchVideos = options.botVideos;
         run.bot = &player;
         run.report = &go.AddComponent<RunReport>();
@@ -269,10 +301,16 @@ int Finish(const BotRun& run) {
     // counts the rejected reports too.
     if (run.report->sink) run.report->sink(run.report->AnalyticsLine());
     std::printf("%s\n", run.report->Summary().c_str());
-    if (run.report->TimedOut())
+    const bool allDone = run.report->levels == 0 || run.report->Completed() >= run.report->levels;
+    if (!allDone && run.report->NoInternetShown())
+        std::fprintf(stderr,
+                     "knockabout: the run stopped at level %d: the no-internet panel is up, as "
+                     "the device is offline (a bot run's simulated connection is online unless "
+                     "--ads-sim connectivity.online=false takes it away)\n",
+                     run.report->Completed() + 1);
+    else if (run.report->TimedOut())
         std::fprintf(stderr, "knockabout: level %d was not completed within %.0f s of game time\n",
                      run.report->Started(), static_cast<double>(run.report->levelTimeLimit));
-    const bool allDone = run.report->levels == 0 || run.report->Completed() >= run.report->levels;
     const uint64_t broken = AdInvariants::Global().Violations();
     if (broken > 0)
         std::fprintf(stderr, "knockabout: %llu ads invariants broken in %llu checks\n",
@@ -293,8 +331,10 @@ int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& pr
     // The test ground has no levels to finish: it runs for a while instead.
     if (levels == 0 && seconds <= 0 && FirstScene(options) == kSandboxSceneName) seconds = 10;
     if (levels == 0 && seconds <= 0) levels = kDefaultHeadlessLevels;
+    RunServices stepped = services;
+    stepped.stepped = true;
     const BotRun run =
-        LoadFirstScene(options, services, true, levels, options.seed.value_or(kDefaultSeed));
+        LoadFirstScene(options, stepped, true, levels, options.seed.value_or(kDefaultSeed));
     // The report ends the run when the levels are done or one takes too
     // long; this only bounds a run that reports nothing.
     const double bound =
@@ -439,15 +479,16 @@ int RunPlay(const PlayOptions& options) {
     }
     const std::optional<DeploymentSettings> deployment = LoadSettings(options);
     if (!deployment) return 2;
-    RunServices services{*deployment, {}, {}, {}, {}, {}};
+    RunServices services{*deployment, {}, {}, {}, {}, {}, {}, false};
     // The analytics section is checked before anything starts, as the rest is.
     if (std::string error; !ParseAnalyticsSettings(deployment->Section("analytics"),
                                                    deployment->Name(), services.analytics, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 2;
     }
-    if (std::string error; !ReadAdSimSettings(options, *deployment, services.adSim,
-                                              services.consent, services.mediation, error)) {
+    if (std::string error;
+        !ReadAdSimSettings(options, *deployment, services.adSim, services.consent,
+                           services.mediation, services.connection, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 2;
     }
@@ -515,6 +556,7 @@ int RunPlay(const PlayOptions& options) {
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
+    services.stepped = screenshot;
     const BotRun run = LoadFirstScene(options, services, options.bot || screenshot, options.levels,
                                       screenshot ? options.seed.value_or(kDefaultSeed) : seed);
 

@@ -62,6 +62,9 @@ struct PlayOptions {
     /// Where the remote ad configuration comes from: an http:// or
     /// https:// address, or a file; empty uses the built-in document.
     std::string config;
+    /// How the log names a --config file; its path when empty (`config
+    /// simulate` names the studio's own document, not its temporary copy).
+    std::string configName;
     /// Settings of the simulated ad networks: a JSON file, then KEY=VALUE
     /// assignments, later ones winning.
     std::string adsSimFile;
@@ -75,6 +78,9 @@ struct PlayOptions {
     std::function<void(const std::string&)> reportObserver;
     /// How the bot answers the consent form: "accept" or "decline".
     std::string botConsent = "accept";
+    /// The age group the bot gives on the age panel: "<13", "13-16",
+    /// "16-18" or ">18".
+    std::string botAge = ">18";
     /// The chance that the bot unlocks a reached punch type with the
     /// rewarded video instead of the showcase.
     float botVideos = 0;

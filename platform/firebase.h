@@ -56,6 +56,11 @@ struct FirebaseParameter {
 /// fetch is under way or was deferred.
 enum class FirebaseLastFetchStatus { Success, Failure, Pending };
 
+/// Where an active Remote Config value comes from. Static is the client's
+/// "no value": the key is neither fetched nor a default, and reads as
+/// false or 0, which a fetched 0 does too.
+enum class FirebaseValueSource { Static, Default, Remote };
+
 /// A Remote Config default value.
 using FirebaseRemoteConfigValue = std::variant<bool, int64_t, double, std::string>;
 
@@ -100,6 +105,8 @@ public:
     virtual bool GetBoolean(std::string_view key) const = 0;
     /// The active value of `key` as a double; 0 when the key is absent.
     virtual double GetDouble(std::string_view key) const = 0;
+    /// Where the active value of `key` comes from.
+    virtual FirebaseValueSource GetValueSource(std::string_view key) const = 0;
 };
 
 } // namespace ka

@@ -15,6 +15,7 @@
 #include "runtime/file_text.h"
 #include "scenes/deployment_settings.h"
 #include "scenes/widgets.h"
+#include "services/ad_sim_network.h"
 #include "services/connectivity_prober.h"
 #include "services/desktop_remote_config.h"
 
@@ -23,6 +24,9 @@
 
 namespace ka {
 namespace {
+
+/// Real seconds a phone shows the splash's loading bar.
+constexpr float kPhoneSplashSeconds = 3.5f;
 
 /// Over the game's screens, under the vibration cue.
 constexpr int32_t kAdLayerSortingOrder = 50;
@@ -78,7 +82,8 @@ std::string BuiltInRemoteDocument() {
 }
 
 void InstallDesktopAdServices(const DeploymentSettings& settings, const std::string& configSource,
-                              const std::filesystem::path& dataDirectory) {
+                              const std::filesystem::path& dataDirectory,
+                              const DesktopAdServicesRun& run) {
     RemoteConfigSettings remote;
     settings.Read("RemoteConfig", remote);
     DesktopRemoteConfigOptions options;
@@ -89,9 +94,20 @@ void InstallDesktopAdServices(const DeploymentSettings& settings, const std::str
     options.readTimeoutSeconds = remote.readTimeoutSeconds;
     options.deadlineSeconds = remote.fetchDeadlineSeconds;
     options.maxBytes = static_cast<std::size_t>(std::max<int32_t>(remote.maxBytes, 0));
+    // A stepped run's clock stands still for the fetch as long as a phone's
+    // splash, which plays on in real time while it waits, would be showing.
+    if (run.steppedClock) options.fetchWaitSeconds = kPhoneSplashSeconds;
+    options.sourceName = run.configName;
     Services().Set<RemoteConfigService>(
         std::make_shared<DesktopRemoteConfig>(std::move(options), PostToMain));
 
+    if (run.simulatedConnection) {
+        auto connection = std::make_shared<SimulatedConnection>(
+            *run.simulatedConnection, AdSimSystem::Ensure().Core(), PostToMain);
+        HookCheckerToGate(*connection);
+        Services().Set<ConnectivityChecker>(std::move(connection));
+        return;
+    }
     ConnectivitySettings net;
     settings.Read("Connectivity", net);
     ConnectivityProberOptions probe;

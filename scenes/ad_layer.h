@@ -5,8 +5,10 @@
 // load after, since the gameplay scene reloads for each level.
 
 #include "platform/reflect.h"
+#include "services/simulated_connection.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace ka {
@@ -51,12 +53,25 @@ struct ConnectivitySettings {
 /// ("{}" when it cannot be read, with an error logged).
 std::string BuiltInRemoteDocument();
 
+/// How a run's desktop ad services are made beyond the settings.
+struct DesktopAdServicesRun {
+    /// The engine's clock steps (headless, a screenshot): a URL fetch of
+    /// the configuration holds it, as a phone's splash waits for it.
+    bool steppedClock = false;
+    /// How the log names a configuration file; its path when empty.
+    std::string configName;
+    /// A run nobody plays probes no host: it gets this simulated connection
+    /// on the run's simulation core instead of the prober.
+    std::optional<SimulatedConnectionSettings> simulatedConnection;
+};
+
 /// Puts the desktop's remote configuration service (from `configSource`,
 /// a URL or a file, else the built-in document; cached in `dataDirectory`)
 /// and connectivity checker into the current engine's registry. Their
 /// results reach the main thread through the dispatcher.
 void InstallDesktopAdServices(const DeploymentSettings& settings, const std::string& configSource,
-                              const std::filesystem::path& dataDirectory);
+                              const std::filesystem::path& dataDirectory,
+                              const DesktopAdServicesRun& run = {});
 
 class ConnectivityChecker;
 /// After every finished check of `checker`, the internet gate evaluates.

@@ -28,8 +28,7 @@ std::string PlacementOf(std::string_view format) {
 } // namespace
 
 std::shared_ptr<AdMobSim> InstallAdSimulation(const AdSimSettings& settings) {
-    AdSimSystem* system = AdSimSystem::Find();
-    if (!system) system = &Engine::Current().AddSystem(std::make_unique<AdSimSystem>());
+    AdSimSystem* system = &AdSimSystem::Ensure();
     system->Stage()->placementName = [](std::string_view, std::string_view format) {
         return PlacementOf(format);
     };
@@ -43,7 +42,10 @@ std::shared_ptr<AdMobSim> InstallAdSimulation(const AdSimSettings& settings) {
         .appOpenShowing = [](std::string_view n) { AdInvariants::Global().AppOpenShowing(n); },
         .callbackRuns = [] { AdInvariants::Global().CallbackRuns(); },
     });
-    auto admob = std::make_shared<AdMobSim>(settings.Network("admob"), system->Stage());
+    // A network a test drives by hand keeps a manual core of its own.
+    const AdNetworkSimSettings& network = settings.Network("admob");
+    auto admob = std::make_shared<AdMobSim>(network, system->Stage(),
+                                            network.manual ? nullptr : system->Core());
     system->Add(admob);
     Services().Set<AdMobSdk>(admob);
     AdSimOverlay::Create(system->Stage());

@@ -6,6 +6,7 @@
 #include "analytics/level_time_calculation.h"
 #include "platform/engine.h"
 #include "scenes/studio_decision_journal.h"
+#include "services/ad_sim_network.h"
 #include "services/journal_adjust.h"
 #include "services/journal_appmetrica.h"
 #include "services/journal_clock.h"
@@ -75,7 +76,10 @@ std::shared_ptr<EventJournal> InstallAnalyticsServices(const std::filesystem::pa
     Services().Set<AppMetricaSdk>(metrica);
     Services().Set<GameAnalyticsSdk>(
         std::make_shared<JournalGameAnalytics>(journal, settings.gameAnalytics));
-    auto firebase = std::make_shared<JournalFirebase>(journal, settings.firebase);
+    // On the run's simulation core, unless a test runs it by hand.
+    auto firebase = std::make_shared<JournalFirebase>(
+        journal, settings.firebase,
+        settings.firebase.manual ? nullptr : AdSimSystem::Ensure().Core());
     Services().Set<FirebaseSdk>(firebase);
     // Firebase's server holds what the run's configuration source fetched:
     // each completed fetch serves its "firebase" object.

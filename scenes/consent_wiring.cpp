@@ -4,6 +4,7 @@
 #include "ads/networks/gdpr_work.h"
 #include "platform/engine.h"
 #include "platform/services.h"
+#include "services/ad_sim_network.h"
 
 namespace ka {
 
@@ -14,7 +15,10 @@ std::filesystem::path ConsentRecordFile(const std::filesystem::path& dataDir) {
 std::shared_ptr<SimulatedConsentPlatform>
 InstallConsentPlatform(const std::filesystem::path& dataDir, ConsentSimSettings settings) {
     auto store = std::make_shared<ConsentStore>(ConsentRecordFile(dataDir));
-    auto platform = std::make_shared<SimulatedConsentPlatform>(std::move(settings), store);
+    // On the run's simulation core, unless a test answers it by hand.
+    std::shared_ptr<SimCallbacks> core = settings.manual ? nullptr : AdSimSystem::Ensure().Core();
+    auto platform =
+        std::make_shared<SimulatedConsentPlatform>(std::move(settings), store, std::move(core));
     Services().Set<UserMessagingPlatform>(platform);
     Services().Set<SimulatedConsentPlatform>(platform);
     return platform;

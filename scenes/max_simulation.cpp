@@ -35,10 +35,11 @@ std::shared_ptr<MaxSim> InstallMaxSimulation(const AdSimSettings& settings,
                                              MaxMediationSimSettings mediation,
                                              std::shared_ptr<ConsentStore> consent,
                                              std::shared_ptr<EventJournal> journal) {
-    AdSimSystem* system = AdSimSystem::Find();
-    if (!system) system = &Engine::Current().AddSystem(std::make_unique<AdSimSystem>());
-    auto max = std::make_shared<MaxSim>(settings.Network("max"), std::move(mediation),
-                                        std::move(consent), system->Stage());
+    AdSimSystem* system = &AdSimSystem::Ensure();
+    // A network a test drives by hand keeps a manual core of its own.
+    const AdNetworkSimSettings& network = settings.Network("max");
+    auto max = std::make_shared<MaxSim>(network, std::move(mediation), std::move(consent),
+                                        system->Stage(), network.manual ? nullptr : system->Core());
     if (journal)
         max->SetConsentListener([journal](bool consent) {
             journal->Append("max", "set_has_user_consent", "",

@@ -56,6 +56,7 @@ bool SomePunchInReach(const UIManager& ui) {
 
 void PunchBot::VisitFields(FieldVisitor& v) {
     Field(v, "seed", seed);
+    Field(v, "ageGroup", ageGroup);
     Field(v, "lookTime", lookTime);
     Field(v, "pause", pause);
     Field(v, "betweenPunches", betweenPunches);
@@ -80,6 +81,18 @@ bool PunchBot::TapWidget(GameObject* widget) {
 }
 
 void PunchBot::AnswerAgePanel(Splash& splash) {
+    // A finger first slides to its age group: a touch on the track there.
+    if (Slider* slider = splash.AgeSlider.Get();
+        slider && static_cast<int32_t>(slider->Value()) != ageGroup) {
+        const RectTransform* track = slider->GetGameObject().GetComponent<RectTransform>();
+        if (track && slider->maxValue > slider->minValue) {
+            const Rect r = track->ScreenRect();
+            const float t = (static_cast<float>(ageGroup) - slider->minValue) /
+                            (slider->maxValue - slider->minValue);
+            Tap({r.x + r.width * std::clamp(t, 0.0f, 1.0f), r.y + r.height * 0.5f});
+            return;
+        }
+    }
     if (splash.tickImage && splash.tickImage->ActiveSelf()) {
         if (splash.ContiBtn) TapWidget(&splash.ContiBtn->GetGameObject());
         return;

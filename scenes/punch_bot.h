@@ -40,6 +40,10 @@ public:
     int32_t punch = -1;
     /// Declines the consent form instead of accepting it.
     bool declineConsent = false;
+    /// The age group the bot gives on the first run's age panel, as the
+    /// panel's slider counts them: 0 "<13", 1 "13-16", 2 "16-18", 3 ">18".
+    /// An adult by default, the consent path most players take.
+    int32_t ageGroup = 3;
     /// The chance (0 to 1) that the bot unlocks a punch type it has
     /// reached by watching the rewarded video on the list screen rather
     /// than taking it from the showcase; with no advert to watch it takes

@@ -1,6 +1,7 @@
 #include "scenes/run_report.h"
 
 #include "ads/orchestration/ad_decision.h"
+#include "ads/orchestration/net_checker_user.h"
 #include "ads/orchestration/remote_values.h"
 #include "level/game_manager.h"
 #include "level/level_data.h"
@@ -88,8 +89,20 @@ void RunReport::Emit(const std::string& moment) {
     if (sink) sink(time + moment);
 }
 
+void RunReport::WatchConnection() {
+    // The panel stops the game: a line when it comes and when it goes says
+    // why a run stands still.
+    const NetCheckerUser* gate = NetCheckerUser::Instance.Get();
+    const GameObject* panel = gate ? gate->NoInternet.Get() : nullptr;
+    const bool shown = panel && panel->ActiveInHierarchy();
+    if (shown == m_noInternet) return;
+    m_noInternet = shown;
+    Emit(shown ? "no-internet panel=shown" : "no-internet panel=hidden");
+}
+
 void RunReport::LateUpdate() {
     WatchAdverts();
+    WatchConnection();
     const GameManager* game = GameManager::Instance.Get();
     const DataManager* data = DataManager::Instance.Get();
     if (!game || !data) return;

@@ -53,6 +53,8 @@ public:
     int32_t Adverts() const { return m_adverts; }
     /// A level ran out of time; the run ended there.
     bool TimedOut() const { return m_timedOut; }
+    /// The internet gate's no-internet panel is up (the device is offline).
+    bool NoInternetShown() const { return m_noInternet; }
     const std::vector<LevelResult>& Results() const { return m_results; }
     /// The last line: "summary levels=N completed=C knockouts=K ads=A", where
     /// N is the levels asked for (or, with none asked, the levels started).
@@ -64,6 +66,7 @@ public:
 private:
     void Emit(const std::string& moment);
     void WatchAdverts();
+    void WatchConnection();
 
     Ref<LevelData> m_level;
     int32_t m_label = 0; // the level number the label shows
@@ -76,6 +79,7 @@ private:
     int32_t m_completed = 0;
     int32_t m_knockOuts = 0;
     bool m_timedOut = false;
+    bool m_noInternet = false;
     int32_t m_adverts = 0;
     uint64_t m_lastFullScreen = 0;
     std::vector<uint64_t> m_bannersSeen; // on the stage at the last look

@@ -3,6 +3,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -80,6 +82,20 @@ void AdInvariants::CallbackRuns() {
     if (!IsMainThread()) Broken("a dispatched ad callback ran off the main thread");
 }
 
+void AdInvariants::ScreenWatched(double now, bool advertUp) {
+    if (advertUp || !showingAd || !showingAd()) {
+        m_strandedSince = -1;
+        m_strandedSaid = false;
+        return;
+    }
+    if (m_strandedSince < 0) m_strandedSince = now;
+    if (m_strandedSaid || now - m_strandedSince <= kStrandedSeconds) return;
+    ++m_checks;
+    m_strandedSaid = true;
+    Broken(fmt::format("ShowingAd has stayed set for {:.1f} s with no advert on the screen",
+                       now - m_strandedSince));
+}
+
 void AdInvariants::RunEnds(double now, double graceSeconds) {
     ++m_checks;
     std::vector<Earned> lost;
@@ -109,6 +125,8 @@ uint64_t AdInvariants::Violations() const {
 void AdInvariants::Reset() {
     std::lock_guard lock(m_mutex);
     m_earned.clear();
+    m_strandedSince = -1;
+    m_strandedSaid = false;
     m_checks = 0;
     m_violations = 0;
 }

@@ -4,7 +4,10 @@
 // app-open advert put up while another advert is showing, every reward
 // granted once per earned-reward event and never without one (nor an
 // earned one left ungranted), no advert of a format the player has had
-// removed, and every SDK callback run for game code on the main thread. A
+// removed, every SDK callback run for game code on the main thread, and the
+// advert-in-progress flag never left set for more than a few seconds with
+// nothing on the screen (every advert and refused show would be refused
+// after it for the rest of the session). A
 // broken rule logs one error line and is counted; a bot run then ends with
 // a failing exit code.
 
@@ -56,6 +59,11 @@ public:
     void RewardGranted(std::string_view network);
     /// A dispatched callback runs on the calling thread.
     void CallbackRuns();
+    /// Once a frame, at `now` (seconds of the stage's clock): whether a
+    /// full-screen advert is on the simulated screen. ShowingAd set with
+    /// none for longer than kStrandedSeconds is broken once per stretch.
+    void ScreenWatched(double now, bool advertUp);
+    static constexpr double kStrandedSeconds = 5;
     /// The run ends at `now`: a reward earned more than `graceSeconds`
     /// before and still not granted is lost.
     void RunEnds(double now, double graceSeconds = 2);
@@ -77,6 +85,10 @@ private:
     };
     std::mutex m_mutex;          // guards m_earned
     std::deque<Earned> m_earned; // earned, not granted yet
+    // ScreenWatched's stretch, main thread only: since when the flag has
+    // been set with nothing up (negative: it is not), and whether said.
+    double m_strandedSince = -1;
+    bool m_strandedSaid = false;
     std::atomic<uint64_t> m_checks{0};
     std::atomic<uint64_t> m_violations{0};
 };

@@ -136,7 +136,7 @@ public:
         const AdMobSim::Decision d = sim->Decide(format, wants);
         AdMobSim* s = sim.get();
         std::weak_ptr<SimBannerView> self = weak_from_this();
-        sim->m_callbacks.Post(
+        sim->m_callbacks->Post(
             m_strand, format + " load", sim->m_settings.Format(format).latency, [s, self, d] {
                 auto view = self.lock();
                 if (!view || view->m_destroyed) return;
@@ -162,7 +162,7 @@ public:
         if (m_destroyed.exchange(true)) return;
         if (auto sim = m_sim.lock()) {
             sim->Stage().RemoveBanner(m_strand);
-            sim->m_callbacks.Cancel(m_strand);
+            sim->m_callbacks->Cancel(m_strand);
         }
     }
 
@@ -194,20 +194,22 @@ private:
         AdMobSim* s = sim.get();
         std::weak_ptr<SimBannerView> self = weak_from_this();
         b.onClick = [s, self, strand = m_strand, format] {
-            s->m_callbacks.Post(strand, format + " clicked", s->m_settings.eventLatency, [s, self] {
-                s->Raise([self] {
-                    if (auto v = self.lock()) v->Fire(&BannerViewEvents::OnAdClicked);
-                });
-            });
+            s->m_callbacks->Post(strand, format + " clicked", s->m_settings.eventLatency,
+                                 [s, self] {
+                                     s->Raise([self] {
+                                         if (auto v = self.lock())
+                                             v->Fire(&BannerViewEvents::OnAdClicked);
+                                     });
+                                 });
         };
         sim->Stage().ShowBanner(std::move(b));
         const AdValue value = PaidValue(settings.Format(format));
-        sim->m_callbacks.Post(m_strand, format + " impression", settings.eventLatency, [s, self] {
+        sim->m_callbacks->Post(m_strand, format + " impression", settings.eventLatency, [s, self] {
             s->Raise([self] {
                 if (auto v = self.lock()) v->Fire(&BannerViewEvents::OnAdImpressionRecorded);
             });
         });
-        sim->m_callbacks.Post(m_strand, format + " paid", settings.paidDelay, [s, self, value] {
+        sim->m_callbacks->Post(m_strand, format + " paid", settings.paidDelay, [s, self, value] {
             s->Raise([self, value] {
                 if (auto v = self.lock()) v->Fire(&BannerViewEvents::OnAdPaid, value);
             });
@@ -237,7 +239,7 @@ public:
         if (m_destroyed.exchange(true)) return;
         if (auto sim = m_sim.lock()) {
             if (m_onStage) sim->Stage().Dismiss();
-            sim->m_callbacks.Cancel(m_strand);
+            sim->m_callbacks->Cancel(m_strand);
         }
         m_onStage = false;
     }
@@ -278,21 +280,21 @@ public:
                 auto sim = c ? c->m_sim.lock() : nullptr;
                 if (!sim) return;
                 AdMobSim* s = sim.get();
-                sim->m_callbacks.Post(c->m_strand, "rewarded reward", sim->m_settings.eventLatency,
-                                      [s, self, onReward] {
-                                          s->Raise([self, onReward] {
-                                              auto ad = self.lock();
-                                              if (ad && !ad->m_destroyed)
-                                                  onReward(Reward{"Reward", 1});
-                                          });
-                                      });
+                sim->m_callbacks->Post(c->m_strand, "rewarded reward", sim->m_settings.eventLatency,
+                                       [s, self, onReward] {
+                                           s->Raise([self, onReward] {
+                                               auto ad = self.lock();
+                                               if (ad && !ad->m_destroyed)
+                                                   onReward(Reward{"Reward", 1});
+                                           });
+                                       });
             };
         if (!failure && !sim->Stage().Present(std::move(screen), sim->Now()))
             failure = AdError{4, "com.google.android.gms.ads",
                               "Another full-screen advert is on the screen."};
         if (failure) {
             const AdError error = *failure;
-            sim->m_callbacks.Post(
+            sim->m_callbacks->Post(
                 m_strand, m_format + " show failed", settings.eventLatency, [s, self, error] {
                     s->Raise([self, error] {
                         if (auto c = self.lock())
@@ -305,7 +307,7 @@ public:
         Post("opened", &FullScreenContentEvents::OnAdFullScreenContentOpened);
         Post("impression", &FullScreenContentEvents::OnAdImpressionRecorded);
         const AdValue value = PaidValue(f);
-        sim->m_callbacks.Post(m_strand, m_format + " paid", settings.paidDelay, [s, self, value] {
+        sim->m_callbacks->Post(m_strand, m_format + " paid", settings.paidDelay, [s, self, value] {
             s->Raise([self, value] {
                 if (auto c = self.lock()) c->Fire(&FullScreenContentEvents::OnAdPaid, value);
             });
@@ -330,12 +332,12 @@ private:
         if (!sim) return;
         AdMobSim* s = sim.get();
         std::weak_ptr<SimFullScreenCore> self = weak_from_this();
-        sim->m_callbacks.Post(m_strand, m_format + " " + what, sim->m_settings.eventLatency,
-                              [s, self, event] {
-                                  s->Raise([self, event] {
-                                      if (auto c = self.lock()) c->Fire(event);
-                                  });
-                              });
+        sim->m_callbacks->Post(m_strand, m_format + " " + what, sim->m_settings.eventLatency,
+                               [s, self, event] {
+                                   s->Raise([self, event] {
+                                       if (auto c = self.lock()) c->Fire(event);
+                                   });
+                               });
     }
 
     /// Main thread: the player closed the advert.
@@ -397,14 +399,24 @@ private:
 
 } // namespace
 
-AdMobSim::AdMobSim(AdNetworkSimSettings settings, std::shared_ptr<AdSimStage> stage)
+AdMobSim::AdMobSim(AdNetworkSimSettings settings, std::shared_ptr<AdSimStage> stage,
+                   std::shared_ptr<SimCallbacks> core)
     : m_settings(std::move(settings)),
       m_stage(stage ? std::move(stage) : std::make_shared<AdSimStage>()), m_rng(m_settings.seed),
-      m_callbacks(m_settings.manual, m_settings.callbackThreads) {
-    m_sdkStrand = m_callbacks.NewStrand();
+      m_callbacks(std::move(core)) {
+    // A core of its own has its workers in pool 0; a run's shared core
+    // gives this network a pool of its own.
+    if (m_callbacks)
+        m_pool = m_callbacks->AddPool(m_settings.callbackThreads);
+    else
+        m_callbacks = std::make_shared<SimCallbacks>(m_settings.manual, m_settings.callbackThreads);
+    m_sdkStrand = m_callbacks->NewStrand(m_pool);
 }
 
-AdMobSim::~AdMobSim() = default;
+AdMobSim::~AdMobSim() {
+    // A shared core may outlive this network: nothing of it is raised after.
+    m_callbacks->Retire(m_pool);
+}
 
 double AdMobSim::Now() const {
     return Engine::HasCurrent() ? static_cast<double>(Time::UnscaledTime()) : 0.0;
@@ -418,7 +430,7 @@ void AdMobSim::Raise(std::function<void()> fn) {
 }
 
 void AdMobSim::ToMain(std::function<void()> fn) {
-    m_callbacks.ToMain(std::move(fn));
+    m_callbacks->ToMain(std::move(fn));
 }
 
 AdMobSim::Decision AdMobSim::Decide(std::string_view format, bool wantsCollapsible) {
@@ -453,7 +465,7 @@ void AdMobSim::ForceNextLoad(std::string_view format, LoadOutcome outcome) {
 }
 
 void AdMobSim::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
-    m_callbacks.Post(m_sdkStrand, "initialize", kInitSeconds, [this, onComplete] {
+    m_callbacks->Post(m_sdkStrand, "initialize", kInitSeconds, [this, onComplete] {
         Raise([onComplete] {
             InitializationStatus status;
             status.adapters["com.google.android.gms.ads.MobileAds"] = {true, "Simulated", 0};
@@ -488,25 +500,25 @@ void AdMobSim::UnsubscribeAppStateChanged(int id) {
 
 void AdMobSim::AppPaused(bool paused) {
     const AppState state = paused ? AppState::Background : AppState::Foreground;
-    m_callbacks.Post(m_sdkStrand, paused ? "app state background" : "app state foreground",
-                     m_settings.eventLatency, [this, state] {
-                         Raise([this, state] {
-                             std::vector<std::function<void(AppState)>> handlers;
-                             {
-                                 std::lock_guard lock(m_mutex);
-                                 for (auto& [id, h] : m_appStateHandlers)
-                                     handlers.push_back(h);
-                             }
-                             for (auto& h : handlers)
-                                 if (h) h(state);
-                         });
-                     });
+    m_callbacks->Post(m_sdkStrand, paused ? "app state background" : "app state foreground",
+                      m_settings.eventLatency, [this, state] {
+                          Raise([this, state] {
+                              std::vector<std::function<void(AppState)>> handlers;
+                              {
+                                  std::lock_guard lock(m_mutex);
+                                  for (auto& [id, h] : m_appStateHandlers)
+                                      handlers.push_back(h);
+                              }
+                              for (auto& h : handlers)
+                                  if (h) h(state);
+                          });
+                      });
 }
 
 std::shared_ptr<BannerView> AdMobSim::CreateBannerView(const std::string& adUnitId, AdSize size,
                                                        AdPosition position) {
-    return std::make_shared<SimBannerView>(weak_from_this(), m_callbacks.NewStrand(), adUnitId,
-                                           size, position);
+    return std::make_shared<SimBannerView>(weak_from_this(), m_callbacks->NewStrand(m_pool),
+                                           adUnitId, size, position);
 }
 
 template <class Ad, class Impl>
@@ -514,23 +526,23 @@ void AdMobSim::LoadFullScreen(std::string_view format, const std::string& adUnit
                               const AdRequest& request, LoadCallback<Ad> onLoaded) {
     AppendBounded(m_requests, Request{std::string(format), adUnitId, request.extras}, kMaxRecorded);
     const Decision d = Decide(format, false);
-    const uint64_t strand = m_callbacks.NewStrand();
+    const uint64_t strand = m_callbacks->NewStrand(m_pool);
     std::shared_ptr<Ad> ad;
     if (d.outcome == LoadOutcome::Fill)
         ad = std::make_shared<Impl>(
             std::make_shared<SimFullScreenCore>(weak_from_this(), strand, std::string(format)));
-    m_callbacks.Post(strand, std::string(format) + " load", m_settings.Format(format).latency,
-                     [this, ad, d, onLoaded] {
-                         Raise([ad, d, onLoaded] {
-                             if (!onLoaded) return;
-                             if (d.outcome == LoadOutcome::Fill)
-                                 onLoaded(ad, std::nullopt);
-                             else if (d.outcome == LoadOutcome::Empty)
-                                 onLoaded(nullptr, std::nullopt);
-                             else
-                                 onLoaded(nullptr, LoadError(d.code));
-                         });
-                     });
+    m_callbacks->Post(strand, std::string(format) + " load", m_settings.Format(format).latency,
+                      [this, ad, d, onLoaded] {
+                          Raise([ad, d, onLoaded] {
+                              if (!onLoaded) return;
+                              if (d.outcome == LoadOutcome::Fill)
+                                  onLoaded(ad, std::nullopt);
+                              else if (d.outcome == LoadOutcome::Empty)
+                                  onLoaded(nullptr, std::nullopt);
+                              else
+                                  onLoaded(nullptr, LoadError(d.code));
+                          });
+                      });
 }
 
 void AdMobSim::LoadInterstitialAd(const std::string& adUnitId, const AdRequest& request,
@@ -550,7 +562,7 @@ void AdMobSim::LoadAppOpenAd(const std::string& adUnitId, const AdRequest& reque
 }
 
 void AdMobSim::OpenAdInspector(std::function<void(std::optional<AdError>)> onClosed) {
-    m_callbacks.Post(m_sdkStrand, "ad inspector", m_settings.eventLatency, [this, onClosed] {
+    m_callbacks->Post(m_sdkStrand, "ad inspector", m_settings.eventLatency, [this, onClosed] {
         Raise([onClosed] {
             AdError e;
             e.code = 0;
@@ -561,11 +573,11 @@ void AdMobSim::OpenAdInspector(std::function<void(std::optional<AdError>)> onClo
 }
 
 void AdMobSim::WaitIdle() {
-    m_callbacks.WaitIdle();
+    m_callbacks->WaitIdle();
 }
 
 void AdMobSim::Tick() {
-    m_callbacks.Tick();
+    m_callbacks->Tick();
 }
 
 } // namespace ka

@@ -13,9 +13,9 @@
 // to release it; see Callbacks().
 
 #include "platform/admob.h"
-#include "services/ad_sim_callbacks.h"
 #include "services/ad_sim_network.h"
 #include "services/ad_sim_settings.h"
+#include "services/sim_callbacks.h"
 
 #include <atomic>
 #include <deque>
@@ -34,7 +34,10 @@ public:
     enum class LoadOutcome { Fill, NoFill, Error, Empty };
 
     /// `stage` may be shared with other networks; a stage of its own when null.
-    AdMobSim(AdNetworkSimSettings settings, std::shared_ptr<AdSimStage> stage = nullptr);
+    /// `core` is the run's shared simulation core; without one the network
+    /// has a core of its own (manual as its settings say).
+    AdMobSim(AdNetworkSimSettings settings, std::shared_ptr<AdSimStage> stage = nullptr,
+             std::shared_ptr<SimCallbacks> core = nullptr);
     ~AdMobSim() override;
 
     // AdMobSdk
@@ -61,7 +64,7 @@ public:
     void AppPaused(bool paused) override;
 
     /// The callbacks waiting to be raised; in manual mode a test releases them.
-    AdSimCallbacks& Callbacks() { return m_callbacks; }
+    SimCallbacks& Callbacks() override { return *m_callbacks; }
     AdSimStage& Stage() { return *m_stage; }
     /// Read on the main thread only, so a test may change them between frames.
     AdNetworkSimSettings& Settings() { return m_settings; }
@@ -118,8 +121,10 @@ private:
     std::mutex m_mutex; // guards what follows
     std::map<int, std::function<void(admob::AppState)>> m_appStateHandlers;
     int m_nextHandlerId = 1;
-    // Last, so that its workers stop before anything they use goes away.
-    AdSimCallbacks m_callbacks;
+    // Last, so that a core of its own stops its workers before anything
+    // they use goes away.
+    std::shared_ptr<SimCallbacks> m_callbacks;
+    int m_pool = 0;
 };
 
 } // namespace ka

@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -139,7 +143,9 @@ std::string WriteCache(const std::filesystem::path& dir, const std::string& text
 } // namespace
 
 DesktopRemoteConfig::DesktopRemoteConfig(DesktopRemoteConfigOptions options, Post post)
-    : m_options(std::move(options)), m_post(std::move(post)) {}
+    : m_options(std::move(options)), m_post(std::move(post)) {
+    if (!IsUrl(m_options.source)) m_readAtStart = Fetch(m_options);
+}
 
 ServiceTask DesktopRemoteConfig::InitializeServices() {
     m_state = ServicesState::Initialized;
@@ -261,10 +267,10 @@ DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch(const DesktopRemoteConfi
         out.warning = WriteCache(o.cacheDirectory, text);
         // Where the document came from is said when redirects took it
         // elsewhere.
-        out.response = {ConfigResponse::Origin::Remote,
-                        finalUrl.empty() || finalUrl == o.source
-                            ? o.source
-                            : finalUrl + " (redirected from " + o.source + ")"};
+        std::string source = o.sourceName.empty() || IsUrl(o.source) ? o.source : o.sourceName;
+        if (!finalUrl.empty() && finalUrl != o.source)
+            source = finalUrl + " (redirected from " + o.source + ")";
+        out.response = {ConfigResponse::Origin::Remote, std::move(source)};
         return out;
     }
     out.warning = o.source + ": " + why;
@@ -295,14 +301,47 @@ ServiceTask DesktopRemoteConfig::FetchConfigs(const UserAttributes&, const AppAt
         }
         Finish(task, std::move(outcome));
     };
+    if (m_readAtStart) {
+        // Through the poster all the same, as a fetch's answer comes.
+        m_post([finish, outcome = *m_readAtStart]() mutable { finish(std::move(outcome)); });
+        return task;
+    }
+    // Where a stepped run's clock waits for the worker's answer.
+    struct Handoff {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<Outcome> outcome;
+        bool abandoned = false;
+    };
+    auto handoff = m_options.fetchWaitSeconds > 0 ? std::make_shared<Handoff>() : nullptr;
     // Detached: a source that never answers must not hold the game's exit.
     // The worker touches only what it owns and the poster's queue (which
     // outlives the process's statics), never the log, so a fetch that ends
     // while the process exits has nothing torn down under it.
-    std::thread([options = m_options, post = m_post, finish]() mutable {
+    std::thread([options = m_options, post = m_post, finish, handoff]() mutable {
         Outcome outcome = Fetch(options);
+        if (handoff) {
+            std::lock_guard lock(handoff->mutex);
+            if (!handoff->abandoned) {
+                handoff->outcome = std::move(outcome);
+                handoff->done.notify_all();
+                return;
+            }
+        }
         post([finish, outcome = std::move(outcome)]() mutable { finish(std::move(outcome)); });
     }).detach();
+    if (handoff) {
+        const auto bound = std::chrono::duration<float>(
+            std::min(m_options.fetchWaitSeconds,
+                     m_options.connectTimeoutSeconds + m_options.readTimeoutSeconds));
+        std::unique_lock lock(handoff->mutex);
+        if (handoff->done.wait_for(lock, bound, [&] { return handoff->outcome.has_value(); }))
+            m_post([finish, outcome = std::move(*handoff->outcome)]() mutable {
+                finish(std::move(outcome));
+            });
+        else
+            handoff->abandoned = true; // it posts its answer itself, whenever it comes
+    }
     return task;
 }
 

@@ -4,14 +4,22 @@
 // size limit), from a file, or, with neither given, from the app's built-in
 // document. The last configuration fetched from a source is kept in the data
 // directory and stands in when the source cannot give one; a fetch fails
-// only when there is neither. Fetches run on a worker thread; their results
-// reach the main thread through the poster given at construction.
+// only when there is neither.
+//
+// A file or the built-in document is read where the run starts, when the
+// service is made, so that its answer reaches the game at the same frame in
+// every run. A URL fetch runs on a worker thread; its result reaches the main
+// thread through the poster given at construction. In a stepped run
+// (headless, a screenshot) game time runs far faster than the fetch, so
+// there the clock waits for it, at most its timeouts and as long as a
+// phone's splash would still be showing; a window run never waits.
 
 #include "platform/remote_config.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +40,12 @@ struct DesktopRemoteConfigOptions {
     /// A whole fetch, redirects and a server that trickles included, ends
     /// within this many real seconds.
     float deadlineSeconds = 10;
+    /// Real seconds a URL fetch holds the caller (a stepped run's clock),
+    /// at most its own timeouts; 0 never holds it.
+    float fetchWaitSeconds = 0;
+    /// How the log and the fetch's response name a file source; its path
+    /// when empty.
+    std::string sourceName;
 };
 
 class DesktopRemoteConfig final : public RemoteConfigService {
@@ -96,6 +110,8 @@ private:
 
     DesktopRemoteConfigOptions m_options;
     Post m_post;
+    /// What a file or the built-in document gave when the service was made.
+    std::optional<Outcome> m_readAtStart;
     std::shared_ptr<Core> m_core = std::make_shared<Core>();
     ServicesState m_state = ServicesState::Uninitialized;
     bool m_signedIn = false;

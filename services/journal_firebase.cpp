@@ -3,6 +3,7 @@
 #include "services/event_journal.h"
 #include "services/firebase_rules.h"
 #include "services/journal_text.h"
+#include "services/sim_callbacks.h"
 
 #include <charconv>
 
@@ -125,60 +126,28 @@ const char* ToString(FirebaseConsentStatus status) {
     return status == FirebaseConsentStatus::Granted ? "Granted" : "Denied";
 }
 
-JournalFirebase::JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings)
-    : m_journal(std::move(journal)), m_settings(std::move(settings)) {}
+JournalFirebase::JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings,
+                                 std::shared_ptr<SimCallbacks> core)
+    : m_journal(std::move(journal)), m_settings(std::move(settings)), m_core(std::move(core)) {
+    if (m_core)
+        m_pool = m_core->AddPool(1);
+    else
+        m_core = std::make_shared<SimCallbacks>(m_settings.manual, 1);
+    m_strand = m_core->NewStrand(m_pool);
+}
 
 JournalFirebase::~JournalFirebase() {
-    {
-        std::lock_guard lock(m_queueMutex);
-        m_stopping = true;
-        m_queue.clear();
-    }
-    m_queueWake.notify_all();
-    if (m_worker.joinable()) m_worker.join();
+    // The completions capture this client: none runs after it.
+    m_core->Retire(m_pool);
 }
 
-void JournalFirebase::Post(std::function<void()> completion) {
-    {
-        std::lock_guard lock(m_queueMutex);
-        if (m_stopping) return;
-        m_queue.push_back(std::move(completion));
-        if (!m_settings.manual && !m_worker.joinable())
-            m_worker = std::thread([this] { WorkerLoop(); });
-    }
-    m_queueWake.notify_one();
-}
-
-void JournalFirebase::WorkerLoop() {
-    std::unique_lock lock(m_queueMutex);
-    for (;;) {
-        m_queueWake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
-        if (m_stopping) return;
-        std::function<void()> next = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_running = true;
-        lock.unlock();
-        next();
-        lock.lock();
-        m_running = false;
-        if (m_queue.empty()) m_queueIdle.notify_all();
-    }
+void JournalFirebase::Post(std::string what, std::function<void()> completion) {
+    // Due at once: raised at the end of the frame that asked.
+    m_core->Post(m_strand, "firebase " + what, 0, std::move(completion));
 }
 
 int JournalFirebase::RunPending() {
-    std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard lock(m_queueMutex);
-        batch.swap(m_queue);
-    }
-    for (auto& completion : batch)
-        completion();
-    return static_cast<int>(batch.size());
-}
-
-void JournalFirebase::WaitIdle() {
-    std::unique_lock lock(m_queueMutex);
-    m_queueIdle.wait(lock, [&] { return m_stopping || (m_queue.empty() && !m_running); });
+    return m_core->ReleaseStrand(m_strand);
 }
 
 void JournalFirebase::CheckAndFixDependenciesAsync(DependencyCallback done) {
@@ -189,7 +158,7 @@ void JournalFirebase::CheckAndFixDependenciesAsync(DependencyCallback done) {
                           .Add("appId", m_settings.appId.empty() ? "missing" : "set")
                           .Add("apiKey", m_settings.apiKey.empty() ? "missing" : "set")
                           .Text());
-    Post([this, status, done = std::move(done)] {
+    Post("dependencies", [this, status, done = std::move(done)] {
         {
             std::lock_guard lock(m_mutex);
             m_available = status == FirebaseDependencyStatus::Available;
@@ -233,7 +202,7 @@ void JournalFirebase::SetDefaultsAsync(
         m_defaults.insert(defaults.begin(), defaults.end());
         m_journal->Append("firebase", "remote_config_set_defaults", "", ValuesText(m_defaults));
     }
-    Post([done = std::move(done)] {
+    Post("set defaults", [done = std::move(done)] {
         if (done) done(true);
     });
 }
@@ -269,7 +238,7 @@ void JournalFirebase::ServeValues(FirebaseRemoteValues values) {
 
 void JournalFirebase::FinishFetch(FirebaseRemoteValues served, Completion done) {
     const FirebaseFetchOutcome outcome = m_settings.fetchOutcome;
-    Post([this, outcome, served = std::move(served), done = std::move(done)]() mutable {
+    Post("fetch", [this, outcome, served = std::move(served), done = std::move(done)]() mutable {
         bool ok = false;
         {
             std::lock_guard lock(m_mutex);
@@ -300,7 +269,7 @@ FirebaseLastFetchStatus JournalFirebase::LastFetchStatus() const {
 
 void JournalFirebase::ActivateAsync(Completion done) {
     m_journal->Append("firebase", "remote_config_activate", "");
-    Post([this, done = std::move(done)] {
+    Post("activate", [this, done = std::move(done)] {
         bool activated = false;
         {
             std::lock_guard lock(m_mutex);
@@ -324,6 +293,13 @@ bool JournalFirebase::GetBoolean(std::string_view key) const {
     m_journal->Append("firebase", "remote_config_get_boolean", std::string(key),
                       JsonObjectText().AddBool("value", value).Text());
     return value;
+}
+
+FirebaseValueSource JournalFirebase::GetValueSource(std::string_view key) const {
+    std::lock_guard lock(m_mutex);
+    if (m_active.find(key) != m_active.end()) return FirebaseValueSource::Remote;
+    if (m_defaults.find(key) != m_defaults.end()) return FirebaseValueSource::Default;
+    return FirebaseValueSource::Static;
 }
 
 double JournalFirebase::GetDouble(std::string_view key) const {

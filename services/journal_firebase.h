@@ -8,26 +8,26 @@
 // run's configuration source does, at each fetch it completes); a fetch asked
 // for before there is anything to serve waits for it, its record Pending, as
 // one waiting for an unreachable server does. The fetch can be set to
-// succeed, fail, or end with the client's record still Pending. Completions run on the client's
-// worker thread, as the real client's continuations do; in manual mode they
-// wait until the test runs them with RunPending, on a thread it picks.
+// succeed, fail, or end with the client's record still Pending. Completions
+// run on a worker thread of the run's simulation core, at the end of the
+// frame that asked, as the real client's continuations run off the main
+// thread; in manual mode they wait until the test runs them with
+// RunPending, on a thread it picks.
 
 #include "platform/firebase.h"
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace ka {
 
 class EventJournal;
+class SimCallbacks;
 
 enum class FirebaseFetchOutcome { Success, Failure, Pending };
 
@@ -37,7 +37,7 @@ struct FirebaseSettings {
     std::string apiKey;
     FirebaseDependencyStatus dependencyStatus = FirebaseDependencyStatus::Available;
     FirebaseFetchOutcome fetchOutcome = FirebaseFetchOutcome::Success;
-    /// Completions wait for RunPending instead of the worker thread.
+    /// Completions wait for RunPending instead of the core's workers.
     bool manual = false;
 };
 
@@ -47,8 +47,11 @@ using FirebaseRemoteValues = std::map<std::string, FirebaseRemoteConfigValue>;
 
 class JournalFirebase final : public FirebaseSdk {
 public:
-    JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings);
-    /// Completions not yet run are dropped; the worker stops.
+    /// `core` is the run's simulation core; without one the client has a
+    /// core of its own (manual as its settings say), which the caller drives.
+    JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings,
+                    std::shared_ptr<SimCallbacks> core = nullptr);
+    /// Completions not yet run are dropped.
     ~JournalFirebase() override;
 
     void CheckAndFixDependenciesAsync(DependencyCallback done) override;
@@ -64,21 +67,20 @@ public:
     void ActivateAsync(Completion done) override;
     bool GetBoolean(std::string_view key) const override;
     double GetDouble(std::string_view key) const override;
+    FirebaseValueSource GetValueSource(std::string_view key) const override;
 
     /// What the server holds from now on; a fetch that waits for values
     /// completes with these. Any thread.
     void ServeValues(FirebaseRemoteValues values);
 
-    /// Manual mode: runs every completion queued so far on this thread;
-    /// returns how many ran.
+    /// Manual mode: runs every completion queued so far, and those they
+    /// queue, on this thread; returns how many ran.
     int RunPending();
-    /// Waits until the worker has run every completion queued so far.
-    void WaitIdle();
+    SimCallbacks& Callbacks() { return *m_core; }
 
 private:
-    void Post(std::function<void()> completion);
+    void Post(std::string what, std::function<void()> completion);
     void FinishFetch(FirebaseRemoteValues served, Completion done);
-    void WorkerLoop();
 
     std::shared_ptr<EventJournal> m_journal;
     FirebaseSettings m_settings;
@@ -92,13 +94,9 @@ private:
     std::optional<FirebaseRemoteValues> m_served;
     std::vector<Completion> m_waitingFetches;
 
-    std::mutex m_queueMutex;
-    std::condition_variable m_queueWake;
-    std::condition_variable m_queueIdle;
-    std::deque<std::function<void()>> m_queue;
-    bool m_running = false;
-    bool m_stopping = false;
-    std::thread m_worker;
+    std::shared_ptr<SimCallbacks> m_core;
+    int m_pool = 0;
+    uint64_t m_strand = 0;
 };
 
 const char* ToString(FirebaseDependencyStatus status);

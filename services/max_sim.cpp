@@ -179,30 +179,40 @@ struct MaxSim::AdView {
 };
 
 MaxSim::MaxSim(AdNetworkSimSettings settings, MaxMediationSimSettings mediation,
-               std::shared_ptr<ConsentStore> consent, std::shared_ptr<AdSimStage> stage)
+               std::shared_ptr<ConsentStore> consent, std::shared_ptr<AdSimStage> stage,
+               std::shared_ptr<SimCallbacks> core)
     : m_settings(std::move(settings)), m_mediation(std::move(mediation)),
       m_consent(std::move(consent)),
       m_stage(stage ? std::move(stage) : std::make_shared<AdSimStage>()), m_rng(m_settings.seed),
-      m_callbacks(m_settings.manual, m_settings.callbackThreads) {
-    m_sdkStrand = m_callbacks.NewStrand();
+      m_callbacks(std::move(core)) {
+    // A core of its own has its workers in pool 0; a run's shared core
+    // gives this network a pool of its own.
+    if (m_callbacks)
+        m_pool = m_callbacks->AddPool(m_settings.callbackThreads);
+    else
+        m_callbacks = std::make_shared<SimCallbacks>(m_settings.manual, m_settings.callbackThreads);
+    m_sdkStrand = m_callbacks->NewStrand(m_pool);
 }
 
-MaxSim::~MaxSim() = default;
+MaxSim::~MaxSim() {
+    // A shared core may outlive this network: nothing of it is raised after.
+    m_callbacks->Retire(m_pool);
+}
 
 double MaxSim::Now() const {
     return Engine::HasCurrent() ? static_cast<double>(Time::UnscaledTime()) : 0.0;
 }
 
 void MaxSim::ToMain(std::function<void()> fn) {
-    m_callbacks.ToMain(std::move(fn));
+    m_callbacks->ToMain(std::move(fn));
 }
 
 void MaxSim::WaitIdle() {
-    m_callbacks.WaitIdle();
+    m_callbacks->WaitIdle();
 }
 
 void MaxSim::Tick() {
-    m_callbacks.Tick();
+    m_callbacks->Tick();
 }
 
 template <class... Args, class... Given>
@@ -220,15 +230,15 @@ void MaxSim::Fire(MaxAdFormat format, std::function<void(Args...)> MaxAdEvents::
 
 void MaxSim::PostEvent(uint64_t strand, MaxAdFormat format, std::string what, float delay,
                        std::function<void()> fire) {
-    m_callbacks.Post(strand, "max " + std::string(FormatKey(format)) + " " + what, delay,
-                     std::move(fire));
+    m_callbacks->Post(strand, "max " + std::string(FormatKey(format)) + " " + what, delay,
+                      std::move(fire));
 }
 
 // SDK ----------------------------------------------------------------------------
 
 void MaxSim::InitializeSdk(std::function<void(const MaxSdkConfiguration&)> initialized) {
     std::weak_ptr<MaxSim> weak = weak_from_this();
-    m_callbacks.Post(m_sdkStrand, "max initialize", kInitSeconds, [weak, initialized] {
+    m_callbacks->Post(m_sdkStrand, "max initialize", kInitSeconds, [weak, initialized] {
         auto self = weak.lock();
         if (!self) return;
         self->m_initialized = true;
@@ -346,7 +356,7 @@ void MaxSim::CreateView(MaxAdFormat format, const std::string& adUnitId, int pos
     view->format = format;
     view->unit = adUnitId;
     view->position = position;
-    view->strand = m_callbacks.NewStrand();
+    view->strand = m_callbacks->NewStrand(m_pool);
     {
         std::lock_guard lock(m_mutex);
         auto& slot = m_views[adUnitId];
@@ -388,13 +398,14 @@ void MaxSim::LoadView(const std::shared_ptr<AdView>& view) {
                   self->ToMain([weak, view] {
                       auto s = weak.lock();
                       if (!s) return;
-                      s->m_callbacks.Post(view->strand, "max refresh",
-                                          s->m_mediation.refreshSeconds, [weak, view] {
-                                              if (auto s2 = weak.lock())
-                                                  s2->ToMain([weak, view] {
-                                                      if (auto s3 = weak.lock()) s3->LoadView(view);
-                                                  });
-                                          });
+                      s->m_callbacks->Post(view->strand, "max refresh",
+                                           s->m_mediation.refreshSeconds, [weak, view] {
+                                               if (auto s2 = weak.lock())
+                                                   s2->ToMain([weak, view] {
+                                                       if (auto s3 = weak.lock())
+                                                           s3->LoadView(view);
+                                                   });
+                                           });
                   });
               });
 }
@@ -531,8 +542,8 @@ void MaxSim::LoadFullScreen(MaxAdFormat format, const std::string& adUnitId) {
         AppendBounded(m_loads, std::string(FormatKey(format)) + " " + adUnitId, kMaxRecorded);
     }
     std::weak_ptr<MaxSim> weak = weak_from_this();
-    PostEvent(m_callbacks.NewStrand(), format, "load", m_settings.Format(FormatKey(format)).latency,
-              [weak, format, adUnitId, d] {
+    PostEvent(m_callbacks->NewStrand(m_pool), format, "load",
+              m_settings.Format(FormatKey(format)).latency, [weak, format, adUnitId, d] {
                   auto self = weak.lock();
                   if (!self) return;
                   if (d.outcome == LoadOutcome::Fill) {
@@ -564,7 +575,7 @@ void MaxSim::ShowFullScreen(MaxAdFormat format, const std::string& adUnitId,
             m_ready.erase(it);
         }
     }
-    const uint64_t strand = m_callbacks.NewStrand();
+    const uint64_t strand = m_callbacks->NewStrand(m_pool);
     std::weak_ptr<MaxSim> weak = weak_from_this();
     auto fail = [&](MaxErrorCode code, const char* message, MaxAdInfo info) {
         PostEvent(strand, format, "display failed", m_settings.eventLatency,

@@ -15,9 +15,9 @@
 // on the thread the test calls from. See Callbacks().
 
 #include "platform/max.h"
-#include "services/ad_sim_callbacks.h"
 #include "services/ad_sim_network.h"
 #include "services/ad_sim_settings.h"
+#include "services/sim_callbacks.h"
 
 #include <atomic>
 #include <deque>
@@ -65,9 +65,11 @@ public:
 
     /// `settings` are the network "max" of the shared settings; `consent`
     /// may be null (every purpose unknown); `stage` is shared with the
-    /// other network, one of its own when null.
+    /// other network, one of its own when null; `core` is the run's shared
+    /// simulation core, one of its own (manual as its settings say) when null.
     MaxSim(AdNetworkSimSettings settings, MaxMediationSimSettings mediation,
-           std::shared_ptr<ConsentStore> consent, std::shared_ptr<AdSimStage> stage = nullptr);
+           std::shared_ptr<ConsentStore> consent, std::shared_ptr<AdSimStage> stage = nullptr,
+           std::shared_ptr<SimCallbacks> core = nullptr);
     ~MaxSim() override;
 
     // MaxSdk
@@ -108,7 +110,7 @@ public:
     void Tick() override;
     void AppPaused(bool) override {}
 
-    AdSimCallbacks& Callbacks() { return m_callbacks; }
+    SimCallbacks& Callbacks() override { return *m_callbacks; }
     AdSimStage& Stage() { return *m_stage; }
     /// The next load of `format` ends this way, whatever the settings say.
     void ForceNextLoad(std::string_view format, LoadOutcome outcome);
@@ -185,8 +187,10 @@ private:
     std::map<std::string, std::shared_ptr<AdView>> m_views;
     /// Loaded full-screen adverts by format and unit id.
     std::map<std::pair<MaxAdFormat, std::string>, MaxAdInfo> m_ready;
-    // Last, so that its workers stop before anything they use goes away.
-    AdSimCallbacks m_callbacks;
+    // Last, so that a core of its own stops its workers before anything
+    // they use goes away.
+    std::shared_ptr<SimCallbacks> m_callbacks;
+    int m_pool = 0;
 };
 
 } // namespace ka

@@ -1,8 +1,8 @@
 #include "services/simulated_consent.h"
 
 #include "platform/log.h"
-#include "services/callback_thread.h"
 #include "services/consent_dialog.h"
+#include "services/sim_callbacks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -90,47 +90,33 @@ private:
 };
 
 SimulatedConsentPlatform::SimulatedConsentPlatform(ConsentSimSettings settings,
-                                                   std::shared_ptr<ConsentStore> store)
-    : m_settings(std::move(settings)), m_store(std::move(store)),
+                                                   std::shared_ptr<ConsentStore> store,
+                                                   std::shared_ptr<SimCallbacks> core)
+    : m_settings(std::move(settings)), m_store(std::move(store)), m_core(std::move(core)),
       m_status(m_store->StoredStatus()) {
-    if (!m_settings.manual) m_worker = std::make_unique<CallbackThread>();
+    if (m_core)
+        m_pool = m_core->AddPool(1);
+    else
+        m_core = std::make_shared<SimCallbacks>(m_settings.manual, 1);
+    m_strand = m_core->NewStrand(m_pool);
 }
 
 SimulatedConsentPlatform::~SimulatedConsentPlatform() {
-    // Stops the worker before the state its callbacks read goes.
-    m_worker.reset();
+    m_core->Retire(m_pool);
 }
 
-void SimulatedConsentPlatform::Complete(std::function<void()> fn) {
-    if (m_worker) {
-        m_worker->Post(m_settings.latencySeconds, std::move(fn));
-        return;
-    }
-    std::lock_guard lock(m_mutex);
-    m_pending.push_back(std::move(fn));
+void SimulatedConsentPlatform::Complete(std::string what, std::function<void()> fn) {
+    m_core->Post(m_strand, "consent " + what, m_settings.latencySeconds, std::move(fn));
 }
 
 int SimulatedConsentPlatform::RunPending() {
-    int ran = 0;
-    // A completion may start the next step, which queues another: run until
-    // none is left that was queued before this call's last look.
-    for (;;) {
-        std::vector<std::function<void()>> batch;
-        {
-            std::lock_guard lock(m_mutex);
-            batch.swap(m_pending);
-        }
-        if (batch.empty()) return ran;
-        for (auto& fn : batch) {
-            fn();
-            ++ran;
-        }
-    }
+    // A completion may start the next step, which queues another: this runs
+    // those too.
+    return m_core->ReleaseStrand(m_strand);
 }
 
 int SimulatedConsentPlatform::Pending() const {
-    std::lock_guard lock(m_mutex);
-    return static_cast<int>(m_pending.size());
+    return m_core->PendingOf(m_strand);
 }
 
 void SimulatedConsentPlatform::Update(const ConsentRequestParameters& request,
@@ -143,29 +129,28 @@ void SimulatedConsentPlatform::Update(const ConsentRequestParameters& request,
         debug = request.debugSettings.debugGeography;
     }
     auto self = shared_from_this();
-    Complete(
-        [self, debug, underAge = request.tagForUnderAgeOfConsent, updated = std::move(updated)] {
-            if (self->m_settings.updateError != 0) {
-                if (updated)
-                    updated(FormError{self->m_settings.updateError, "consent update failed"});
-                return;
-            }
-            {
-                std::lock_guard lock(self->m_mutex);
-                bool inRegion = self->m_settings.geography != "other";
-                if (debug == DebugGeography::EEA) inRegion = true;
-                if (debug == DebugGeography::NotEEA) inRegion = false;
-                self->m_updated = true;
-                self->m_underAge = underAge;
-                if (!inRegion)
-                    self->m_status = ConsentStatus::NotRequired;
-                else
-                    self->m_status = self->m_store->StoredStatus() == ConsentStatus::Obtained
-                                         ? ConsentStatus::Obtained
-                                         : ConsentStatus::Required;
-            }
-            if (updated) updated(std::nullopt);
-        });
+    Complete("update", [self, debug, underAge = request.tagForUnderAgeOfConsent,
+                        updated = std::move(updated)] {
+        if (self->m_settings.updateError != 0) {
+            if (updated) updated(FormError{self->m_settings.updateError, "consent update failed"});
+            return;
+        }
+        {
+            std::lock_guard lock(self->m_mutex);
+            bool inRegion = self->m_settings.geography != "other";
+            if (debug == DebugGeography::EEA) inRegion = true;
+            if (debug == DebugGeography::NotEEA) inRegion = false;
+            self->m_updated = true;
+            self->m_underAge = underAge;
+            if (!inRegion)
+                self->m_status = ConsentStatus::NotRequired;
+            else
+                self->m_status = self->m_store->StoredStatus() == ConsentStatus::Obtained
+                                     ? ConsentStatus::Obtained
+                                     : ConsentStatus::Required;
+        }
+        if (updated) updated(std::nullopt);
+    });
 }
 
 bool SimulatedConsentPlatform::IsConsentFormAvailable() const {
@@ -180,7 +165,7 @@ ConsentStatus SimulatedConsentPlatform::GetConsentStatus() const {
 
 void SimulatedConsentPlatform::LoadConsentForm(ConsentFormCallback loaded) {
     auto self = shared_from_this();
-    Complete([self, loaded = std::move(loaded)] {
+    Complete("form load", [self, loaded = std::move(loaded)] {
         if (!loaded) return;
         if (self->m_settings.loadError != 0) {
             loaded(nullptr, FormError{self->m_settings.loadError, "consent form load failed"});
@@ -196,23 +181,26 @@ void SimulatedConsentPlatform::LoadConsentForm(ConsentFormCallback loaded) {
 
 void SimulatedConsentPlatform::Show(ConsentCallback closed) {
     if (m_settings.showError != 0) {
-        Complete([closed = std::move(closed), code = m_settings.showError] {
+        Complete("form shown", [closed = std::move(closed), code = m_settings.showError] {
             if (closed) closed(FormError{code, "consent form could not be shown"});
         });
         return;
     }
-    bool underAge;
+    bool underAge = false;
+    bool notRequired = false;
     {
         std::lock_guard lock(m_mutex);
         // Outside the region the form only shows the choices made.
-        if (m_status == ConsentStatus::NotRequired) {
-            Complete([closed = std::move(closed)] {
-                if (closed) closed(std::nullopt);
-            });
-            return;
-        }
-        ++m_formsShown;
+        notRequired = m_status == ConsentStatus::NotRequired;
+        if (!notRequired) ++m_formsShown;
         underAge = m_underAge;
+    }
+    // Posted without the lock: a post may wait for callbacks that take it.
+    if (notRequired) {
+        Complete("form shown", [closed = std::move(closed)] {
+            if (closed) closed(std::nullopt);
+        });
+        return;
     }
     if (m_dialog) Destroy(m_dialog->GetGameObject());
     std::weak_ptr<SimulatedConsentPlatform> weak = weak_from_this();
@@ -243,7 +231,7 @@ void SimulatedConsentPlatform::Answered(bool accept, ConsentCallback closed) {
     }
     Log::Info("consent", accept ? "the player accepted the consent form"
                                 : "the player declined the consent form");
-    Complete([closed = std::move(closed)] {
+    Complete("form closed", [closed = std::move(closed)] {
         if (closed) closed(std::nullopt);
     });
 }

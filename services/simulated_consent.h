@@ -5,9 +5,10 @@
 // finds it there as a phone's consent store would. The form is a real
 // dialog over the game (ConsentDialog) with accept and decline.
 //
-// Completions arrive on the platform's own worker thread after a short
-// latency, as the real SDK's may. In manual mode (tests) nothing completes
-// until the test runs the pending completions, on a thread it chooses.
+// Completions arrive on a worker thread of the run's simulation core a short
+// latency of engine time later, as the real SDK's may arrive off the main
+// thread. In manual mode (tests) nothing completes until the test runs the
+// pending completions, on a thread it chooses.
 
 #include "platform/object.h"
 #include "platform/ump.h"
@@ -21,8 +22,8 @@
 
 namespace ka {
 
-class CallbackThread;
 class ConsentDialog;
+class SimCallbacks;
 
 /// How the simulated consent platform behaves.
 struct ConsentSimSettings {
@@ -37,7 +38,7 @@ struct ConsentSimSettings {
     int updateError = 0;
     int loadError = 0;
     int showError = 0;
-    /// Real seconds before each completion.
+    /// Unscaled engine seconds before each completion.
     float latencySeconds = 0.05f;
     bool manual = false;
 
@@ -52,7 +53,10 @@ class SimulatedConsentPlatform final
     : public UserMessagingPlatform,
       public std::enable_shared_from_this<SimulatedConsentPlatform> {
 public:
-    SimulatedConsentPlatform(ConsentSimSettings settings, std::shared_ptr<ConsentStore> store);
+    /// `core` is the run's simulation core; without one the platform has a
+    /// core of its own (manual as its settings say), which the caller drives.
+    SimulatedConsentPlatform(ConsentSimSettings settings, std::shared_ptr<ConsentStore> store,
+                             std::shared_ptr<SimCallbacks> core = nullptr);
     ~SimulatedConsentPlatform() override;
 
     void Update(const ConsentRequestParameters& request, ConsentCallback updated) override;
@@ -73,19 +77,22 @@ public:
     /// Answers the dialog on screen as the player would; false when none is open.
     bool AnswerOpenDialog(bool accept);
     const std::shared_ptr<ConsentStore>& Store() const { return m_store; }
+    SimCallbacks& Callbacks() { return *m_core; }
 
 private:
     friend class SimulatedConsentForm;
     void Show(ConsentCallback closed);
     void Answered(bool accept, ConsentCallback closed);
-    /// Hands `fn` to the worker, or keeps it for RunPending in manual mode.
-    void Complete(std::function<void()> fn);
+    /// Posts `fn` to the core, one latency from now (or for RunPending in
+    /// manual mode).
+    void Complete(std::string what, std::function<void()> fn);
 
     ConsentSimSettings m_settings;
     std::shared_ptr<ConsentStore> m_store;
-    std::unique_ptr<CallbackThread> m_worker;
+    std::shared_ptr<SimCallbacks> m_core;
+    int m_pool = 0;
+    uint64_t m_strand = 0;
     mutable std::mutex m_mutex;
-    std::vector<std::function<void()>> m_pending;
     ConsentStatus m_status;
     bool m_updated = false;
     bool m_underAge = false;

@@ -124,6 +124,12 @@ void GDPRWork::FormLoaded(std::shared_ptr<ConsentForm> form, std::optional<FormE
 
 void GDPRWork::FormClosed(std::optional<FormError> error) {
     if (error) return Stop();
+    ReportAnswer();
+    LoadForm();
+}
+
+void GDPRWork::ReportAnswer() {
+    m_answerReported = true;
     // What the player chose, as the platform stored it: a refusal is
     // reported as a refusal.
     const ConsentAnswer answer = ConsentAnswer::Read();
@@ -134,12 +140,14 @@ void GDPRWork::FormClosed(std::optional<FormError> error) {
         AdjustHandler::Instance->AdjustUpdateOption(
             "1", ConsentAnswer::Character(answer.adPersonalization),
             ConsentAnswer::Character(answer.adUserData));
-    LoadForm();
 }
 
 void GDPRWork::Stop() {
     const UserMessagingPlatform* ump = Ump();
     const ConsentStatus status = ump ? ump->GetConsentStatus() : ConsentStatus::NotRequired;
+    // An answer stored by an earlier run is told again at each start: that
+    // run may have ended before its report reached the services.
+    if (status == ConsentStatus::Obtained && !m_answerReported) ReportAnswer();
     if (status == ConsentStatus::Obtained || status == ConsentStatus::NotRequired) Settle();
 }
 

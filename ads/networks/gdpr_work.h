@@ -1,11 +1,12 @@
 #pragma once
 // Runs the consent platform's flow when its scene starts: refreshes the
 // consent information, loads the consent form and shows it while consent is
-// required; each time the player completes it, Firebase and Adjust are told
-// the player's answer. Until the flow has settled (consent obtained, or not
-// required where the player is), nothing that needs consent may start:
-// WhenConsentSettled holds it back. The object survives scene loads, so a
-// form still open when the scene changes is answered and reported.
+// required; each time the player completes it, and at each start that finds
+// an answer stored, Firebase and Adjust are told the player's answer. Until
+// the flow has settled (consent obtained, or not required where the player
+// is), nothing that needs consent may start: WhenConsentSettled holds it
+// back. The object survives scene loads, so a form still open when the scene
+// changes is answered and reported.
 //
 // The platform's completions may arrive on its own threads; each is handed
 // to the main-thread dispatcher before anything else happens. Main thread.
@@ -62,11 +63,14 @@ private:
     void LoadForm();
     void FormLoaded(std::shared_ptr<ConsentForm> form, std::optional<FormError> error);
     void FormClosed(std::optional<FormError> error);
+    /// Tells Firebase and Adjust the stored answer.
+    void ReportAnswer();
     /// The flow ends here; consent has settled when the platform says so.
     void Stop();
     void Settle();
 
     bool m_settled = false;
+    bool m_answerReported = false;
     std::vector<std::function<void()>> m_waiting;
     Ref<Splash> m_splash;
 };

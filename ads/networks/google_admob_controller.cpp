@@ -159,8 +159,7 @@ bool GoogleAdMobController::OtherOnScreen(const AdObject* self) const {
 }
 
 void GoogleAdMobController::SetShowingAd() {
-    ShowingAd = true;
-    CancelInvoke("OffAdNow");
+    ShowingAdFlag::Raise();
 }
 
 // Start-up.
@@ -385,7 +384,7 @@ void GoogleAdMobController::DestroySquareBannerAd() {
 // The in-progress flag.
 
 void GoogleAdMobController::ShowingAdStatus() {
-    Invoke("OffAdNow", 1.0f);
+    ShowingAdFlag::ClearSoon(*this);
 }
 
 void GoogleAdMobController::FullScreenStarting() {
@@ -397,13 +396,11 @@ bool GoogleAdMobController::FullScreenStartingThisFrame() {
 }
 
 bool GoogleAdMobController::AdvertInProgress() {
-    if (FullScreenStartingThisFrame()) return true;
-    if (!ShowingAd) return false;
-    return !(Instance && Instance->IsInvoking("OffAdNow"));
+    return FullScreenStartingThisFrame() || ShowingAdFlag::AdvertInProgress();
 }
 
 void GoogleAdMobController::OffAdNow() {
-    ShowingAd = false;
+    ShowingAdFlag::ClearNow();
 }
 
 // Paid events.
@@ -803,7 +800,7 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
             c.PrintStatus("Admob App Open ad Closed.");
             c.isShowingAppOpenAd = false;
             c.RequestAndLoadAppOpenAd();
-            ShowingAd = false;
+            ShowingAdFlag::ClearNow();
             ResumeLevelTimer();
         });
     };
@@ -821,7 +818,7 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
             c.DestroyAppOpenAd();
             c.RequestAndLoadAppOpenAd();
             if (wasShowing) {
-                if (!c.OtherOnScreen(nullptr)) ShowingAd = false;
+                if (!c.OtherOnScreen(nullptr)) ShowingAdFlag::ClearNow();
                 ResumeLevelTimer();
             }
         });

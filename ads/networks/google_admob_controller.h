@@ -11,6 +11,7 @@
 // the ad object that raised the event and is ignored once that object has
 // been destroyed or replaced.
 
+#include "ads/networks/showing_ad_flag.h"
 #include "platform/admob.h"
 #include "platform/engine.h"
 
@@ -33,8 +34,8 @@ public:
     /// The ad-in-progress flag both networks share: set while a full-screen
     /// advert of either is shown or has just been asked for, cleared a
     /// second after it closes. Written from SDK callbacks as well as the
-    /// main thread.
-    static inline std::atomic<bool> ShowingAd{false};
+    /// main thread; ShowingAdFlag owns it and its pending clear.
+    static inline std::atomic<bool>& ShowingAd = ShowingAdFlag::Value;
 
     // AdMob ad unit ids; the orchestrator replaces them with the remote
     // document's when those are not empty and test ads are off.

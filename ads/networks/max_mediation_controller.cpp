@@ -5,6 +5,7 @@
 #include "ads/networks/gdpr_work.h"
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_revenue_report.h"
+#include "ads/networks/showing_ad_flag.h"
 #include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
@@ -52,6 +53,12 @@ bool AdsRemoved() {
 
 std::string ErrorName(const MaxErrorInfo& error) {
     return MaxErrorCodeName(error.code);
+}
+
+/// A display failure ends the show as a close would, unless it failed because
+/// another advert holds the screen: that one's close clears the flag.
+bool FlagIsOurs(const MaxErrorInfo& error) {
+    return error.code != MaxErrorCode::FullscreenAdAlreadyShowing;
 }
 
 MaxAdViewPosition ViewPosition(MaxMediationController::MRECBannerPosition position) {
@@ -268,8 +275,13 @@ void MaxMediationController::SetupInterstitial() {
     };
     events.onAdDisplayFailed = [self](const std::string&, const MaxErrorInfo& error,
                                       const MaxAdInfo&) {
-        Post(self, [name = ErrorName(error)](MaxMediationController& c) {
+        Post(self, [name = ErrorName(error), ours = FlagIsOurs(error)](MaxMediationController& c) {
             c.PrintStatus("MAX Interstitial failed to display with error code: " + name);
+            if (ours) {
+                HideInterstitialPanel();
+                ShowingAdFlag::ClearSoon(c);
+                ResumeLevelTimer();
+            }
             c.LoadInterstitial();
         });
     };
@@ -277,7 +289,7 @@ void MaxMediationController::SetupInterstitial() {
         Post(self, [](MaxMediationController& c) {
             c.PrintStatus("MAX Interstitial dismissed");
             HideInterstitialPanel();
-            if (GoogleAdMobController::Instance) GoogleAdMobController::Instance->ShowingAdStatus();
+            ShowingAdFlag::ClearSoon(c);
             c.LoadInterstitial();
             ResumeLevelTimer();
         });
@@ -310,7 +322,7 @@ void MaxMediationController::ShowInterstitial() {
             PrintStatus("Showing Ad Thats Why MAX Interstitial Not Shown");
         } else if (sdk && sdk->IsInterstitialReady(InterstitialAdUnitId)) {
             GoogleAdMobController::FullScreenStarting();
-            GoogleAdMobController::ShowingAd = true;
+            ShowingAdFlag::Raise();
             const std::string placement = remote ? remote->Intersitital_PlacementName : "";
             sdk->ShowInterstitial(InterstitialAdUnitId, placement);
             PlacementEvent(MaxAdFormat::Interstitial, placement);
@@ -345,8 +357,14 @@ void MaxMediationController::SetupRewarded() {
     };
     events.onAdDisplayFailed = [self](const std::string&, const MaxErrorInfo& error,
                                       const MaxAdInfo&) {
-        Post(self, [name = ErrorName(error)](MaxMediationController& c) {
+        Post(self, [name = ErrorName(error), ours = FlagIsOurs(error)](MaxMediationController& c) {
             c.PrintStatus("MAX Rewarded ad failed to display with error code: " + name);
+            if (ours) {
+                // Nothing was watched: nothing is earned.
+                c.RewardedCallBack = nullptr;
+                ShowingAdFlag::ClearSoon(c);
+                ResumeLevelTimer();
+            }
             c.LoadRewardedAd();
         });
     };
@@ -359,7 +377,7 @@ void MaxMediationController::SetupRewarded() {
     events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
         Post(self, [](MaxMediationController& c) {
             c.PrintStatus("MAX Rewarded ad dismissed");
-            if (GoogleAdMobController::Instance) GoogleAdMobController::Instance->ShowingAdStatus();
+            ShowingAdFlag::ClearSoon(c);
             c.LoadRewardedAd();
             ResumeLevelTimer();
         });
@@ -400,7 +418,7 @@ void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback
     MaxSdk* sdk = Sdk();
     if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId)) {
         GoogleAdMobController::FullScreenStarting();
-        GoogleAdMobController::ShowingAd = true;
+        ShowingAdFlag::Raise();
         const std::string placement = remote ? remote->Rewarded_PlacementName : "";
         sdk->ShowRewardedAd(RewardedAdUnitId, placement);
         PlacementEvent(MaxAdFormat::Rewarded, placement);
@@ -408,12 +426,15 @@ void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback
         return;
     }
     if (remote && remote->Show_Rewarded_FailOver_Ads) {
-        GoogleAdMobController::ShowingAd = true;
+        ShowingAdFlag::Raise();
         // After the current frame, with the callback stored now: a later
         // request replacing it does not change what this fail-over rewards.
         ThreadDispatcher::Enqueue([reward = RewardedCallBack] {
             GoogleAdMobController* admob = GoogleAdMobController::Instance.Get();
-            if (!admob) return;
+            if (!admob) {
+                ShowingAdFlag::ClearNow(); // no fail-over network: nothing shows
+                return;
+            }
             const bool ready = admob->CanShowRewardedAd();
             admob->ShowRewardedAd(reward);
             // Nothing to show on AdMob either: the flag this fail-over
@@ -433,10 +454,23 @@ void MaxMediationController::SubscribeAppOpen() {
     MaxAdEvents events;
     events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
         Post(self, [](MaxMediationController& c) {
-            GoogleAdMobController::ShowingAd = false;
+            ShowingAdFlag::ClearNow();
             if (!c.AppOpenAdUnitId.empty())
                 if (MaxSdk* sdk = Sdk()) sdk->LoadAppOpenAd(c.AppOpenAdUnitId);
             ResumeLevelTimer();
+        });
+    };
+    events.onAdDisplayFailed = [self](const std::string&, const MaxErrorInfo& error,
+                                      const MaxAdInfo&) {
+        Post(self, [name = ErrorName(error), ours = FlagIsOurs(error)](MaxMediationController& c) {
+            c.PrintStatus("MAX AppOpen ad failed to display with error code: " + name);
+            // Cleared at once, as after its close.
+            if (ours) {
+                ShowingAdFlag::ClearNow();
+                ResumeLevelTimer();
+            }
+            if (!c.AppOpenAdUnitId.empty())
+                if (MaxSdk* sdk = Sdk()) sdk->LoadAppOpenAd(c.AppOpenAdUnitId);
         });
     };
     events.onAdRevenuePaid = [self](const std::string&, const MaxAdInfo& info) {
@@ -466,13 +500,13 @@ void MaxMediationController::Show_MAX_AppOpenAd() {
         MaxSdk* sdk = Sdk();
         if (!sdk) return;
         if (!sdk->IsAppOpenAdReady(c.AppOpenAdUnitId)) {
-            GoogleAdMobController::ShowingAd = false;
+            ShowingAdFlag::ClearNow();
             sdk->LoadAppOpenAd(c.AppOpenAdUnitId);
             return;
         }
         AdWatch::AppOpenShowing("MAX");
         GoogleAdMobController::FullScreenStarting();
-        GoogleAdMobController::ShowingAd = true;
+        ShowingAdFlag::Raise();
         const std::string placement = remote ? remote->AppOpen_PlacementName : "";
         sdk->ShowAppOpenAd(c.AppOpenAdUnitId, placement);
         PlacementEvent(MaxAdFormat::AppOpen, placement);

@@ -44,6 +44,8 @@ std::string_view AdGateName(AdGate gate) {
         return "ads_removed";
     case AdGate::NotReady:
         return "not_ready";
+    case AdGate::ConsentPending:
+        return "consent_pending";
     }
     return "";
 }

@@ -21,6 +21,7 @@ enum class AdGate {
     SpacingTimer,   ///< the last interstitial was too recent
     AdsRemoved,     ///< the player bought ad removal
     NotReady,       ///< the network has no advert loaded and no fail-over
+    ConsentPending, ///< the player has not answered the consent form yet
 };
 
 /// "format_switch", "spacing_timer", ...; "" for None.

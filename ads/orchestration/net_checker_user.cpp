@@ -59,11 +59,20 @@ void NetCheckerUser::CheckAutoNetStatus() {
         const bool online = reach != NetworkReachability::NotReachable;
         InternetAccess = online;
         if (GameObject* panel = NoInternet.Get()) panel->SetActive(!online);
+        if (!online) SayOffline(remote->ShowDebugLogs);
+        m_saidOffline = !online;
         return;
     }
     InternetAccess = false;
     if (GameObject* panel = NoInternet.Get()) panel->SetActive(true);
-    if (remote->ShowDebugLogs) Log::Info("ads", "No internet");
+    SayOffline(remote->ShowDebugLogs);
+}
+
+void NetCheckerUser::SayOffline(bool debugLogs) {
+    // Evaluated every frame while armed: the log says it once per change.
+    if (m_saidOffline) return;
+    m_saidOffline = true;
+    if (debugLogs) Log::Info("ads", "No internet");
 }
 
 void NetCheckerUser::OnNetStatusChanged() {

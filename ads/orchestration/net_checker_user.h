@@ -31,7 +31,11 @@ public:
     void OnNetStatusChanged();
 
 private:
+    /// Logs "No internet" unless it was said since the device was last online.
+    void SayOffline(bool debugLogs);
+
     int m_statusChangedId = 0;
+    bool m_saidOffline = false;
 };
 
 } // namespace ka

@@ -1,5 +1,6 @@
 #include "ads/orchestration/remote_values.h"
 
+#include "ads/networks/gdpr_work.h"
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/orchestration/device_ram_check.h"
@@ -145,10 +146,15 @@ void RemoteValues::ApplyBuiltInIfNothingApplied() {
 
 void RemoteValues::Start() {
     ThreadDispatcher::Initialize();
-    if (GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>()) {
-        ga->Initialize();
-        ga->SubscribeMaxImpressions();
-    }
+    // Where consent is required GameAnalytics collects only once the flow
+    // has settled, as every other service does; what the game reports
+    // before then waits in the client.
+    GDPRWork::WhenConsentSettled([] {
+        if (GameAnalyticsSdk* ga = Service<GameAnalyticsSdk>()) {
+            ga->Initialize();
+            ga->SubscribeMaxImpressions();
+        }
+    });
     if (TestAds) ShowDebugLogs = true;
     Direct_Interstitial_Call = false;
     // A service that answers at once has applied its document already:

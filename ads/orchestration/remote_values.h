@@ -344,6 +344,13 @@ private:
                                int32_t AdByLevelNumber);
     /// The interstitial of `Adtype`'s network ("Admob", else MAX) now.
     void ShowInterstitialOf(const std::string& Adtype);
+    /// Where consent is required and the player has not answered, no
+    /// network may be asked for an advert.
+    static bool ConsentPending();
+    // Each banner (square banner) request or hide; a banner asked for
+    // before consent settled is asked again then only if nothing came since.
+    uint64_t m_bannerRequest = 0;
+    uint64_t m_squareBannerRequest = 0;
 
     // Banner selections: the result of the last translation.
     admob::AdSize Banner_adSize = admob::AdSize::Banner();

@@ -19,6 +19,7 @@ void RemoteValues::Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::strin
     // returning to it.
     if (AdsPurchased) return record(AdGate::AdsRemoved);
     if (!RamGateOpen()) return record(AdGate::RamGate);
+    if (ConsentPending()) return record(AdGate::ConsentPending);
     record(AdGate::None);
     if (AdType == "MAX") {
         if (MaxMediationController* max = MAXManager.Get()) max->Show_MAX_AppOpenAd();

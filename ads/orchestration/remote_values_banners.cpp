@@ -2,6 +2,7 @@
 // translations of the document's size and position names into each
 // network's own values.
 
+#include "ads/networks/gdpr_work.h"
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/orchestration/ad_decision.h"
@@ -9,17 +10,34 @@
 
 namespace ka {
 
+bool RemoteValues::ConsentPending() {
+    return !GDPRWork::ConsentSettled();
+}
+
 void RemoteValues::Call_Banner_Ad(std::string AdType, std::string AdSize,
                                   std::string BannerPosition, std::string PlacementName) {
     const auto record = [&](AdGate gate, bool failOver = false) {
         RecordAdDecision(PlacementName, "Banner", AdType, gate, 0, failOver);
     };
+    const uint64_t request = ++m_bannerRequest;
     if (!All_Banners_Status) return record(AdGate::FormatSwitch);
     const bool ramOk = RamGateOpen();
     Banner_PlacementName = PlacementName;
     if (!ramOk) {
         DebugLog("Low Ram No Ads");
         return record(AdGate::RamGate);
+    }
+    if (ConsentPending()) {
+        // A banner stays for its screen: the one asked for while the form
+        // is up comes once the player has answered, unless the screen has
+        // moved on by then.
+        record(AdGate::ConsentPending);
+        GDPRWork::WhenConsentSettled([self = Ref<RemoteValues>(this), request, AdType, AdSize,
+                                      BannerPosition, PlacementName] {
+            if (self && self->m_bannerRequest == request)
+                self->Call_Banner_Ad(AdType, AdSize, BannerPosition, PlacementName);
+        });
+        return;
     }
     GoogleAdMobController* admob = AdmobManager.Get();
     MaxMediationController* max = MAXManager.Get();
@@ -63,10 +81,12 @@ void RemoteValues::Hide_All_Banner_Ad() {
 }
 
 void RemoteValues::Hide_Admob_Banner() {
+    ++m_bannerRequest;
     if (GoogleAdMobController* admob = AdmobManager.Get()) admob->DestroyBannerAd();
 }
 
 void RemoteValues::Hide_MAX_Banner() {
+    ++m_bannerRequest;
     if (MaxMediationController* max = MAXManager.Get()) max->Hide_MAX_Banner();
 }
 
@@ -199,9 +219,19 @@ void RemoteValues::Call_Square_Banner_Ad(std::string AdType, std::string SquareB
     const auto record = [&](AdGate gate) {
         RecordAdDecision(PlacementName, "SquareBanner", AdType, gate);
     };
+    const uint64_t request = ++m_squareBannerRequest;
     if (!All_SquareBanners_Status) return record(AdGate::FormatSwitch);
     SquareBanner_PlacementName = PlacementName;
     if (!RamGateOpen()) return record(AdGate::RamGate);
+    if (ConsentPending()) {
+        record(AdGate::ConsentPending);
+        GDPRWork::WhenConsentSettled(
+            [self = Ref<RemoteValues>(this), request, AdType, SquareBannerPosition, PlacementName] {
+                if (self && self->m_squareBannerRequest == request)
+                    self->Call_Square_Banner_Ad(AdType, SquareBannerPosition, PlacementName);
+            });
+        return;
+    }
     record(AdGate::None);
     Hide_All_SquareBanner_Ad();
     if (AdType == "Admob") {
@@ -221,6 +251,7 @@ void RemoteValues::Call_Square_Banner_Ad(std::string AdType, std::string SquareB
 }
 
 void RemoteValues::Hide_All_SquareBanner_Ad() {
+    ++m_squareBannerRequest;
     if (GoogleAdMobController* admob = AdmobManager.Get()) admob->DestroySquareBannerAd();
     if (MaxMediationController* max = MAXManager.Get()) max->HideMaxSqaureBanner();
 }

@@ -51,6 +51,8 @@ bool RemoteValues::PassInterstitialGates(bool AdStatus, const std::string& Adtyp
                       timeToComplete_InitialAdTimer - currentTimeInitialAdTimer);
     if (LoadRemoteValues.DelayAds_Work.DelayTimer && !ShowAdNow)
         return refuse(AdGate::SpacingTimer, timeToCompleteDelayAdTimer - currentTimeDelayAdTimer);
+    // Not kept for later: an interstitial belongs to its moment.
+    if (ConsentPending()) return refuse(AdGate::ConsentPending);
     Intersitital_Adtype = Adtype;
     Intersitital_PlacementName = PlacementName;
     // The controllers refuse a player who removed ads themselves.
@@ -166,6 +168,7 @@ void RemoteValues::Show_Admob_Direct_Interstitial(std::string /*PlacementName*/)
     };
     if (!All_Intersitial_Status) return record(AdGate::FormatSwitch);
     if (!RamGateOpen()) return record(AdGate::RamGate);
+    if (ConsentPending()) return record(AdGate::ConsentPending);
     record(AdGate::None);
     Direct_Interstitial_Call = true;
     SetLoadingPanel(true);
@@ -179,6 +182,7 @@ void RemoteValues::Show_Max_Direct_Interstitial(std::string /*PlacementName*/) {
     };
     if (!All_Intersitial_Status) return record(AdGate::FormatSwitch);
     if (!RamGateOpen()) return record(AdGate::RamGate);
+    if (ConsentPending()) return record(AdGate::ConsentPending);
     record(AdGate::None);
     Direct_Interstitial_Call = true;
     SetLoadingPanel(true);

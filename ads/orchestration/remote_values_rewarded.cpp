@@ -14,6 +14,8 @@ void RemoteValues::Call_Rewarded_Ad(std::string Adtype, std::function<void()> Re
         return RecordAdDecision(PlacementName, "Rewarded", Adtype, AdGate::FormatSwitch);
     Rewarded_PlacementName = PlacementName;
     if (!RamGateOpen()) return RecordAdDecision(PlacementName, "Rewarded", Adtype, AdGate::RamGate);
+    if (ConsentPending())
+        return RecordAdDecision(PlacementName, "Rewarded", Adtype, AdGate::ConsentPending);
     RecordAdDecision(PlacementName, "Rewarded", Adtype,
                      AdsPurchased ? AdGate::AdsRemoved : AdGate::None);
     if (Adtype == "Admob") {

@@ -105,6 +105,13 @@ TEST_F(AppMatricaReportTest, AdPlacementEventsAndCustomEvents) {
     services.appMetrica->SendEventsBuffer();
     EXPECT_EQ(test::Rows(services.Take()),
               std::vector<std::string>{R"(appmetrica:report_event|Extra|{"a":"b"})"});
+    // A placement name is the studio's text: it cannot break the JSON.
+    AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Admob_Rewarded,
+                                              R"(Shop "Gold" \ Pack)");
+    EXPECT_EQ(
+        test::Rows(services.Take()),
+        std::vector<std::string>{
+            R"(appmetrica:report_event|Ads_Placements|{"Admob_Rewarded":"Shop \"Gold\" \\ Pack"})"});
 }
 
 TEST(AppMatricaEventsNames, EveryAdFormatIsNamedAsItsValue) {

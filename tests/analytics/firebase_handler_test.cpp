@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,43 @@ TEST(FirebaseHandlerTest, AKeyTheServerDoesNotHoldReadsFalseAndZero) {
     services.Settle();
     EXPECT_FALSE(FirebaseHandler::variationB);
     EXPECT_EQ(FirebaseHandler::adTimer, 0.0f);
+}
+
+TEST(FirebaseHandlerTest, AProjectWithoutAdTimerKeepsTheDocumentsSpacingAndAFetchedZeroStaysZero) {
+    struct Case {
+        const char* name;
+        FirebaseRemoteValues served;
+        float spacing; // seconds of scaled time between interstitials
+    };
+    const Case kCases[] = {
+        {"absent", {{"variationB", true}}, 30},
+        {"zero", {{"adTimer", 0.0}}, 0},
+        {"set", {{"adTimer", 12.5}}, 12.5f},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        test::AnalyticsJournal services(Settings(FirebaseFetchOutcome::Success), c.served);
+        GameObject& ads = GameObject::Create("RemoteValues");
+        ads.SetActive(false);
+        RemoteValues& remote = ads.AddComponent<RemoteValues>();
+        ASSERT_TRUE(remote.ReadDocument(R"({"DelayAds_Work":{"DelayTimer":true,"AdsDelay_Timer":30},
+            "Initial_GearUpTimerWork":{"InitialTimer":false},
+            "Other_Varibles":{"FireBase_AB_Test":true}})"));
+        ads.SetActive(true);
+        GameObject::Create("FirebaseHandler").AddComponent<FirebaseHandler>();
+        services.Settle();
+        ASSERT_TRUE(remote.ShowAdNow) << "the spacing timer started";
+        remote.ResetDelayAdTimer();
+        // A spacing of 0 ends on the next frame.
+        const int frames = std::max(1, static_cast<int>(std::lround((c.spacing - 0.2f) * 60)));
+        for (int i = 0; i < frames; ++i)
+            engine.Step(1.0f / 60);
+        EXPECT_EQ(remote.ShowAdNow, c.spacing == 0) << "the spacing ended early";
+        for (int i = 0; i < 18; ++i)
+            engine.Step(1.0f / 60);
+        EXPECT_TRUE(remote.ShowAdNow);
+    }
 }
 
 TEST(FirebaseHandlerTest, EventsBeforeTheDependencyCheckAreDropped) {

@@ -1,9 +1,11 @@
-// Firebase completing its steps on its own worker thread, as the real
-// client does: the handler's continuations must all run on the main thread.
+// Firebase completing its steps on a worker of the simulation core, as the
+// real client completes off the main thread: the handler's continuations must all run on the main
+// thread.
 
 #include "analytics/firebase_handler.h"
 
 #include "ads/orchestration/thread_dispatcher.h"
+#include "services/ad_sim_network.h"
 #include "services/event_journal.h"
 #include "services/journal_firebase.h"
 #include "support/temp_dir.h"
@@ -77,6 +79,10 @@ public:
         Note();
         return m_inner->GetDouble(key);
     }
+    FirebaseValueSource GetValueSource(std::string_view key) const override {
+        Note();
+        return m_inner->GetValueSource(key);
+    }
 
 private:
     void Note() const {
@@ -95,7 +101,9 @@ TEST(FirebaseHandlerThreadsTest, ContinuationsFromTheClientsWorkerRunOnTheMainTh
     ASSERT_TRUE(journal) << error;
     Engine engine;
     ThreadDispatcher::Initialize();
-    auto client = std::make_shared<JournalFirebase>(journal, FirebaseSettings{});
+    // The run's simulation core raises the client's completions on its worker.
+    AdSimSystem& sim = engine.AddSystem(std::make_unique<AdSimSystem>());
+    auto client = std::make_shared<JournalFirebase>(journal, FirebaseSettings{}, sim.Core());
     // Served from another thread while the handler runs, as the configuration
     // source's completion may be.
     std::thread server([client] { client->ServeValues({{"variationB", true}, {"adTimer", 3.0}}); });

@@ -44,7 +44,9 @@ cat >"$work/doc.json" <<'DOC'
   "Banner": { "GamePlay_Banner": { "AdType": "MAX" } }
 }
 DOC
-[ "$(code config simulate "$work/doc.json" --levels 3 --seed 2)" -eq 0 ] ||
+# Outside the consent region: the spacing, not the consent form, is the subject.
+outside="consent.geography=other"
+[ "$(code config simulate "$work/doc.json" --levels 3 --seed 2 --ads-sim "$outside")" -eq 0 ] ||
   fail "simulate failed: $(tail -3 "$work/err")"
 out="$work/out"
 grep -q '^summary levels=3 completed=3' "$out" || fail "the bot did not finish its levels"

@@ -150,7 +150,7 @@ fi
 
 # The reports a real service would drop or change: counted before the
 # summary, after the invariants, and listed by `events --rejected`. The
-# first run answers the age question, whose "<13" GameAnalytics refuses.
+# first run answers the age question, whose ">18" (the bot is an adult) GameAnalytics refuses.
 judged="$work/judged"
 out="$("$bin" play --headless --levels 2 --seed 1 --data-dir "$judged" 2>/dev/null)" ||
   fail "judged run failed"
@@ -162,7 +162,7 @@ rejected="$(printf '%s\n' "$out" | sed -n 's/^analytics rejected=\([0-9]*\).*/\1
 listed="$("$bin" events --data-dir "$judged" --rejected)" || fail "events --rejected failed"
 [ "$(printf '%s\n' "$listed" | grep -c .)" -eq "$rejected" ] ||
   fail "the run counted $rejected, events --rejected lists: $listed"
-[[ "$listed" == *'gameanalytics design "Age_Group: <13" | dropped (event_id_segment_characters: '* ]] ||
+[[ "$listed" == *'gameanalytics design "Age_Group: >18" | dropped (event_id_segment_characters: '* ]] ||
   fail "the age event is not listed as dropped: $listed"
 json="$("$bin" events --data-dir "$judged" --rejected --json)" || fail "events --rejected --json"
 [ "$(printf '%s\n' "$json" | grep -c '"outcome": "dropped"')" -eq "$rejected" ] ||

@@ -159,5 +159,28 @@ TEST_F(AdInvariantsTest, AMediatedRewardIsTheMediationsAndOneNeverGrantedIsCaugh
     EXPECT_EQ(checker.Violations(), 1u) << "said once";
 }
 
+TEST_F(AdInvariantsTest, TheFlagLeftSetWithNothingOnTheScreenIsCaughtOncePerStretch) {
+    bool flag = true;
+    checker.showingAd = [&] { return flag; };
+    // Set under an advert for longer than the limit: the advert holds it.
+    for (double t = 0; t <= 20; t += 1)
+        checker.ScreenWatched(t, true);
+    // Nothing up: a second's pending clear and a loading panel are fine...
+    for (double t = 20; t <= 20 + AdInvariants::kStrandedSeconds; t += 0.5)
+        checker.ScreenWatched(t, false);
+    EXPECT_EQ(checker.Violations(), 0u);
+    // ...a flag that outlives the limit is not, and is said once.
+    for (double t = 26; t <= 60; t += 1)
+        checker.ScreenWatched(t, false);
+    EXPECT_EQ(checker.Violations(), 1u);
+    // Cleared, then stranded again: a new stretch.
+    flag = false;
+    checker.ScreenWatched(61, false);
+    flag = true;
+    for (double t = 62; t <= 62 + AdInvariants::kStrandedSeconds + 1; t += 1)
+        checker.ScreenWatched(t, false);
+    EXPECT_EQ(checker.Violations(), 2u);
+}
+
 } // namespace
 } // namespace ka

@@ -3,9 +3,9 @@
 // the engine's frames; a test may release held ones from any thread.
 
 #include "platform/engine.h"
-#include "services/ad_sim_callbacks.h"
 #include "services/ad_sim_network.h"
 #include "services/admob_sim.h"
+#include "services/sim_callbacks.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST(AdMobSimThreadsTest, LiveCallbacksComeOnWorkersInOrderPerAdvert) {
 }
 
 TEST(AdMobSimThreadsTest, HeldCallbacksAreReleasedOnTheThreadThatAsks) {
-    AdSimCallbacks callbacks(/*manual=*/true, 1, [] { return 0.0; });
+    SimCallbacks callbacks(/*manual=*/true, 1, [] { return 0.0; });
     std::atomic<int> ran{0};
     std::vector<std::thread::id> where(4);
     for (int i = 0; i < 4; ++i)

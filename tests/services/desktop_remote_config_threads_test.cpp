@@ -22,9 +22,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace ka {
 namespace {
@@ -375,6 +379,73 @@ TEST_F(RemoteConfigSource, ARedirectedFetchSaysWhereTheDocumentCameFrom) {
               std::string::npos)
         << said[0];
     EXPECT_EQ(server.requests, 1);
+}
+
+} // namespace
+} // namespace ka
+
+namespace ka {
+namespace {
+
+TEST_F(RemoteConfigSource, AFileIsReadWhereTheRunStartsAndASteppedRunWaitsForAUrlFetch) {
+    // What reaches the main thread, kept until the test runs it.
+    std::vector<std::function<void()>> posted;
+    std::mutex mutex;
+    auto post = [&](std::function<void()> fn) {
+        std::lock_guard lock(mutex);
+        posted.push_back(std::move(fn));
+    };
+    auto runPosted = [&] {
+        std::vector<std::function<void()>> now;
+        {
+            std::lock_guard lock(mutex);
+            now.swap(posted);
+        }
+        for (auto& fn : now)
+            fn();
+        return now.size();
+    };
+
+    // A file gives what it held when the service was made, at once: the
+    // same frame in every run, whatever the disk's speed.
+    const auto file = data / "config.json";
+    std::ofstream(file) << R"({"RemoteJsonValues":{"RateUs_Panel":{"ShowAfterLevel":3}}})";
+    DesktopRemoteConfig fromFile(Options(file.string()), post);
+    std::ofstream(file) << R"({"RemoteJsonValues":{"RateUs_Panel":{"ShowAfterLevel":8}}})";
+    ServiceTask task = fromFile.FetchConfigs({}, {});
+    EXPECT_EQ(runPosted(), 1u) << "posted before the fetch returned";
+    EXPECT_TRUE(task.IsDone());
+    EXPECT_EQ(nlohmann::json::parse(fromFile.AppConfiguration().GetJson("RemoteJsonValues", "{}")),
+              nlohmann::json::parse(R"({"RateUs_Panel":{"ShowAfterLevel":3}})"));
+
+    // A URL, in a stepped run: the fetch holds the caller until it answers,
+    // so its answer is posted before the clock moves on.
+    server.Set(200, R"({"RemoteJsonValues":{"RateUs_Panel":{"ShowAfterLevel":6}}})");
+    DesktopRemoteConfigOptions stepped = Options(server.Url());
+    stepped.fetchWaitSeconds = 5;
+    DesktopRemoteConfig fromUrl(stepped, post);
+    task = fromUrl.FetchConfigs({}, {});
+    EXPECT_EQ(runPosted(), 1u) << "the stepped run did not wait for the fetch";
+    EXPECT_FALSE(task.Failed()) << task.Error();
+    EXPECT_EQ(nlohmann::json::parse(fromUrl.AppConfiguration().GetJson("RemoteJsonValues", "{}")),
+              nlohmann::json::parse(R"({"RateUs_Panel":{"ShowAfterLevel":6}})"));
+
+    // One that never answers holds it for the wait only, not up to its
+    // timeouts (which would have posted its failure by now).
+    server.Set(200, "{}", /*silent=*/true);
+    stepped.fetchWaitSeconds = 0.2f;
+    stepped.readTimeoutSeconds = 3;
+    DesktopRemoteConfig silent(stepped, post);
+    task = silent.FetchConfigs({}, {});
+    EXPECT_EQ(runPosted(), 0u);
+    EXPECT_FALSE(task.IsDone());
+    // Its answer (here the failure at the read timeout) still comes, later.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!task.IsDone() && std::chrono::steady_clock::now() < giveUp) {
+        runPosted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(task.IsDone());
 }
 
 } // namespace

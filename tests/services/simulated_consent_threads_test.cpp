@@ -1,6 +1,8 @@
-// The simulated consent platform completes on its own worker thread, as
-// the real one may, and keeps its state consistent for readers elsewhere.
+// The simulated consent platform completes on a worker of the simulation
+// core, at engine times, as the real one may complete off the main thread,
+// and keeps its state consistent for readers elsewhere.
 
+#include "services/sim_callbacks.h"
 #include "services/simulated_consent.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +14,13 @@
 namespace ka {
 namespace {
 
-TEST(SimulatedConsentThreadsTest, CompletionsArriveOnTheWorker) {
+TEST(SimulatedConsentThreadsTest, CompletionsArriveOnAWorkerOfTheCoreAtTheirEngineTime) {
+    double now = 0;
+    auto core = std::make_shared<SimCallbacks>(false, 1, [&now] { return now; });
     ConsentSimSettings s;
-    s.latencySeconds = 0.001f;
-    auto ump = std::make_shared<SimulatedConsentPlatform>(s, std::make_shared<ConsentStore>());
+    s.latencySeconds = 0.5f;
+    auto ump =
+        std::make_shared<SimulatedConsentPlatform>(s, std::make_shared<ConsentStore>(), core);
     std::atomic<bool> done{false};
     std::thread::id where;
     ump->Update({}, [&](std::optional<FormError> e) {
@@ -23,12 +28,21 @@ TEST(SimulatedConsentThreadsTest, CompletionsArriveOnTheWorker) {
         where = std::this_thread::get_id();
         done = true;
     });
+    // Not before its latency of engine time, however long the wall clock waits.
+    now = 0.49;
+    core->Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    core->WaitIdle();
+    EXPECT_FALSE(done);
+    now = 0.5;
+    core->Pump();
     // The main thread reads while the worker writes.
     while (!done) {
         (void)ump->GetConsentStatus();
         (void)ump->IsConsentFormAvailable();
         std::this_thread::yield();
     }
+    core->WaitIdle();
     EXPECT_NE(where, std::this_thread::get_id());
     EXPECT_EQ(ump->GetConsentStatus(), ConsentStatus::Required);
 
@@ -38,8 +52,10 @@ TEST(SimulatedConsentThreadsTest, CompletionsArriveOnTheWorker) {
         EXPECT_FALSE(e);
         loaded = true;
     });
-    while (!loaded)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    now = 1.0;
+    core->Pump();
+    core->WaitIdle();
+    EXPECT_TRUE(loaded);
 }
 
 TEST(SimulatedConsentThreadsTest, CompletionsManualTestsRunOnAThreadOfTheirChoice) {

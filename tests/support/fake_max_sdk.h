@@ -48,7 +48,7 @@ public:
                                  const std::string&) override {}
     void UpdateBannerPosition(const std::string&, MaxBannerPosition) override {}
     void ShowBanner(const std::string&) override {}
-    void HideBanner(const std::string&) override {}
+    void HideBanner(const std::string&) override { ++bannerHides; }
     void CreateMRec(const std::string&, MaxAdViewPosition) override {}
     void SetMRecExtraParameter(const std::string&, const std::string&,
                                const std::string&) override {}
@@ -56,14 +56,26 @@ public:
     void ShowMRec(const std::string&) override {}
     void HideMRec(const std::string&) override {}
     void LoadInterstitial(const std::string&) override {}
-    bool IsInterstitialReady(const std::string&) const override { return false; }
-    void ShowInterstitial(const std::string&, const std::string&) override {}
+    bool IsInterstitialReady(const std::string&) const override { return fullScreenReady; }
+    void ShowInterstitial(const std::string&, const std::string& placement) override {
+        shows.push_back("interstitial " + placement);
+    }
     void LoadRewardedAd(const std::string&) override {}
-    bool IsRewardedAdReady(const std::string&) const override { return false; }
-    void ShowRewardedAd(const std::string&, const std::string&) override {}
+    bool IsRewardedAdReady(const std::string&) const override { return fullScreenReady; }
+    void ShowRewardedAd(const std::string&, const std::string& placement) override {
+        shows.push_back("rewarded " + placement);
+    }
     void LoadAppOpenAd(const std::string&) override {}
-    bool IsAppOpenAdReady(const std::string&) const override { return false; }
-    void ShowAppOpenAd(const std::string&, const std::string&) override {}
+    bool IsAppOpenAdReady(const std::string&) const override { return fullScreenReady; }
+    void ShowAppOpenAd(const std::string&, const std::string& placement) override {
+        shows.push_back("app_open " + placement);
+    }
+
+    /// Every full-screen format reads as loaded.
+    bool fullScreenReady = false;
+    /// Each full-screen show, "format placement".
+    std::vector<std::string> shows;
+    int bannerHides = 0;
     void ShowMediationDebugger() override {}
 };
 

@@ -63,6 +63,9 @@ public:
     }
     bool GetBoolean(std::string_view) const override { return false; }
     double GetDouble(std::string_view) const override { return 0; }
+    FirebaseValueSource GetValueSource(std::string_view) const override {
+        return FirebaseValueSource::Static;
+    }
 };
 
 class AppMetricaRecorder final : public AppMetricaSdk {

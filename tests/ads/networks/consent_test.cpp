@@ -2,6 +2,8 @@
 #include "ads/networks/consent_manager.h"
 #include "ads/networks/gdpr_work.h"
 #include "ads/networks/google_admob_controller.h"
+#include "ads/orchestration/ad_decision.h"
+#include "ads/orchestration/device_ram_check.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "analytics/firebase_handler.h"
@@ -12,6 +14,7 @@
 #include "player/splash.h"
 #include "services/admob_sim.h"
 #include "services/simulated_consent.h"
+#include "support/analytics_errors.h"
 #include "support/fake_max_sdk.h"
 #include "support/fresh_prefs.h"
 #include "support/recording_analytics.h"
@@ -225,12 +228,27 @@ TEST_F(GdprFlowTest, StopsQuietlyWhenNothingIsToBeAsked) {
     }
 }
 
-TEST_F(GdprFlowTest, AnAnswerStoredEarlierSettlesWithoutAForm) {
-    store->RecordAnswer({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {});
-    Start();
-    Settle();
-    EXPECT_EQ(ump->FormsShown(), 0);
-    EXPECT_TRUE(GDPRWork::ConsentSettled());
+TEST_F(GdprFlowTest, AnAnswerStoredEarlierSettlesWithoutAFormAndIsToldAgain) {
+    // The run that stored it may have ended before its report got out.
+    const std::vector<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    for (const bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted ? "accepted" : "declined");
+        adjust->sharing.clear();
+        firebase->consent.clear();
+        store->RecordAnswer(accepted ? all : std::vector<int>{},
+                            accepted ? std::vector<int>{} : all);
+        Start();
+        Settle();
+        EXPECT_EQ(ump->FormsShown(), 0);
+        EXPECT_TRUE(GDPRWork::ConsentSettled());
+        ASSERT_EQ(adjust->sharing.size(), 1u);
+        EXPECT_EQ(Option(adjust->sharing.back(), "ad_personalization"), accepted ? "1" : "0");
+        ASSERT_EQ(firebase->consent.size(), 1u);
+        EXPECT_EQ(Personalisation(firebase->consent.back()),
+                  accepted ? FirebaseConsentStatus::Granted : FirebaseConsentStatus::Denied);
+        Destroy(work->GetGameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(GdprFlowTest, AChildIsTaggedUnderAgeAndGetsNoPersonalisedAdverts) {
@@ -283,6 +301,8 @@ TEST_F(GdprFlowTest, NoAdMobRequestAndNoAnalyticsBeforeThePlayerHasAnswered) {
     adSim.Network("admob").manual = true;
     auto admobSim = std::make_shared<AdMobSim>(adSim.Network("admob"));
     ScopedService<AdMobSdk> admobService(admobSim);
+    auto gameAnalytics = std::make_shared<test::AnalyticsErrors>();
+    ScopedService<GameAnalyticsSdk> gaService(gameAnalytics);
     Start();
     GameObject& ads = GameObject::Create("Ads");
     ads.AddComponent<RemoteValues>();
@@ -298,12 +318,57 @@ TEST_F(GdprFlowTest, NoAdMobRequestAndNoAnalyticsBeforeThePlayerHasAnswered) {
     EXPECT_TRUE(admobSim->Requests().empty());
     ASSERT_NE(handler, nullptr);
     EXPECT_FALSE(handler->Initialized()) << "Firebase collects before consent";
+    EXPECT_EQ(gameAnalytics->initialized, 0) << "GameAnalytics collects before consent";
 
     ump->AnswerOpenDialog(false);
     Settle();
     ASSERT_TRUE(GDPRWork::ConsentSettled());
     EXPECT_TRUE(admobSim->Callbacks().Find("initialize"));
     EXPECT_TRUE(handler->Initialized());
+    EXPECT_GE(gameAnalytics->initialized, 1);
+    EXPECT_GE(gameAnalytics->maxSubscriptions, 1);
+}
+
+TEST_F(GdprFlowTest, ABannerAskedForBeforeTheAnswerIsSaidSoAndAskedForAgainAfterIt) {
+    AdSimSettings adSim;
+    adSim.Network("admob").manual = true;
+    auto admobSim = std::make_shared<AdMobSim>(adSim.Network("admob"));
+    ScopedService<AdMobSdk> admobService(admobSim);
+    std::vector<AdDecision> decisions;
+    const int listening =
+        AdDecisions::AddListener([&](const AdDecision& d) { decisions.push_back(d); });
+    Start();
+    GameObject& ads = GameObject::Create("Ads");
+    ads.AddComponent<DeviceRamCheck>();
+    RemoteValues& remote = ads.AddComponent<RemoteValues>();
+    remote.AdmobManager = &ads.AddComponent<GoogleAdMobController>();
+    Settle();
+    ASSERT_NE(ump->OpenDialog(), nullptr);
+    remote.All_Banners_Status = remote.All_SquareBanners_Status = remote.All_Intersitial_Status =
+        true;
+
+    remote.Call_Banner_Ad("Admob", "Banner", "BottomCenter", "GamePlay_Banner");
+    // A square banner whose screen is gone before the answer is not brought back.
+    remote.Call_Square_Banner_Ad("Admob", "Center", "GameOver_SquareBanner");
+    remote.Hide_All_SquareBanner_Ad();
+    remote.Call_Interstitial_Ad(true, "Admob", "GameOverScreen_Interstitial", false, 0);
+    ASSERT_EQ(decisions.size(), 3u);
+    for (const AdDecision& d : decisions) {
+        SCOPED_TRACE(d.placement);
+        EXPECT_EQ(d.gate, AdGate::ConsentPending);
+        EXPECT_EQ(d.Outcome(), "refused");
+    }
+    EXPECT_TRUE(admobSim->Requests().empty());
+
+    ump->AnswerOpenDialog(false);
+    Settle();
+    ASSERT_TRUE(GDPRWork::ConsentSettled());
+    ASSERT_EQ(decisions.size(), 4u) << "only the banner is asked for again";
+    EXPECT_EQ(decisions.back().placement, "GamePlay_Banner");
+    EXPECT_TRUE(decisions.back().Shown());
+    ASSERT_EQ(admobSim->Requests().size(), 1u);
+    EXPECT_EQ(admobSim->Requests().front().adUnitId, remote.AdmobManager->Admob_Banner_Id);
+    AdDecisions::RemoveListener(listening);
 }
 
 TEST(AdjustHandlerTest, UpdateOptionSendsTheThreeGoogleOptions) {

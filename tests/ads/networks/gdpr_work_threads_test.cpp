@@ -7,6 +7,7 @@
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/adjust.h"
 #include "platform/services.h"
+#include "services/ad_sim_network.h"
 #include "services/simulated_consent.h"
 #include "support/fake_max_sdk.h"
 #include "support/fresh_prefs.h"
@@ -47,7 +48,8 @@ TEST(GdprWorkThreadsTest, CompletionsFromThePlatformsThreadRunTheFlowOnTheMainTh
     ConsentSimSettings settings;
     settings.latencySeconds = 0.001f;
     auto store = std::make_shared<ConsentStore>();
-    auto ump = std::make_shared<SimulatedConsentPlatform>(settings, store);
+    AdSimSystem& sim = engine.AddSystem(std::make_unique<AdSimSystem>());
+    auto ump = std::make_shared<SimulatedConsentPlatform>(settings, store, sim.Core());
     auto max = std::make_shared<test::FakeMaxSdk>();
     max->store = store;
     auto adjust = std::make_shared<LockedAdjust>();

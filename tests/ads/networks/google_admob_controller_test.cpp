@@ -5,6 +5,7 @@
 #include "ads/networks/max_banner_side.h"
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
+#include "analytics/level_time_calculation.h"
 #include "platform/prefs.h"
 #include "support/admob_fixture.h"
 
@@ -74,6 +75,37 @@ TEST_F(GoogleAdMobControllerTest, ABannerRequestWhileOneLoadsReplacesItAndIgnore
     ASSERT_EQ(Banners(), 1);
     EXPECT_EQ(sim->Stage().Banners()[0].anchor, (AdSimStage::Anchor{0.5f, 1}));
     EXPECT_EQ(ga->Count("Show Banner Admob Banner"), 1) << "the paid event sends Show";
+}
+
+TEST_F(GoogleAdMobControllerTest, AFullScreenLoadOvertakenByANewerRequestIsDropped) {
+    // Kept, the older advert would be shown and its events taken for the
+    // newer one's (a reward granted twice, a flag cleared under a video).
+    struct Case {
+        const char* format;
+        std::function<void()> request;
+        std::function<bool()> loaded;
+    };
+    const Case kCases[] = {
+        {"rewarded", [&] { admob->RequestAndLoadRewardedAd(); },
+         [&] { return admob->CanShowRewardedAd(); }},
+        {"interstitial", [&] { admob->RequestAndLoadInterstitialAd(); },
+         [&] { return admob->interstitialAd != nullptr; }},
+        {"app_open", [&] { admob->RequestAndLoadAppOpenAd(); },
+         [&] { return admob->IsAppOpenAdAvailable(); }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.format);
+        const std::string load = std::string(c.format) + " load";
+        c.request();
+        const auto older = sim->Callbacks().Find(load);
+        ASSERT_TRUE(older);
+        c.request();
+        ASSERT_TRUE(sim->Callbacks().Release(older->id));
+        Frame();
+        EXPECT_FALSE(c.loaded()) << "the older load was kept";
+        ASSERT_TRUE(Release(load));
+        EXPECT_TRUE(c.loaded());
+    }
 }
 
 TEST_F(GoogleAdMobControllerTest, CollapsibleExtraByPositionAndByLevel) {
@@ -239,10 +271,13 @@ TEST_F(GoogleAdMobControllerTest, TheSpacingGate) {
 TEST_F(GoogleAdMobControllerTest, AnInterstitialShowsPausesAndReportsThenReloadsWhenClosed) {
     GameObject& panel = GameObject::Create("InterBreakPanel");
     GameObject::Create("Holder").AddComponent<InterstitialAdHandler>().InterBreakPanel = &panel;
+    LevelTimeCalculation& timer = GameObject::Create("Timer").AddComponent<LevelTimeCalculation>();
+    timer.StartLevelTimer();
     StartSdk();
     remote->Intersitital_PlacementName = "GameOverStart_Interstitial";
     admob->ShowInterstitialAd();
     ASSERT_NE(sim->Stage().Current(), nullptr);
+    EXPECT_TRUE(timer.isPaused) << "the level's play time runs under the advert";
     EXPECT_EQ(sim->Stage().Current()->format, "Interstitial");
     EXPECT_EQ(ga->Count("Show Interstitial Admob Interstitial"), 1);
     Release("interstitial opened");
@@ -251,9 +286,16 @@ TEST_F(GoogleAdMobControllerTest, AnInterstitialShowsPausesAndReportsThenReloads
     ASSERT_EQ(appMetrica->revenues.size(), 1u);
     EXPECT_EQ(appMetrica->revenues[0].adPlacementName, "gameoverstart_interstitial");
     EXPECT_EQ(appMetrica->revenues[0].adUnitId, "inter-unit");
+    EXPECT_EQ(
+        std::count(appMetrica->events.begin(), appMetrica->events.end(),
+                   std::pair<std::string, std::string>(
+                       "Ads_Placements", R"({"Admob_Interstitial":"GameOverStart_Interstitial"})")),
+        1)
+        << "the placement event of the paid impression";
 
     PlayerCloses();
     Release("interstitial closed");
+    EXPECT_FALSE(timer.isPaused);
     EXPECT_TRUE(Logged("Admob Interstitial ad closed."));
     EXPECT_FALSE(panel.ActiveSelf()) << "the loading panel closes with it";
     EXPECT_TRUE(Pending("interstitial load")) << "a new one loads at once";
@@ -348,6 +390,16 @@ TEST_F(GoogleAdMobControllerTest, EveryShowThatDoesNotHappenClearsTheFlagAsAClos
     Release("interstitial show failed");
     Frame(65);
     EXPECT_FALSE(GoogleAdMobController::ShowingAd);
+
+    // An interstitial with nothing loaded: the same second.
+    sim->ForceNextLoad("interstitial", AdMobSim::LoadOutcome::NoFill);
+    admob->RequestAndLoadInterstitialAd();
+    ReleaseAll();
+    admob->ShowInterstitialAd();
+    EXPECT_TRUE(Logged("Admob Interstitial ad is not ready yet."));
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+    Frame(65);
+    EXPECT_FALSE(GoogleAdMobController::ShowingAd);
 }
 
 TEST_F(GoogleAdMobControllerTest, ANewerAdvertCancelsAnEarlierAdvertsPendingClear) {
@@ -436,12 +488,19 @@ TEST_F(GoogleAdMobControllerTest, TheForegroundRule) {
     };
     StartSdk();
     remote->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdStatus = true;
+    const std::pair<std::string, std::string> fromBackground(
+        "Ads_Placements", R"({"AppOpen":"AppOpen_FromBackGround"})");
+    long returns = 0;
     for (const Case& c : kCases) {
         remote->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdType = c.type;
         remote->All_AppOpen_Status = c.allAppOpen;
         sim->AppPaused(true);
         sim->AppPaused(false);
         ReleaseAll();
+        // Every return the placement is on for is reported, whatever shows.
+        EXPECT_EQ(std::count(appMetrica->events.begin(), appMetrica->events.end(), fromBackground),
+                  ++returns)
+            << c.type;
         const auto* shown = sim->Stage().Current();
         if (!c.shows) {
             EXPECT_EQ(shown, nullptr) << c.type << " " << c.allAppOpen;
@@ -506,6 +565,7 @@ protected:
         AdNetworkSimSettings s = ManualSettings();
         s.formats["app_open"].currency = "EUR";
         s.formats["app_open"].paidMicros = 2500;
+        s.formats["banner"].currency = "EUR";
         return s;
     }
 };
@@ -518,6 +578,11 @@ TEST_F(AdMobEuroTest, AnotherCurrencyIsReportedAsItCameAndAppOpenHasNoAppMetrica
     EXPECT_EQ(adjust->revenues[0].currency, "EUR");
     EXPECT_EQ(adjust->revenues[0].revenue, static_cast<double>(2500.0f / 1000000.0f));
     EXPECT_TRUE(appMetrica->revenues.empty());
+    // A banner's AppMetrica record keeps its currency too.
+    admob->RequestBannerAd(AdSize::Banner(), AdPosition::Bottom);
+    ReleaseAll();
+    ASSERT_EQ(appMetrica->revenues.size(), 1u);
+    EXPECT_EQ(appMetrica->revenues[0].currency, "EUR");
 }
 
 TEST_F(GoogleAdMobControllerTest, EventsOfAReplacedBannerAreIgnoredAndGameAnalyticsListensOnce) {

@@ -71,6 +71,27 @@ TEST_F(GoogleAdMobControllerThreadsTest, CallbacksFromSeveralThreadsRunInOrderOn
     EXPECT_TRUE(GoogleAdMobController::ShowingAd) << "the interstitial is still up";
 }
 
+TEST_F(GoogleAdMobControllerThreadsTest, TheReturnToTheAppIsHandledOnTheMainThread) {
+    StartSdk();
+    remote->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdStatus = true;
+    remote->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdType = "Admob";
+    sim->AppPaused(true);
+    sim->AppPaused(false);
+    ClearLines();
+    std::thread sdk([&] {
+        EXPECT_TRUE(sim->Callbacks().ReleaseFirst("app state background"));
+        EXPECT_TRUE(sim->Callbacks().ReleaseFirst("app state foreground"));
+    });
+    sdk.join();
+    // The notifier has run on its own thread; the rule, which shows an
+    // advert, waits for the main thread.
+    EXPECT_FALSE(Logged("Admob App State is Foreground"));
+    EXPECT_FALSE(Logged("Showing app open"));
+    Frame();
+    EXPECT_TRUE(Logged("Admob App State is Foreground"));
+    EXPECT_TRUE(Logged("Showing app open"));
+}
+
 class GoogleAdMobControllerLiveTest : public AdMobFixture {
 protected:
     GoogleAdMobControllerLiveTest() : AdMobFixture(Live()) {}

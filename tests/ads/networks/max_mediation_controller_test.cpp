@@ -5,6 +5,7 @@
 #include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
+#include "analytics/level_time_calculation.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "scenes/max_simulation.h"
@@ -120,6 +121,41 @@ TEST_F(MaxControllerTest, FailedLoadsRetryAfterADoublingDelayThatStartsAgainOnSu
     EXPECT_EQ(LoadsOf("interstitial"), loads);
     Advance(0.15f);
     EXPECT_EQ(LoadsOf("interstitial"), loads + 1);
+}
+
+TEST_F(MaxControllerTest, TheRewardedRetryDoublesItsOwnDelay) {
+    std::string error;
+    ASSERT_TRUE(settings.Set("max.rewarded.fill", "0", &error)) << error;
+    Build();
+    Ready();
+    int loads = LoadsOf("rewarded");
+    for (const float delay : {2.0f, 4.0f, 8.0f}) {
+        SCOPED_TRACE(delay);
+        ASSERT_TRUE(Release("max rewarded load"));
+        Advance(delay - 0.1f);
+        EXPECT_EQ(LoadsOf("rewarded"), loads) << "reloaded early";
+        Advance(0.15f);
+        EXPECT_EQ(LoadsOf("rewarded"), ++loads) << "no reload after " << delay;
+    }
+    EXPECT_EQ(max->InterstitialRetryAttempt(), 0) << "each format counts its own failures";
+}
+
+TEST_F(MaxControllerTest, TheRewardComesWithTheEarnedRewardEventNotThePaidOne) {
+    Build();
+    Ready();
+    ASSERT_TRUE(Release("max rewarded load"));
+    int rewards = 0;
+    max->ShowRewardedAd([&] { ++rewards; });
+    ASSERT_NE(sim->Stage().Current(), nullptr);
+    ASSERT_TRUE(Release("max rewarded displayed"));
+    ASSERT_TRUE(Release("max rewarded paid"));
+    EXPECT_EQ(rewards, 0) << "paid is revenue, not a reward";
+    Advance(settings.Network("max").rewardCountdown + 0.1f);
+    ASSERT_TRUE(Release("max rewarded reward"));
+    EXPECT_EQ(rewards, 1);
+    ASSERT_TRUE(sim->Stage().Close(Time::UnscaledTime()));
+    ASSERT_TRUE(Release("max rewarded hidden"));
+    EXPECT_EQ(rewards, 1);
 }
 
 TEST_F(MaxControllerTest, RemovedAdsCreateOnlyTheRewardedAdvert) {
@@ -329,10 +365,13 @@ TEST_F(MaxControllerTest, InterstitialShowsWithItsPlacementAndClearsTheFlagASeco
     Ready();
     ASSERT_TRUE(Release("max interstitial load"));
     remote->Intersitital_PlacementName = "GameOverStart_Interstitial_Ad";
+    LevelTimeCalculation& timer = GameObject::Create("Timer").AddComponent<LevelTimeCalculation>();
+    timer.StartLevelTimer();
     max->ShowInterstitial();
     ASSERT_NE(sim->Stage().Current(), nullptr);
     EXPECT_EQ(sim->Stage().Current()->placement, "GameOverStart_Interstitial_Ad");
     EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+    EXPECT_TRUE(timer.isPaused) << "the level's play time runs under the advert";
     ASSERT_TRUE(Release("max interstitial displayed"));
     ASSERT_TRUE(Release("max interstitial paid"));
     EXPECT_EQ(firebase->events.size(), 2u);
@@ -340,7 +379,94 @@ TEST_F(MaxControllerTest, InterstitialShowsWithItsPlacementAndClearsTheFlagASeco
     ASSERT_TRUE(sim->Stage().Close(Time::UnscaledTime()));
     const int loads = LoadsOf("interstitial");
     ASSERT_TRUE(Release("max interstitial hidden"));
+    EXPECT_FALSE(timer.isPaused);
     EXPECT_EQ(LoadsOf("interstitial"), loads + 1);
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+    Advance(1.05f);
+    EXPECT_FALSE(GoogleAdMobController::ShowingAd);
+}
+
+// A display failure that kept the flag would refuse every interstitial and
+// app-open advert on both networks for the rest of the session.
+struct DisplayFailure {
+    const char* format;
+    float clearedAfter; // as after its close
+};
+
+class MaxDisplayFailureTest : public MaxControllerTest,
+                              public ::testing::WithParamInterface<DisplayFailure> {};
+
+TEST_P(MaxDisplayFailureTest, LetsGoOfTheFlagAndTheLevelTimer) {
+    const std::string format = GetParam().format;
+    std::string error;
+    ASSERT_TRUE(settings.Set("max." + format + ".show_error_rate", "1", &error)) << error;
+    Build();
+    LevelTimeCalculation& timer = GameObject::Create("Timer").AddComponent<LevelTimeCalculation>();
+    timer.StartLevelTimer();
+    if (format == "app_open") {
+        auto& onPause = remote->LoadRemoteValues.AppOpen.OnPause_AppOpen;
+        onPause.AdType = "MAX";
+        onPause.AdStatus = true;
+        engine.SetApplicationPaused(false);
+        Frames(1);
+        ASSERT_TRUE(Release("max app_open load"));
+        engine.SetApplicationPaused(false);
+        Frames(1);
+    } else {
+        Ready();
+        ASSERT_TRUE(Release(("max " + format + " load").c_str()));
+        if (format == "interstitial")
+            max->ShowInterstitial();
+        else
+            max->ShowRewardedAd([] { ADD_FAILURE() << "nothing was watched"; });
+    }
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+    EXPECT_TRUE(timer.isPaused);
+    ASSERT_TRUE(Release(("max " + format + " display failed").c_str()));
+    EXPECT_FALSE(timer.isPaused);
+    Advance(GetParam().clearedAfter + 0.05f);
+    EXPECT_FALSE(GoogleAdMobController::ShowingAd);
+    EXPECT_FALSE(GoogleAdMobController::AdvertInProgress());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFullScreenFormat, MaxDisplayFailureTest,
+                         ::testing::Values(DisplayFailure{"interstitial", 1},
+                                           DisplayFailure{"rewarded", 1},
+                                           DisplayFailure{"app_open", 0}),
+                         [](const auto& info) { return std::string(info.param.format); });
+
+TEST_F(MaxControllerTest, AnEarlierAdMobCloseCannotEndAMaxAdvert) {
+    Build();
+    Ready();
+    ASSERT_TRUE(Release("max interstitial load"));
+    // An AdMob advert closed: its flag runs out its second...
+    GoogleAdMobController::ShowingAd = true;
+    admob->ShowingAdStatus();
+    Advance(0.5f);
+    // ...and a MAX video starts before it has.
+    max->ShowInterstitial();
+    ASSERT_NE(sim->Stage().Current(), nullptr);
+    Advance(0.75f);
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd) << "AdMob's pending clear ended the MAX advert";
+    EXPECT_TRUE(GoogleAdMobController::AdvertInProgress());
+    Advance(3);
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+    ASSERT_TRUE(sim->Stage().Close(Time::UnscaledTime()));
+    ASSERT_TRUE(Release("max interstitial hidden"));
+    Advance(1.05f);
+    EXPECT_FALSE(GoogleAdMobController::ShowingAd);
+}
+
+TEST_F(MaxControllerTest, AClosedRewardedAdvertLetsGoOfTheFlagASecondLater) {
+    Build();
+    Ready();
+    ASSERT_TRUE(Release("max rewarded load"));
+    max->ShowRewardedAd([] {});
+    ASSERT_NE(sim->Stage().Current(), nullptr);
+    EXPECT_TRUE(GoogleAdMobController::ShowingAd);
+    Advance(3);
+    ASSERT_TRUE(sim->Stage().Close(Time::UnscaledTime()));
+    ASSERT_TRUE(Release("max rewarded hidden"));
     EXPECT_TRUE(GoogleAdMobController::ShowingAd);
     Advance(1.05f);
     EXPECT_FALSE(GoogleAdMobController::ShowingAd);

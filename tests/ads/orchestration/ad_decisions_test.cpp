@@ -83,6 +83,71 @@ TEST_F(AdDecisionsTest, EachInterstitialGateIsNamedAndChangesNothing) {
     }
 }
 
+TEST_F(AdDecisionsTest, WithSeveralGatesShutTheFirstInTheOrderRefuses) {
+    // The order decides what is measured and what the studio is told: the
+    // RAM gate is asked before the placement's own switch.
+    struct Case {
+        const char* what;
+        bool belowLevel = false, ramShut = false, placementOff = false, quiet = false,
+             spacing = false;
+        AdGate gate;
+    };
+    const Case kCases[] = {
+        {.what = "level and RAM",
+         .belowLevel = true,
+         .ramShut = true,
+         .gate = AdGate::LevelThreshold},
+        {.what = "RAM and placement",
+         .ramShut = true,
+         .placementOff = true,
+         .gate = AdGate::RamGate},
+        {.what = "placement and quiet period",
+         .placementOff = true,
+         .quiet = true,
+         .gate = AdGate::PlacementOff},
+        {.what = "quiet period and spacing",
+         .quiet = true,
+         .spacing = true,
+         .gate = AdGate::QuietPeriod},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        RemoteValues& r = *stage.remote;
+        r.User_Current_Level = c.belowLevel ? 1 : 5;
+        if (c.ramShut) stage.CloseRamGate();
+        stage.Doc().Initial_GearUpTimerWork.InitialTimer = c.quiet;
+        r.Initial_GearUp_Complete = !c.quiet;
+        stage.Doc().DelayAds_Work.DelayTimer = c.spacing;
+        r.ShowAdNow = !c.spacing;
+        r.Call_Interstitial_Ad(!c.placementOff, "MAX", "Some_Interstitial", true, 3);
+        EXPECT_EQ(Only().gate, c.gate);
+        stage.ram->Ram_Ok = true;
+        stage.ram->deviceMemNeeded = 0;
+    }
+}
+
+TEST_F(AdDecisionsTest, TheRestartInterstitialHasEveryGateOfAPlacement) {
+    // Its own gates, not the controller's: the controller only knows the spacing.
+    RemoteValues& r = *stage.remote;
+    stage.Doc().Rewarded.GameCompleteRestart_Rewarded = {true, "MAX"};
+    stage.Doc().Initial_GearUpTimerWork.InitialTimer = true;
+    r.Initial_GearUp_Complete = false;
+    r.GameCompleteRestart_Interstitial_Ad();
+    EXPECT_EQ(Only().gate, AdGate::QuietPeriod);
+    r.Initial_GearUp_Complete = true;
+    stage.Doc().DelayAds_Work.DelayTimer = true;
+    r.ShowAdNow = false;
+    r.GameCompleteRestart_Interstitial_Ad();
+    EXPECT_EQ(Only().gate, AdGate::SpacingTimer);
+    stage.Doc().Rewarded.GameCompleteRestart_Rewarded.AdStatus = false;
+    r.ShowAdNow = true;
+    r.GameCompleteRestart_Interstitial_Ad();
+    const AdDecision off = Only();
+    EXPECT_EQ(off.gate, AdGate::PlacementOff);
+    EXPECT_EQ(off.placement, "GameCompleteRestart_Inter");
+    EXPECT_EQ(r.Intersitital_Adtype, "") << "nothing was handed to a network";
+}
+
 TEST_F(AdDecisionsTest, DirectAndAdBreakInterstitialsRecordTheirFewerGates) {
     RemoteValues& r = *stage.remote;
     r.Show_Max_Direct_Interstitial("Anything");

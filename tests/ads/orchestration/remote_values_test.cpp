@@ -10,6 +10,7 @@
 #include "platform/admob.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "player/data_manager.h"
 #include "player/rate_us_controller.h"
 #include "scenes/ad_layer.h"
 #include "services/desktop_android_host.h"
@@ -229,6 +230,60 @@ TEST_F(Orchestrator, SpacingTimerAllowsTheFirstAtOnceThenWaitsScaledSecondsAndFr
     EXPECT_FALSE(remote->ShowAdNow) << "the count starts again from 0";
     Seconds(0.2f);
     EXPECT_TRUE(remote->ShowAdNow);
+}
+
+TEST_F(Orchestrator, EachSwitchIsCopiedFromItsOwnKey) {
+    // A switch read from another key is a remote off switch that stops working.
+    struct Case {
+        const char* section;
+        const char* key;
+        bool RemoteValues::*field;
+    };
+    const Case kCases[] = {
+        {"Main_Control_Switch", "All_AppOpen_Status", &RemoteValues::All_AppOpen_Status},
+        {"Main_Control_Switch", "All_Banner_Status", &RemoteValues::All_Banners_Status},
+        {"Main_Control_Switch", "All_SquareBanner_Status", &RemoteValues::All_SquareBanners_Status},
+        {"Main_Control_Switch", "All_Intersitial_Status", &RemoteValues::All_Intersitial_Status},
+        {"Main_Control_Switch", "All_Rewarded_Status", &RemoteValues::All_Rewarded_Status},
+        {"FailOver_Controls", "Show_Banner_FailOver_Ads", &RemoteValues::Show_Banner_FailOver_Ads},
+        {"FailOver_Controls", "Show_Intersitial_FailOver_Ads",
+         &RemoteValues::Show_Intersitial_FailOver_Ads},
+        {"FailOver_Controls", "Show_Rewarded_FailOver_Ads",
+         &RemoteValues::Show_Rewarded_FailOver_Ads},
+    };
+    for (const Case& off : kCases) {
+        SCOPED_TRACE(off.key);
+        std::string doc = "{";
+        for (const char* section : {"Main_Control_Switch", "FailOver_Controls"}) {
+            doc += std::string("\"") + section + "\":{";
+            for (const Case& c : kCases)
+                if (std::string(c.section) == section)
+                    doc +=
+                        std::string("\"") + c.key + "\":" + (&c == &off ? "false" : "true") + ",";
+            doc.back() = '}';
+            doc += ",";
+        }
+        doc.back() = '}';
+        Create(doc);
+        for (const Case& c : kCases)
+            EXPECT_EQ(remote->*c.field, &c != &off) << c.key;
+        Destroy(remote->GetGameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(Orchestrator, EachApplyLetsTheNextInterstitialThroughAndCountsTheLevelFromOne) {
+    DataManager& data = GameObject::Create("DataManager").AddComponent<DataManager>();
+    data.currentLevelNo = 6;
+    Create(R"({"DelayAds_Work":{"DelayTimer":true,"AdsDelay_Timer":30},
+               "Initial_GearUpTimerWork":{"InitialTimer":false}})");
+    EXPECT_EQ(remote->User_Current_Level, 7) << "the level being played, counted from 1";
+    remote->ResetDelayAdTimer(); // an interstitial was attempted
+    Seconds(5);
+    data.currentLevelNo = 8;
+    remote->GetConfigAgain();
+    EXPECT_TRUE(remote->ShowAdNow) << "a new document lets the next interstitial through at once";
+    EXPECT_EQ(remote->User_Current_Level, 9);
 }
 
 TEST_F(Orchestrator, QuietPeriodRunsOnceOnScaledTimeAndAReFetchDoesNotRestartIt) {
