@@ -43,6 +43,12 @@ usage 'from 0 up to 86400, got "nan"' play --headless --background-for nan
 usage 'expected a number of levels from 1 up to 1000000, got "0"' play --headless --levels 0
 usage 'expected a number of rows from 1 up to 1000000000, got "0"' events --tail 0
 usage '--service: typo not in {gameanalytics,appmetrica,firebase,adjust,studio}' events --service typo
+# A FIFO where the store should be is refused by a look, never waited on.
+mkdir -p "$work/fifo-store"
+mkfifo "$work/fifo-store/prefs.db"
+err="$(timeout 20 "$bin" prefs list --data-dir "$work/fifo-store" 2>&1 >/dev/null)" &&
+  fail "prefs list on a FIFO exited 0"
+[[ "$err" == *"not a readable preference store"* ]] || fail "prefs list on a FIFO: $err"
 # Looking at a data directory that is not there is a failure, not nothing.
 for look in events "prefs list"; do
   err="$("$bin" $look --data-dir "$work/no-such-dir" 2>&1 >/dev/null)" && fail "$look on no directory exited 0"
