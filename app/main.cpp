@@ -3,6 +3,7 @@
 #include "app/cli_checks.h"
 #include "app/config_command.h"
 #include "app/events_command.h"
+#include "app/phone_shapes.h"
 #include "app/play_command.h"
 #include "app/prefs_command.h"
 
@@ -103,6 +104,24 @@ int main(int argc, char** argv) {
                      "Seconds the app stays in the background (with --background-at)")
         ->capture_default_str()
         ->check(ka::SecondsRange(0, true, ka::PlayOptions::kMaxSeconds));
+    std::string windowSize, device;
+    playCmd
+        ->add_option("--window", windowSize,
+                     "Window size WxH in pixels (portrait phones from 720x960 to 411x960)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return ka::ParseWindowSize(text, w, h)
+                       ? std::string()
+                       : "--window takes WxH, each 100 to 4000, got \"" + text + "\"";
+        });
+    playCmd
+        ->add_option("--device", device,
+                     "A phone's screen shape and safe area: " + ka::PhoneShapeNames())
+        ->check([](const std::string& name) {
+            return ka::FindPhoneShape(name)
+                       ? std::string()
+                       : "no device \"" + name + "\" (one of " + ka::PhoneShapeNames() + ")";
+        });
     ka::PrefsCommand prefs(app);
     ka::EventsCommand events(app);
     ka::ConfigCommand config(app);
@@ -121,7 +140,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (*playCmd) return ka::RunPlay(play);
+    if (*playCmd) {
+        if (const auto shape = ka::FindPhoneShape(device)) {
+            play.windowWidth = shape->width;
+            play.windowHeight = shape->height;
+            play.insetTop = shape->insets.top;
+            play.insetBottom = shape->insets.bottom;
+            play.insetLeft = shape->insets.left;
+            play.insetRight = shape->insets.right;
+        }
+        // A size given as well wins over the device's, keeping its insets.
+        if (!windowSize.empty())
+            ka::ParseWindowSize(windowSize, play.windowWidth, play.windowHeight);
+        return ka::RunPlay(play);
+    }
     if (prefs.Chosen()) return prefs.Run();
     if (events.Chosen()) return events.Run();
     if (config.Chosen()) return config.Run();

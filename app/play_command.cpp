@@ -26,6 +26,7 @@
 #include "scenes/run_report.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/splash_scene.h"
+#include "scenes/turn_phone_screen.h"
 #include "scenes/vibration_cue.h"
 #include "services/ad_invariants.h"
 #include "services/desktop_android_host.h"
@@ -255,6 +256,7 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
                          InstallConsentPlatform(dataDir, services.consent)->Store(), journal);
     if (options.screenshot.empty() || options.vibrationCue) VibrationCue::Build();
     if (options.dev) DevPunchKeys::Build();
+    TurnPhoneScreen::Build();
     BotRun run;
     if (bot) {
         GameObject& go = GameObject::Create("Bot");
@@ -319,12 +321,19 @@ int Finish(const BotRun& run) {
     return allDone && broken == 0 ? 0 : 1;
 }
 
+void SetSafeArea(const PlayOptions& options) {
+    Screen::SetSafeAreaInsets(
+        {options.insetTop, options.insetBottom, options.insetLeft, options.insetRight});
+}
+
 int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& prefs,
                 const RunServices& services) {
     EngineSetup setup;
     setup.audio = AudioOutput::Dummy;
     Engine engine(std::move(setup));
     engine.Services().Set<PrefStore>(prefs);
+    Screen::SetSize(options.windowWidth, options.windowHeight);
+    SetSafeArea(options);
     Application::SetTargetFrameRate(60);
     int levels = options.levels;
     double seconds = options.seconds;
@@ -520,6 +529,8 @@ int RunPlay(const PlayOptions& options) {
     if (Window::ChooseVideoDriver(screenshot, &why)) {
         WindowSettings settings;
         settings.visible = !screenshot;
+        settings.width = options.windowWidth;
+        settings.height = options.windowHeight;
         window = Window::Open(settings, &why);
     }
     if (!window) {
@@ -554,6 +565,7 @@ int RunPlay(const PlayOptions& options) {
     engine.Services().Set<PrefStore>(store.Shared());
     Application::SetTargetFrameRate(60);
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
+    SetSafeArea(options);
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
     services.stepped = screenshot;

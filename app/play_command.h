@@ -87,6 +87,12 @@ struct PlayOptions {
     /// After each completed level, a line with the process's resident and
     /// heap memory.
     bool reportMemory = false;
+    /// The screen: the window's size (headless, the size the interface
+    /// lays out for) and the insets a notch or home bar cut into it, in
+    /// pixels; --window and --device set them.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    float insetTop = 0, insetBottom = 0, insetLeft = 0, insetRight = 0;
 };
 
 /// Returns the process exit code.

@@ -12,8 +12,13 @@ namespace ka {
 class Camera final : public Behaviour {
     KA_COMPONENT(Camera)
 public:
-    /// Vertical field of view in degrees.
+    /// Vertical field of view in degrees, on a screen of `referenceAspect`
+    /// or wider; a narrower (taller) screen sees more above and below
+    /// instead of less at the sides, so what stands at the picture's edges
+    /// on a 16:9 phone stays in sight on a 21:9 one.
     float fieldOfView = 60.0f;
+    /// Width over height the field of view is authored for (portrait 9:16).
+    static constexpr float kReferenceAspect = 9.0f / 16.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     /// What the picture shows where nothing is drawn.
@@ -35,6 +40,8 @@ public:
     Vector3 ScreenToWorldPoint(const Vector3& screenPoint) const;
     /// Screen width over height.
     float Aspect() const;
+    /// The vertical field of view in degrees the screen's aspect gives.
+    float EffectiveFieldOfView() const;
 };
 
 } // namespace ka

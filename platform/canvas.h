@@ -11,13 +11,17 @@ namespace ka {
 
 /// How a canvas turns canvas units into pixels.
 enum class CanvasScaleMode {
-    ConstantPixelSize,  ///< `scaleFactor` pixels per unit
-    ScaleWithScreenSize ///< layouts authored at `referenceResolution` grow with the window
+    ConstantPixelSize,   ///< `scaleFactor` pixels per unit
+    ScaleWithScreenSize, ///< layouts authored at `referenceResolution` grow with the window
+    /// The whole of `referenceResolution` fits the window, which adds room
+    /// along its longer side: a taller phone gets a taller canvas, never a
+    /// narrower one, so what is laid out side by side stays apart.
+    Expand
 };
 
 template <> struct EnumNames<CanvasScaleMode> {
-    static constexpr std::array<std::string_view, 2> kNames{"ConstantPixelSize",
-                                                            "ScaleWithScreenSize"};
+    static constexpr std::array<std::string_view, 3> kNames{"ConstantPixelSize",
+                                                            "ScaleWithScreenSize", "Expand"};
 };
 
 /// A screen-space overlay canvas. Canvases draw in `sortingOrder` (lower
@@ -27,7 +31,7 @@ class Canvas final : public Component {
     KA_COMPONENT(Canvas)
 public:
     int32_t sortingOrder = 0;
-    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    CanvasScaleMode scaleMode = CanvasScaleMode::Expand;
     /// The window size the layout was authored for (the game is portrait 540x960).
     Vector2 referenceResolution{540, 960};
     /// With ScaleWithScreenSize: 0 follows the width, 1 the height, between blends.

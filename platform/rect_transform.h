@@ -9,6 +9,9 @@
 #include "platform/math.h"
 #include "platform/reflect.h"
 
+#include <array>
+#include <string_view>
+
 namespace ka {
 
 class Canvas;
@@ -36,6 +39,17 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+/// Which part of the screen a frame covers, whatever its anchors say.
+enum class ScreenFit {
+    None,     ///< laid out by its anchors and offsets
+    SafeArea, ///< the screen less the notch and rounded corners
+    UiArea    ///< the safe area less the adverts' strips (a banner's row)
+};
+
+template <> struct EnumNames<ScreenFit> {
+    static constexpr std::array<std::string_view, 3> kNames{"None", "SafeArea", "UiArea"};
+};
+
 /// A widget's rectangle relative to its parent's. The anchors are fractions
 /// of the parent's rectangle (equal anchors pin a point, different ones
 /// stretch); `anchoredPosition` moves the pivot away from the anchors'
@@ -51,6 +65,9 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition{};
     Vector2 sizeDelta{100, 100};
+    /// A screen's frame follows the safe area (and the adverts' strips) as
+    /// they change, whatever its parents are; its children lay out inside it.
+    ScreenFit fit = ScreenFit::None;
 
     void VisitFields(FieldVisitor& v) override;
 

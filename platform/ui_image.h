@@ -23,12 +23,20 @@ enum class SpriteShape {
     Fist,             ///< knock-out counter
     Speaker,          ///< sound
     Phone,            ///< vibration
+    // One icon per punch type.
+    Glove,   ///< a boxing glove with its cuff
+    Web,     ///< a web: spokes and rings
+    Rocket,  ///< a missile with fins, flying up and right
+    Log,     ///< a wooden arm: a log with its rings and a sprout
+    BigFist, ///< a fist with impact lines round it
+    BowArrow ///< a bow, its string and an arrow
 };
 
 template <> struct EnumNames<SpriteShape> {
-    static constexpr std::array<std::string_view, 13> kNames{
-        "Rectangle", "RoundedRectangle", "Circle", "Star",    "Gear", "Check", "Cross", "Lock",
-        "Play",      "ArrowLeft",        "Fist",   "Speaker", "Phone"};
+    static constexpr std::array<std::string_view, 19> kNames{
+        "Rectangle", "RoundedRectangle", "Circle",  "Star",    "Gear",  "Check", "Cross", "Lock",
+        "Play",      "ArrowLeft",        "Fist",    "Speaker", "Phone", "Glove", "Web",   "Rocket",
+        "Log",       "BigFist",          "BowArrow"};
 };
 
 /// Simple draws the whole shape; Filled cuts it horizontally by `fillAmount`.

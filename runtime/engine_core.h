@@ -87,6 +87,8 @@ public:
     int targetFrameRate = -1;
     int sleepTimeout = Screen::kSystemSetting;
     int screenWidth = 540, screenHeight = 960;
+    ScreenInsets safeAreaInsets;
+    ScreenInsets adStrips;
     bool quitRequested = false;
     /// The app is in the background (SetApplicationPaused).
     bool appAway = false;

@@ -18,8 +18,8 @@ const Color kFill = Color::Hex(0xffd23f);
 /// A dimmed screen with a card in the middle; the card's transform.
 Transform& PanelCard(const char* name, Transform& canvas, Vector2 size, GameObject*& panel) {
     UIImage& dim = Cover(name, canvas, Color(0, 0, 0, 0.6f));
-    UIImage& card = Shape("Card", dim.GetTransform(), {0.5f, 0.5f}, {0, 0}, size,
-                          SpriteShape::RoundedRectangle, kCard);
+    UIImage& card = Shape("Card", Frame("Frame", dim.GetTransform()).GetTransform(), {0.5f, 0.5f},
+                          {0, 0}, size, SpriteShape::RoundedRectangle, kCard);
     card.cornerRadius = 32;
     panel = &dim.GetGameObject();
     return card.GetTransform();

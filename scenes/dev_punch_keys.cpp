@@ -39,7 +39,8 @@ DevPunchKeys& DevPunchKeys::Build() {
     // Under the gameplay canvas: the settings panel's dimming covers it.
     canvas.GetGameObject().GetComponent<Canvas>()->sortingOrder = -1;
     DontDestroyOnLoad(canvas.GetGameObject());
-    Text& text = Label("PunchKeys", canvas, {0.5f, 0}, {0, 26}, {500, 34}, "", 20);
+    Text& text = Label("PunchKeys", Frame("Frame", canvas).GetTransform(), {0.5f, 0}, {0, 26},
+                       {500, 34}, "", 20);
     text.color = Color(1, 1, 1, 0.75f);
     text.GetGameObject().SetActive(false);
     DevPunchKeys& keys = canvas.GetGameObject().AddComponent<DevPunchKeys>();

@@ -12,6 +12,7 @@
 #include "platform/tween_animation.h"
 #include "player/rate_us_controller.h"
 #include "scenes/coin_label.h"
+#include "scenes/hide_while_shown.h"
 #include "scenes/level_complete_pop.h"
 #include "scenes/punch_selection_screens.h"
 #include "scenes/widgets.h"
@@ -202,8 +203,8 @@ GameObject& HandHint(Transform& screen) {
 
 void SettingsPanel(Transform& canvas, SoundManager& sounds, UIManager& ui) {
     UIImage& dim = Cover("SettingPanel", canvas, Color(0, 0, 0, 0.5f));
-    UIImage& card = Shape("Card", dim.GetTransform(), {0.5f, 0.5f}, {0, 0}, {440, 420},
-                          SpriteShape::RoundedRectangle, Color::Hex(0x3d5a80));
+    UIImage& card = Shape("Card", Frame("Frame", dim.GetTransform()).GetTransform(), {0.5f, 0.5f},
+                          {0, 0}, {440, 460}, SpriteShape::RoundedRectangle, Color::Hex(0x3d5a80));
     card.cornerRadius = 32;
     PopIn(card.GetGameObject(), 0.7f);
     Transform& c = card.GetTransform();
@@ -224,7 +225,7 @@ void SettingsPanel(Transform& canvas, SoundManager& sounds, UIManager& ui) {
          &sounds.VibrateOffHover},
     };
     for (const Switch& s : switches) {
-        UIImage& button = Shape(s.name, c, {0.5f, 0.5f}, {s.x, 20}, {132, 132},
+        UIImage& button = Shape(s.name, c, {0.5f, 0.5f}, {s.x, 36}, {132, 132},
                                 SpriteShape::RoundedRectangle, Color::Hex(0x98c1d9));
         button.cornerRadius = 28;
         Shape("Icon", button.GetTransform(), {0.5f, 0.5f}, {0, 0}, {84, 84}, s.icon, kInk)
@@ -241,7 +242,8 @@ void SettingsPanel(Transform& canvas, SoundManager& sounds, UIManager& ui) {
         CallOnClick(overlay.GetGameObject(), sounds, s.on);
         overlay.GetGameObject().SetActive(false);
         *s.overlay = &overlay.GetGameObject();
-        Label("Label", c, {0.5f, 0.5f}, {s.x, -76}, {160, 44}, s.label, 32);
+        // A clear gap under the switch, so the word reads as its name.
+        Label("Label", c, {0.5f, 0.5f}, {s.x, -72}, {160, 44}, s.label, 32);
     }
 
     UIImage& resume = Pill("SettingsBack", c, {0.5f, 0}, {0, 70}, {240, 76}, Color::Hex(0x7bc950));
@@ -251,6 +253,9 @@ void SettingsPanel(Transform& canvas, SoundManager& sounds, UIManager& ui) {
     // ready when the enemies move again.
     CallOnClick(resume.GetGameObject(), ui, "StartTimeScaleCounter");
 
+    // The card would cut through the tutorial's hint pill on a tall phone.
+    if (ui.Turorial)
+        dim.GetGameObject().AddComponent<HideWhileShown>().hidden.emplace_back(ui.Turorial.Get());
     dim.GetGameObject().SetActive(false);
     sounds.SettingPanel = &dim.GetGameObject();
 }
@@ -260,7 +265,8 @@ Animator& Countdown(Transform& canvas) {
     UIImage& dim = Cover("StartTimeScaleCounter", canvas, Color(0, 0, 0, 0.25f));
     // High over the level, under the HUD: the enemies stand in the middle of
     // the picture and stay in sight while the player waits.
-    Text& digits = Label("Digits", dim.GetTransform(), {0.5f, 1}, {0, -215}, {300, 200}, "3", 150);
+    Text& digits = Label("Digits", Frame("Frame", dim.GetTransform()).GetTransform(), {0.5f, 1},
+                         {0, -215}, {300, 200}, "3", 150);
     digits.outlineWidth = 5;
     Animator& clock = dim.GetGameObject().AddComponent<Animator>();
     clock.updateMode = AnimatorUpdateMode::UnscaledTime;
@@ -307,8 +313,8 @@ void RateUsPanel() {
     RateUsController& rate = holder.AddComponent<RateUsController>();
     rate.MinStarForStore = 4;
     UIImage& dim = Cover("RatePanel", holder.GetTransform(), Color(0, 0, 0, 0.5f));
-    UIImage& card = Shape("Card", dim.GetTransform(), {0.5f, 0.5f}, {0, 0}, {460, 400},
-                          SpriteShape::RoundedRectangle, Color::Hex(0x3d5a80));
+    UIImage& card = Shape("Card", Frame("Frame", dim.GetTransform()).GetTransform(), {0.5f, 0.5f},
+                          {0, 0}, {460, 400}, SpriteShape::RoundedRectangle, Color::Hex(0x3d5a80));
     card.cornerRadius = 32;
     PopIn(card.GetGameObject(), 0.7f);
     Transform& c = card.GetTransform();
@@ -332,7 +338,7 @@ void BuildGamePlayUi(UIManager& ui, SoundManager& sounds, GameManager& game,
                      PunchManager& punches) {
     Transform& canvas = NewCanvas("GamePlayCanvas");
     ui.GamePlayCanvas = &canvas.GetGameObject();
-    GameObject& screen = Group("GamePlayScreen", canvas);
+    GameObject& screen = Frame("GamePlayScreen", canvas);
     ui.GamePlayScreen = &screen;
     Hud(screen.GetTransform(), ui, sounds);
     game.HandTutorialForAlmariLevel = &HandHint(screen.GetTransform());

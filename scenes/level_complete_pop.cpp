@@ -97,7 +97,7 @@ void LevelCompletePop::Hide() {
 LevelCompletePop& LevelCompletePop::Build(Transform& parent) {
     GameObject& holder = Group("LevelCompletePop", parent);
     auto& pop = holder.AddComponent<LevelCompletePop>();
-    GameObject& shown = Group("Shown", holder.GetTransform());
+    GameObject& shown = Frame("Shown", holder.GetTransform());
     pop.shown = &shown;
     Transform& s = shown.GetTransform();
     // The burst comes from behind the banner.

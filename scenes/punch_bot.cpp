@@ -163,7 +163,7 @@ void PunchBot::ChooseOnList(PunchSelection& list) {
             return;
     }
     // The showcase unlocks a reached punch for free and comes back here.
-    Transform* next = list.GetTransform().Find(reachable ? "Showcase" : "Back");
+    Transform* next = list.GetTransform().Find(reachable ? "Frame/Showcase" : "Frame/Back");
     if (next) TapWidget(&next->GetGameObject());
 }
 

@@ -88,14 +88,14 @@ GameObject& LockBadge(Transform& parent, int punch, Vector2 lockAt, float lockSi
     return lock.GetGameObject();
 }
 
-/// The round emblem of a punch type: its colour and a fist.
+/// The round emblem of a punch type: its colour and its own icon.
 void Emblem(Transform& parent, int punch, Vector2 pos, float size) {
     const PunchLook& look = kPunchLooks[static_cast<std::size_t>(punch)];
     UIImage& disc = Shape("Emblem", parent, {0.5f, 0.5f}, pos, {size, size}, SpriteShape::Circle,
                           Color::Hex(look.colour));
     disc.raycastTarget = false;
-    Shape("Fist", disc.GetTransform(), {0.5f, 0.5f}, {0, 0}, {size * 0.62f, size * 0.62f},
-          SpriteShape::Fist, Color::White())
+    Shape("Icon", disc.GetTransform(), {0.5f, 0.5f}, {0, 0}, {size * 0.62f, size * 0.62f},
+          look.icon, Color::White())
         .raycastTarget = false;
 }
 
@@ -146,19 +146,21 @@ void BuildListScreen(Transform& canvas, UIManager& ui, PunchManager& punches) {
     list._UIManager = &ui;
     list._PunchManager = &punches;
     list.RequiredLevNo = kRequiredLevNo;
-    Transform& s = screen.GetTransform();
+    Transform& s = Frame("Frame", screen.GetTransform()).GetTransform();
     Title(s, "选择拳头");
     CallOnClick(BackButton(s, "Back"), list, "Back");
 
     for (int i = 0; i < kPunchTypeCount; ++i) {
+        // Three rows centred between the title and the showcase button, so
+        // the shortest screen (16:9 under a banner) still parts them.
         const Vector2 at{i % 2 == 0 ? -122.0f : 122.0f,
-                         250.0f - 230.0f * static_cast<float>(i / 2)};
+                         215.0f - 206.0f * static_cast<float>(i / 2)};
         UIImage& hover =
-            Shape("Hover", s, {0.5f, 0.5f}, at, {236, 216}, SpriteShape::RoundedRectangle, kGold);
+            Shape("Hover", s, {0.5f, 0.5f}, at, {236, 206}, SpriteShape::RoundedRectangle, kGold);
         hover.cornerRadius = 30;
         hover.raycastTarget = false;
         hover.GetGameObject().SetActive(false);
-        UIImage& card = Shape("Punch", s, {0.5f, 0.5f}, at, {220, 200},
+        UIImage& card = Shape("Punch", s, {0.5f, 0.5f}, at, {220, 190},
                               SpriteShape::RoundedRectangle, Color::Hex(0xf1faee));
         card.cornerRadius = 24;
         Transform& c = card.GetTransform();
@@ -167,15 +169,21 @@ void BuildListScreen(Transform& canvas, UIManager& ui, PunchManager& punches) {
                            std::string(kPunchLooks[static_cast<std::size_t>(i)].name), 30);
         name.color = kInk;
         name.outlineWidth = 0;
-        GameObject& lock = LockBadge(c, i, {0, 14}, 60, {0, 78}, 26);
-        UIImage& video = Shape("LockVideo", c, {1, 1}, {-40, -28}, {100, 44},
-                               SpriteShape::RoundedRectangle, Color::Hex(0x7bc950));
-        video.cornerRadius = 22;
+        GameObject& lock = LockBadge(c, i, {0, 14}, 60, {0, 70}, 26);
+        // A punch the video unlocks is not owned yet: the card is veiled,
+        // with the badge inside its corner.
+        UIImage& video = Cover("LockVideo", c, Color(0.1f, 0.1f, 0.16f, 0.38f));
+        video.sprite = SpriteShape::RoundedRectangle;
+        video.cornerRadius = 24;
         video.raycastTarget = false;
-        Shape("Play", video.GetTransform(), {0, 0.5f}, {22, 0}, {24, 24}, SpriteShape::Play,
+        UIImage& badge = Shape("Badge", video.GetTransform(), {1, 1}, {-60, -28}, {100, 40},
+                               SpriteShape::RoundedRectangle, Color::Hex(0x7bc950));
+        badge.cornerRadius = 20;
+        badge.raycastTarget = false;
+        Shape("Play", badge.GetTransform(), {0, 0.5f}, {22, 0}, {22, 22}, SpriteShape::Play,
               Color::White())
             .raycastTarget = false;
-        Label("Text", video.GetTransform(), {0.5f, 0.5f}, {12, 0}, {70, 40}, "解锁", 24);
+        Label("Text", badge.GetTransform(), {0.5f, 0.5f}, {12, 0}, {70, 36}, "解锁", 24);
         video.GetGameObject().SetActive(false);
 
         list.PunchBtn.emplace_back(&CallOnClick(card.GetGameObject(), list, "SelectPunch", i));
@@ -217,13 +225,14 @@ void BuildShowcaseScreen(UIManager& ui, PunchManager& punches) {
     canvas.GetGameObject().GetComponent<Canvas>()->sortingOrder = 1;
     // Every touch on the showcase belongs to its buttons, never to the arm.
     Cover("Blocker", canvas, Color(0, 0, 0, 0));
+    Transform& frame = Frame("Frame", canvas).GetTransform();
     PunchSelectionNew& showcase = canvas.GetGameObject().AddComponent<PunchSelectionNew>();
     showcase._UIManager = &ui;
     showcase._PunchManager = &punches;
     showcase.RequiredLevNo = kRequiredLevNo;
     canvas.GetGameObject().AddComponent<ShowcasePunches>().punches = &punches;
-    Title(canvas, "选择你的拳头");
-    GameObject& back = BackButton(canvas, "PunchScreenBackBtn");
+    Title(frame, "选择你的拳头");
+    GameObject& back = BackButton(frame, "PunchScreenBackBtn");
     CallOnClick(back, ui, "BackPunchSelectionNew");
     ui.PunchScreenBackBtn = &back;
 
@@ -231,7 +240,7 @@ void BuildShowcaseScreen(UIManager& ui, PunchManager& punches) {
     for (int i = 0; i < kPunchTypeCount; ++i) {
         const Vector2 at{-160.0f + 160.0f * static_cast<float>(i % 3),
                          318.0f - 178.0f * static_cast<float>(i / 3)};
-        UIImage& glow = Shape("GlowParticle", canvas, {0.5f, 0}, at, {kSize + 52, kSize + 52},
+        UIImage& glow = Shape("GlowParticle", frame, {0.5f, 0}, at, {kSize + 52, kSize + 52},
                               SpriteShape::Circle, Color(1, 0.86f, 0.3f, 0.7f));
         glow.raycastTarget = false;
         auto& shimmer = glow.GetGameObject().AddComponent<TweenAnimation>();
@@ -244,7 +253,7 @@ void BuildShowcaseScreen(UIManager& ui, PunchManager& punches) {
         shimmer.ignoreTimeScale = true;
         glow.GetGameObject().SetActive(false);
 
-        UIImage& button = Shape("Punch", canvas, {0.5f, 0}, at, {kSize, kSize}, SpriteShape::Circle,
+        UIImage& button = Shape("Punch", frame, {0.5f, 0}, at, {kSize, kSize}, SpriteShape::Circle,
                                 Color::White());
         Transform& b = button.GetTransform();
         Emblem(b, i, {0, 0}, kSize - 12);
@@ -275,7 +284,7 @@ void BuildShowcaseScreen(UIManager& ui, PunchManager& punches) {
     }
 
     // Points at the first slot on the very first opening.
-    GameObject& hand = GameObject::Create("HandTutorial", canvas);
+    GameObject& hand = GameObject::Create("HandTutorial", frame);
     auto& handRect = hand.AddComponent<RectTransform>();
     handRect.SetAnchors({0.5f, 0});
     handRect.anchoredPosition = {-160, 450};

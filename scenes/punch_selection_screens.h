@@ -5,6 +5,7 @@
 // selected punch.
 
 #include "platform/engine.h"
+#include "platform/ui_image.h"
 
 #include <array>
 #include <string_view>
@@ -24,13 +25,15 @@ inline const std::vector<int32_t> kRequiredLevNo = {0, 2, 4, 6, 8, 10};
 struct PunchLook {
     std::string_view name;
     uint32_t colour;
+    SpriteShape icon;
 };
-inline constexpr std::array<PunchLook, 6> kPunchLooks{{{"拳击手", 0xe63946},
-                                                       {"蛛丝侠", 0x3a86ff},
-                                                       {"导弹", 0xf4a261},
-                                                       {"木臂", 0x8d5b3a},
-                                                       {"巨拳", 0x52b788},
-                                                       {"弓箭手", 0x2a9d8f}}};
+inline constexpr std::array<PunchLook, 6> kPunchLooks{
+    {{"拳击手", 0xe63946, SpriteShape::Glove},
+     {"蛛丝侠", 0x3a86ff, SpriteShape::Web},
+     {"导弹", 0xf4a261, SpriteShape::Rocket},
+     {"木臂", 0x8d5b3a, SpriteShape::Log},
+     {"巨拳", 0x52b788, SpriteShape::BigFist},
+     {"弓箭手", 0x2a9d8f, SpriteShape::BowArrow}}};
 
 /// Builds the list screen (inactive) under `canvas` and sets it on `ui`.
 void BuildListScreen(Transform& canvas, UIManager& ui, PunchManager& punches);

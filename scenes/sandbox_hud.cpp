@@ -75,21 +75,22 @@ Button& ButtonCalling(Graphic& g, SandboxHud& hud, const char* method) {
 void BuildSandboxHud() {
     Transform& canvas = NewCanvas("GamePlayCanvas");
     SandboxHud& hud = canvas.GetGameObject().AddComponent<SandboxHud>();
+    Transform& frame = Frame("Frame", canvas).GetTransform();
 
-    Label("LevelText", canvas, {0.5f, 1}, {0, -60}, {260, 80}, "关卡 1", 48);
-    UIImage& fist = Widget<UIImage>("Fist", canvas, {0, 1}, {45, -60}, {48, 48});
+    Label("LevelText", frame, {0.5f, 1}, {0, -60}, {260, 80}, "关卡 1", 48);
+    UIImage& fist = Widget<UIImage>("Fist", frame, {0, 1}, {45, -60}, {48, 48});
     fist.sprite = SpriteShape::Fist;
     fist.raycastTarget = false;
-    Text& counter = Label("DeadEnemyCounterText", canvas, {0, 1}, {110, -60}, {70, 50}, "0", 36);
+    Text& counter = Label("DeadEnemyCounterText", frame, {0, 1}, {110, -60}, {70, 50}, "0", 36);
     counter.alignment = TextAnchor::MiddleLeft;
     counter.color = Color::Hex(0xffd23f);
     hud.counterText = &counter;
 
-    UIImage& gear = Widget<UIImage>("SettingBTn", canvas, {1, 1}, {-50, -60}, {60, 60});
+    UIImage& gear = Widget<UIImage>("SettingBTn", frame, {1, 1}, {-50, -60}, {60, 60});
     gear.sprite = SpriteShape::Gear;
     ButtonCalling(gear, hud, "OpenSettings");
 
-    UIImage& punch = Widget<UIImage>("PunchSelectionBtn", canvas, {0, 0}, {80, 90}, {110, 110});
+    UIImage& punch = Widget<UIImage>("PunchSelectionBtn", frame, {0, 0}, {80, 90}, {110, 110});
     punch.sprite = SpriteShape::RoundedRectangle;
     punch.cornerRadius = 24;
     punch.color = Color::Hex(0xff8c42);
@@ -105,7 +106,7 @@ void BuildSandboxHud() {
 
     // The settings panel: a dimmed screen that takes every touch, a card
     // with a whole-number slider and a close button.
-    UIImage& dim = Widget<UIImage>("SettingPanel", canvas, {0, 0}, {0, 0}, {0, 0});
+    UIImage& dim = Widget<UIImage>("SettingPanel", frame, {0, 0}, {0, 0}, {0, 0});
     dim.GetRectTransform()->Stretch();
     dim.color = Color(0, 0, 0, 0.45f);
     hud.settingsPanel = &dim.GetGameObject();

@@ -107,10 +107,10 @@ void AgePanel(Transform& canvas, Splash& splash) {
     // The card is taller than the gap between the logo and the loading bar.
     auto& clear = dim.GetGameObject().AddComponent<HideWhileShown>();
     if (splash.Logo) clear.hidden.emplace_back(splash.Logo.Get());
-    if (Transform* loading = canvas.Find("Loading"))
+    if (Transform* loading = canvas.Find("Frame/Loading"))
         clear.hidden.emplace_back(&loading->GetGameObject());
-    UIImage& card = Shape("Card", dim.GetTransform(), {0.5f, 0.5f}, {0, 0}, {470, 640},
-                          SpriteShape::RoundedRectangle, kCard);
+    UIImage& card = Shape("Card", Frame("Frame", dim.GetTransform()).GetTransform(), {0.5f, 0.5f},
+                          {0, 0}, {470, 640}, SpriteShape::RoundedRectangle, kCard);
     card.cornerRadius = 34;
     PopIn(card.GetGameObject(), 0.6f, 0.35f);
     Transform& c = card.GetTransform();
@@ -240,8 +240,9 @@ void Build(Scene&) {
     }
 
     Transform& canvas = NewCanvas("SplashCanvas");
-    splash.Logo = &Logo(canvas);
-    splash.loadingBar = &LoadingBar(canvas);
+    Transform& frame = Frame("Frame", canvas).GetTransform();
+    splash.Logo = &Logo(frame);
+    splash.loadingBar = &LoadingBar(frame);
     AgePanel(canvas, splash);
 }
 

@@ -48,6 +48,12 @@ GameObject& Group(const char* name, Transform& parent) {
     return go;
 }
 
+GameObject& Frame(const char* name, Transform& parent) {
+    GameObject& go = Group(name, parent);
+    go.GetComponent<RectTransform>()->fit = ScreenFit::UiArea;
+    return go;
+}
+
 UIImage& Cover(const char* name, Transform& parent, Color colour) {
     UIImage& image = Group(name, parent).AddComponent<UIImage>();
     image.color = colour;

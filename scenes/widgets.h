@@ -36,6 +36,11 @@ UIImage& Shape(const char* name, Transform& parent, Vector2 anchor, Vector2 pos,
 /// An empty rectangle over the whole of `parent`, for grouping.
 GameObject& Group(const char* name, Transform& parent);
 
+/// An empty rectangle over the part of the screen a screen's controls use:
+/// inside the notch's safe area and clear of the adverts' strips, following
+/// them as a banner comes, moves or goes.
+GameObject& Frame(const char* name, Transform& parent);
+
 /// An image over the whole of `parent`; it catches every touch on it.
 UIImage& Cover(const char* name, Transform& parent, Color colour);
 

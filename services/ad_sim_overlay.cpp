@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace ka {
 namespace {
 
@@ -66,6 +68,8 @@ AdSimOverlay& AdSimOverlay::Create(std::shared_ptr<AdSimStage> stage) {
     // Banners in a layer below the full-screen advert's, whenever either came.
     for (const char* layer : {"Banners", "FullScreen"})
         GameObject::Create(layer, go.GetTransform()).AddComponent<RectTransform>().Stretch();
+    go.GetTransform().Find("Banners")->GetGameObject().GetComponent<RectTransform>()->fit =
+        ScreenFit::SafeArea;
     return overlay;
 }
 
@@ -80,7 +84,7 @@ Button* AdSimOverlay::CloseButton() const {
 
 GameObject* AdSimOverlay::FullScreenCard() const {
     if (!m_full || !m_full->ActiveInHierarchy()) return nullptr;
-    Transform* card = m_full->GetTransform().Find("Card");
+    Transform* card = m_full->GetTransform().Find("Safe/Card");
     return card ? &card->GetGameObject() : nullptr;
 }
 
@@ -91,10 +95,27 @@ Button* AdSimOverlay::CollapseButton() const {
     return nullptr;
 }
 
+ScreenInsets AdSimOverlay::StripsOf(const std::vector<AdSimStage::Banner>& banners) {
+    ScreenInsets strips;
+    for (const AdSimStage::Banner& b : banners) {
+        const float height = b.heightDp * kUnitsPerDp;
+        if (b.anchor.y <= 0) strips.bottom = std::max(strips.bottom, height);
+        if (b.anchor.y >= 1) strips.top = std::max(strips.top, height);
+    }
+    return strips;
+}
+
 void AdSimOverlay::LateUpdate() {
     if (!m_stage) return;
     SyncBanners();
     SyncFullScreen(Now());
+    const ScreenInsets strips = StripsOf(m_stage->Banners());
+    const float scale = GetGameObject().GetComponent<Canvas>()->ScaleFactor();
+    Screen::SetAdStrips(strips.top * scale, strips.bottom * scale);
+}
+
+void AdSimOverlay::OnDestroy() {
+    Screen::SetAdStrips(0, 0);
 }
 
 void AdSimOverlay::SyncBanners() {
@@ -107,7 +128,8 @@ void AdSimOverlay::SyncBanners() {
             ++it;
         }
     }
-    const Vector2 screen = GetGameObject().GetComponent<RectTransform>()->Size();
+    const Vector2 screen =
+        GetTransform().Find("Banners")->GetGameObject().GetComponent<RectTransform>()->Size();
     for (const AdSimStage::Banner& b : m_stage->Banners()) {
         BannerWidgets& w = m_banners[b.id];
         if (!w.root) {
@@ -157,7 +179,13 @@ void AdSimOverlay::BuildFullScreen() {
     // The cover takes every touch that misses the card and the close button.
     go.AddComponent<UIImage>().color = Color(0.04f, 0.06f, 0.1f, 0.96f);
     m_full = &go;
-    Transform& t = go.GetTransform();
+    // The cover hides the whole screen; what the player reads and taps keeps
+    // out of the notch, as a network's own advert does.
+    GameObject& safe = GameObject::Create("Safe", go.GetTransform());
+    auto& safeRect = safe.AddComponent<RectTransform>();
+    safeRect.Stretch();
+    safeRect.fit = ScreenFit::SafeArea;
+    Transform& t = safe.GetTransform();
     UIImage& card = Shape("Card", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 560},
                           SpriteShape::RoundedRectangle, kBannerColour);
     card.cornerRadius = 28;
@@ -173,6 +201,10 @@ void AdSimOverlay::BuildFullScreen() {
     m_fullTitle = &Words("Network", c, {0.5f, 1}, {0, -150}, {420, 60}, "", 40, kInk);
     m_fullLine = &Words("Format", c, {0.5f, 1}, {0, -210}, {420, 50}, "", 32, kInk);
     m_fullPlacement = &Words("Placement", c, {0.5f, 0.5f}, {0, -20}, {420, 80}, "", 24, kInk);
+    // A placement name is one word ("GameOverStart_Rewarded_Ad"): it shrinks
+    // to its line rather than break inside a word.
+    m_fullPlacement->wrap = false;
+    m_fullPlacement->bestFit = true;
     m_fullCountdown = &Words("Countdown", c, {0.5f, 0}, {0, 70}, {420, 50}, "", 30, kInk);
     UIImage& close = Shape("Close", t, {1, 1}, {1, 1}, {-24, -24}, {72, 72}, SpriteShape::Circle,
                            Color::White());

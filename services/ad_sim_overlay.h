@@ -6,13 +6,17 @@
 // it may be closed and a rewarded advert's countdown. Taps on them are the
 // player's: a banner or the advert's body is a click, the close button
 // closes. The object also hears the app being paused and resumed and tells
-// the networks. Main thread.
+// the networks. Banners sit inside the screen's safe area, as the phone
+// SDKs place them, and the rows they hold are published as the screen's
+// advert strips for the game's interface to keep clear. Main thread.
 
+#include "platform/application.h"
 #include "platform/engine.h"
 #include "services/ad_sim_stage.h"
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace ka {
 
@@ -28,10 +32,17 @@ public:
     /// Above every canvas of the game.
     static constexpr int32_t kSortingOrder = 1000;
 
+    /// The rows along the top and bottom edges of the safe area that the
+    /// banners hold, in canvas units (a banner's own height, a collapsible
+    /// one's collapsed height: the expanded form covers the game only until
+    /// its X is tapped). A banner anchored mid-height holds no row.
+    static ScreenInsets StripsOf(const std::vector<AdSimStage::Banner>& banners);
+
     /// Makes the overlay on its own canvas, surviving scene loads.
     static AdSimOverlay& Create(std::shared_ptr<AdSimStage> stage);
 
     void LateUpdate() override;
+    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
     /// The close button of the full-screen advert, while it shows.

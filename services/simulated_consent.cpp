@@ -204,15 +204,16 @@ void SimulatedConsentPlatform::Show(ConsentCallback closed) {
     }
     if (m_dialog) Destroy(m_dialog->GetGameObject());
     std::weak_ptr<SimulatedConsentPlatform> weak = weak_from_this();
-    m_dialog = &ConsentDialog::Open(m_settings.purposes, underAge,
-                                    [weak, closed = std::move(closed)](bool accepted) mutable {
-                                        if (auto self = weak.lock())
-                                            self->Answered(accepted, std::move(closed));
-                                    });
+    m_dialog =
+        &ConsentDialog::Open(m_settings.purposes, underAge,
+                             [weak, closed = std::move(closed)](std::vector<int> chosen) mutable {
+                                 if (auto self = weak.lock())
+                                     self->Answered(chosen, std::move(closed));
+                             });
     Log::Info("consent", "the consent form is shown");
 }
 
-void SimulatedConsentPlatform::Answered(bool accept, ConsentCallback closed) {
+void SimulatedConsentPlatform::Answered(const std::vector<int>& chosen, ConsentCallback closed) {
     std::vector<int> granted, denied;
     bool underAge;
     {
@@ -220,7 +221,8 @@ void SimulatedConsentPlatform::Answered(bool accept, ConsentCallback closed) {
         underAge = m_underAge;
     }
     for (int p : m_settings.purposes) {
-        const bool grant = accept && !(underAge && IsPersonalisation(p));
+        const bool grant = std::find(chosen.begin(), chosen.end(), p) != chosen.end() &&
+                           !(underAge && IsPersonalisation(p));
         (grant ? granted : denied).push_back(p);
     }
     m_store->RecordAnswer(granted, denied);
@@ -229,8 +231,13 @@ void SimulatedConsentPlatform::Answered(bool accept, ConsentCallback closed) {
         // Answered either way: the form does not come back.
         m_status = ConsentStatus::Obtained;
     }
-    Log::Info("consent", accept ? "the player accepted the consent form"
-                                : "the player declined the consent form");
+    const bool all =
+        std::all_of(m_settings.purposes.begin(), m_settings.purposes.end(), [&](int p) {
+            return std::find(chosen.begin(), chosen.end(), p) != chosen.end();
+        });
+    Log::Info("consent", all              ? "the player accepted the consent form"
+                         : chosen.empty() ? "the player declined the consent form"
+                                          : "the player chose some purposes on the consent form");
     Complete("form closed", [closed = std::move(closed)] {
         if (closed) closed(std::nullopt);
     });

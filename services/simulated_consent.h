@@ -82,7 +82,7 @@ public:
 private:
     friend class SimulatedConsentForm;
     void Show(ConsentCallback closed);
-    void Answered(bool accept, ConsentCallback closed);
+    void Answered(const std::vector<int>& chosen, ConsentCallback closed);
     /// Posts `fn` to the core, one latency from now (or for RunPending in
     /// manual mode).
     void Complete(std::string what, std::function<void()> fn);

@@ -31,6 +31,13 @@ float Camera::Aspect() const {
     return h > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(h) : 1.0f;
 }
 
+float Camera::EffectiveFieldOfView() const {
+    const float aspect = Aspect();
+    if (aspect >= kReferenceAspect || aspect <= 0) return fieldOfView;
+    const float halfH = std::tan(fieldOfView * kDeg2Rad * 0.5f) * kReferenceAspect / aspect;
+    return 2 * std::atan(halfH) / kDeg2Rad;
+}
+
 namespace {
 
 // Half-extents of the view at unit distance.
@@ -39,7 +46,7 @@ struct Frustum {
 };
 
 Frustum UnitFrustum(const Camera& c) {
-    const float halfH = std::tan(c.fieldOfView * kDeg2Rad * 0.5f);
+    const float halfH = std::tan(c.EffectiveFieldOfView() * kDeg2Rad * 0.5f);
     return {halfH * c.Aspect(), halfH};
 }
 

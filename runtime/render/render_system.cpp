@@ -262,7 +262,7 @@ void RenderSystem::DrawScene(int width, int height) {
 
     const Transform& ct = camera->GetTransform();
     const Mat4 viewProjection =
-        Mat4::Perspective(camera->fieldOfView,
+        Mat4::Perspective(camera->EffectiveFieldOfView(),
                           static_cast<float>(width) / static_cast<float>(height),
                           camera->nearClipPlane, camera->farClipPlane) *
         Mat4::View(ct.Right(), ct.Up(), ct.Forward(), ct.Position());

@@ -4,6 +4,7 @@
 #include "platform/game_object.h"
 #include "runtime/ui/ui_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ka {
@@ -23,6 +24,9 @@ void Canvas::Awake() {
 float Canvas::ScaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    if (scaleMode == CanvasScaleMode::Expand)
+        return std::min(static_cast<float>(std::max(Screen::Width(), 1)) / referenceResolution.x,
+                        static_cast<float>(std::max(Screen::Height(), 1)) / referenceResolution.y);
     // Blending in log space keeps a window twice as wide and half as tall at
     // scale 1 when matching halfway.
     float w = std::log2(static_cast<float>(std::max(Screen::Width(), 1)) / referenceResolution.x);

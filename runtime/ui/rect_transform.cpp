@@ -12,6 +12,7 @@ void RectTransform::VisitFields(FieldVisitor& v) {
     Field(v, "pivot", pivot);
     Field(v, "anchoredPosition", anchoredPosition);
     Field(v, "sizeDelta", sizeDelta);
+    Field(v, "fit", fit);
 }
 
 void RectTransform::Stretch() {

@@ -103,6 +103,81 @@ bool SpriteContains(SpriteShape shape, float x, float y) {
         static const std::array<P, 3> head{{{-0.9f, 0.0f}, {-0.15f, -0.65f}, {-0.15f, 0.65f}}};
         return InPolygon(x, y, head) || InBox(x, y, -0.3f, -0.18f, 0.85f, 0.18f);
     }
+    case SpriteShape::Glove: {
+        // The mitt, the thumb bulging on its left, a gap, then the cuff.
+        bool mitt = InCircle(x, y, 0.08f, 0.22f, 0.66f) || InCircle(x, y, -0.5f, -0.05f, 0.3f);
+        bool seam = SegmentDistance({x, y}, {-0.3f, 0.05f}, {-0.2f, -0.3f}) <= 0.05f;
+        bool cuff = InRoundedBox(x, y, -0.42f, -0.92f, 0.5f, -0.5f, 0.08f);
+        return (mitt && !seam && y > -0.42f) || cuff;
+    }
+    case SpriteShape::Web: {
+        float r = Len(x, y);
+        if (r > 0.95f) return false;
+        float a = std::atan2(y, x) + kPi;
+        float spoke = std::fmod(a * 8 / (2 * kPi) + 0.5f, 1.0f);
+        bool onSpoke = std::fabs(spoke - 0.5f) * 2 * kPi / 8 * r <= 0.05f;
+        // Rings sag between the spokes, as silk does.
+        float sag = 0.06f * std::sin(std::fmod(a * 8 / (2 * kPi), 1.0f) * kPi);
+        bool onRing = false;
+        for (float ring : {0.3f, 0.58f, 0.86f})
+            onRing |= std::fabs(r - (ring - sag)) <= 0.05f;
+        return onSpoke || onRing || r <= 0.08f;
+    }
+    case SpriteShape::Rocket: {
+        // Drawn upright in a frame turned 45 degrees: the nose points up-right.
+        const float c = 0.70710678f;
+        float u = (x + y) * c, v = (y - x) * c; // u along the rocket
+        static const std::array<P, 5> body{
+            {{-0.55f, -0.2f}, {0.45f, -0.2f}, {0.85f, 0.0f}, {0.45f, 0.2f}, {-0.55f, 0.2f}}};
+        static const std::array<P, 3> finA{{{-0.6f, 0.18f}, {-0.2f, 0.18f}, {-0.75f, 0.5f}}};
+        static const std::array<P, 3> finB{{{-0.6f, -0.18f}, {-0.2f, -0.18f}, {-0.75f, -0.5f}}};
+        bool window = InCircle(u, v, 0.3f, 0, 0.09f);
+        bool flame =
+            InPolygon(u, v, std::array<P, 3>{{{-0.6f, -0.12f}, {-0.6f, 0.12f}, {-0.95f, 0}}});
+        return (InPolygon(u, v, body) && !window) || InPolygon(u, v, finA) ||
+               InPolygon(u, v, finB) || flame;
+    }
+    case SpriteShape::Log: {
+        // A log lying across, its cut end on the right with two rings, and
+        // a two-leaf sprout on top.
+        bool bark = InRoundedBox(x, y, -0.9f, -0.45f, 0.55f, 0.25f, 0.1f);
+        float e = Len((x - 0.55f) / 0.3f, (y + 0.1f) / 0.35f);
+        bool end = e <= 1;
+        bool ring = std::fabs(e - 0.55f) <= 0.12f;
+        bool leafA = Len((x + 0.25f) / 0.22f, (y - 0.55f) / 0.12f) <= 1;
+        bool leafB = Len((x + 0.02f) / 0.2f, (y - 0.62f) / 0.11f) <= 1;
+        bool stem = InBox(x, y, -0.16f, 0.25f, -0.09f, 0.6f);
+        return ((bark || end) && !ring) || leafA || leafB || stem;
+    }
+    case SpriteShape::BigFist: {
+        // A smaller fist in the middle, lines bursting out round it.
+        float fx = x / 0.6f, fy = y / 0.6f;
+        bool hand = InRoundedBox(fx, fy, -0.7f, -0.8f, 0.7f, 0.75f, 0.22f);
+        bool fingerGap = fy > -0.05f && std::fabs(std::fmod(fx + 0.7f, 0.35f)) < 0.04f &&
+                         fx > -0.6f && fx < 0.6f;
+        float thumb = SegmentDistance({fx, fy}, {-0.72f, -0.2f}, {0.25f, -0.2f});
+        bool fist =
+            (hand && !fingerGap && !(thumb > 0.2f && thumb < 0.3f && fy > -0.55f)) || thumb <= 0.2f;
+        bool rays = false;
+        for (int i = 0; i < 8; ++i) {
+            float a = kPi / 8 + static_cast<float>(i) * kPi / 4;
+            P from{0.66f * std::cos(a), 0.66f * std::sin(a)};
+            P to{0.94f * std::cos(a), 0.94f * std::sin(a)};
+            rays |= SegmentDistance({x, y}, from, to) <= 0.06f;
+        }
+        return fist || rays;
+    }
+    case SpriteShape::BowArrow: {
+        // The bow's arc on the left, its string, and an arrow across both.
+        float r = Len(x + 0.95f, y);
+        bool arc = r >= 1.05f && r <= 1.22f && std::fabs(y) <= 0.85f && x > -0.3f;
+        bool string = std::fabs(x + 0.22f) <= 0.03f && std::fabs(y) <= 0.78f;
+        bool shaft = SegmentDistance({x, y}, {-0.75f, 0}, {0.62f, 0}) <= 0.05f;
+        static const std::array<P, 3> head{{{0.55f, -0.2f}, {0.95f, 0}, {0.55f, 0.2f}}};
+        bool fletch = SegmentDistance({x, y}, {-0.75f, 0}, {-0.92f, 0.17f}) <= 0.05f ||
+                      SegmentDistance({x, y}, {-0.75f, 0}, {-0.92f, -0.17f}) <= 0.05f;
+        return arc || string || shaft || InPolygon(x, y, head) || fletch;
+    }
     case SpriteShape::Fist: {
         // Four curled fingers over the palm, the thumb folded across them,
         // with thin gaps so the parts read at icon sizes.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace ka {
 namespace {
@@ -20,6 +21,18 @@ uint8_t Byte(float v) {
 bool IsCjk(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+/// Closing marks that may not begin a line, and opening ones that may not
+/// end one: a full stop is never left alone on a line of its own.
+bool NoBreakBefore(char32_t c) {
+    static constexpr std::u32string_view kClosing =
+        U"。，、．！？：；）」』】〉》”’…—～％,.!?:;)]}%";
+    return kClosing.find(c) != std::u32string_view::npos;
+}
+bool NoBreakAfter(char32_t c) {
+    static constexpr std::u32string_view kOpening = U"（「『【〈《“‘([{";
+    return kOpening.find(c) != std::u32string_view::npos;
 }
 
 } // namespace
@@ -230,8 +243,8 @@ std::vector<UiResources::GlyphQuad> UiResources::LayoutText(const Text& text,
             continue;
         }
         float a = advanceOf(i);
-        if (IsCjk(c) && i > begin) {
-            lastBreak = i; // CJK text may break before any character
+        if (IsCjk(c) && i > begin && !NoBreakBefore(c) && !NoBreakAfter(chars[i - 1])) {
+            lastBreak = i; // CJK text may break before most characters
             widthAtBreak = width;
         }
         if (text.wrap && !text.bestFit && width + a > r.width && i > begin) {

@@ -23,7 +23,31 @@ UiPlacement UiLayout::Root(float scaleFactor, float screenW, float screenH) {
     return p;
 }
 
+namespace {
+
+/// The parent's layout units of the part of the screen `fit` names.
+Rect FitArea(const UiMapping& m, ScreenFit fit) {
+    const Rect px = fit == ScreenFit::SafeArea ? Screen::SafeArea() : Screen::UiArea();
+    const float sx = m.sx != 0 ? m.sx : 1, sy = m.sy != 0 ? m.sy : 1;
+    return {(px.x - m.ox) / sx, (px.y - m.oy) / sy, px.width / sx, px.height / sy};
+}
+
+} // namespace
+
+UiPlacement UiLayout::Root(const RectTransform& canvas, float scaleFactor) {
+    UiPlacement p = Root(scaleFactor, static_cast<float>(Screen::Width()),
+                         static_cast<float>(Screen::Height()));
+    if (canvas.fit != ScreenFit::None) p.layout = FitArea(p.toScreen, canvas.fit);
+    return p;
+}
+
 UiPlacement UiLayout::PlaceIn(const UiPlacement& parent, const RectTransform& rt) {
+    if (rt.fit != ScreenFit::None) {
+        UiPlacement p;
+        p.layout = FitArea(parent.toScreen, rt.fit);
+        p.toScreen = parent.toScreen;
+        return p;
+    }
     const Rect& pr = parent.layout;
     Vector2 lo{pr.x + pr.width * rt.anchorMin.x, pr.y + pr.height * rt.anchorMin.y};
     Vector2 hi{pr.x + pr.width * rt.anchorMax.x, pr.y + pr.height * rt.anchorMax.y};
@@ -59,10 +83,10 @@ RectTransform* ParentRect(const RectTransform& rt) {
 
 UiPlacement UiLayout::Place(const RectTransform& rt) {
     Canvas* canvas = rt.RootCanvas();
+    if (IsRootCanvasObject(rt)) return Root(rt, canvas->ScaleFactor());
     UiPlacement root =
         Root(canvas ? canvas->ScaleFactor() : 1.0f, static_cast<float>(Screen::Width()),
              static_cast<float>(Screen::Height()));
-    if (IsRootCanvasObject(rt)) return root;
     RectTransform* parent = ParentRect(rt);
     return PlaceIn(parent ? Place(*parent) : root, rt);
 }

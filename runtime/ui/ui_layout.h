@@ -31,6 +31,9 @@ public:
     static UiPlacement PlaceIn(const UiPlacement& parent, const RectTransform& rt);
     /// The placement of the screen for a root canvas's scale factor.
     static UiPlacement Root(float scaleFactor, float screenW, float screenH);
+    /// The placement of a root canvas object: the screen, or the part of
+    /// it the object's `fit` names.
+    static UiPlacement Root(const RectTransform& canvas, float scaleFactor);
 };
 
 } // namespace ka

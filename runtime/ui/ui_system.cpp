@@ -60,10 +60,13 @@ std::vector<UiDrawItem> UiSystem::DrawOrder() {
     std::vector<UiDrawItem> out;
     const auto w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     for (Canvas* c : roots) {
-        // The canvas object itself covers the screen whatever its rectangle says.
+        // The canvas object itself covers the screen whatever its anchors
+        // say, or the part of it its fit names.
         const GameObject& go = c->GetGameObject();
-        UiPlacement root = UiLayout::Root(c->ScaleFactor(), w, h);
-        if (go.GetComponent<RectTransform>())
+        const RectTransform* canvasRect = go.GetComponent<RectTransform>();
+        UiPlacement root = canvasRect ? UiLayout::Root(*canvasRect, c->ScaleFactor())
+                                      : UiLayout::Root(c->ScaleFactor(), w, h);
+        if (canvasRect)
             for (Graphic* g : go.GetComponents<Graphic>())
                 if (g->Enabled()) out.push_back({g, root});
         for (const Transform* child : go.GetTransform().Children())

@@ -74,6 +74,17 @@ printf '[1]' >"$work/list.json"
 usage '--config: the configuration is not a JSON object' play --headless --config "$work/list.json"
 python3 -c "import sys; n=100000; open(sys.argv[1],'w').write('{\"RemoteJsonValues\":'+'['*n+']'*n+'}')" "$work/deep.json"
 usage '--config: the configuration is nested deeper than 64 levels' play --headless --config "$work/deep.json"
+usage 'takes WxH, each 100 to 4000, got "540"' play --headless --window 540
+usage 'got "50x960"' play --headless --window 50x960
+usage 'got "540x960x2"' play --headless --window 540x960x2
+usage 'no device "nokia-3310" (one of ipad, classic' play --headless --device nokia-3310
+
+# A phone shape of its own: the bot plays it as it plays the default one.
+for shape in "--device xperia-1" "--device iphone-14 --window 360x780" "--window 720x960"; do
+  # shellcheck disable=SC2086
+  "$bin" play --headless --levels 2 --seed 1 $shape >/dev/null 2>"$work/err" ||
+    fail "a run with $shape failed: $(cat "$work/err")"
+done
 
 # A bot run with no --data-dir plays on a fresh directory it names first,
 # and leaves neither the player's store nor its own behind.

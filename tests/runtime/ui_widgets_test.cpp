@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace ka {
 namespace {
 
@@ -337,6 +339,91 @@ TEST_F(UiTest, LevelLabelLaysOutCjkGlyphsInsideItsRectangle) {
     auto wrapped = res.LayoutText(label);
     ASSERT_EQ(wrapped.size(), 4u);
     EXPECT_GT(wrapped[0].rect.y, wrapped[1].rect.YMax() - 1) << "second character on a new line";
+}
+
+TEST_F(UiTest, AClosingMarkNeverStartsALineNorAnOpeningOneEndsIt) {
+    GameObject& go = Widget("Body", {0.5f, 0.5f}, {0, 0}, {1000, 400});
+    auto& label = go.AddComponent<Text>();
+    label.fontSize = 40;
+    label.alignment = TextAnchor::UpperLeft;
+    UiResources& res = Ui().Resources();
+    ASSERT_NE(res.Font(), nullptr);
+    // Room for four characters and not five: four advances, measured
+    // from one glyph's start to the fifth's on a line that does not wrap.
+    label.text = "一二三四五";
+    label.wrap = false;
+    const auto line = res.LayoutText(label);
+    ASSERT_EQ(line.size(), 5u);
+    go.GetComponent<RectTransform>()->sizeDelta = {line[4].rect.x - line[0].rect.x + 2, 400};
+    label.wrap = true;
+    struct Case {
+        const char* text;
+        std::size_t firstLine; ///< glyphs on the first line
+    };
+    constexpr Case kCases[] = {
+        {"一二三四五", 4},   // plain CJK fills the line
+        {"一二三四。", 3},   // the full stop takes the last character with it
+        {"一二三四，五", 3}, // so does a comma
+        {"一二三（四", 3},   // an opening bracket goes down with what it opens
+    };
+    for (const Case& c : kCases) {
+        label.text = c.text;
+        const auto quads = res.LayoutText(label);
+        ASSERT_GE(quads.size(), 5u) << c.text;
+        std::size_t first = 0;
+        while (first < quads.size() &&
+               std::fabs(quads[first].rect.YMax() - quads[0].rect.YMax()) < label.fontSize * 0.5f)
+            ++first;
+        EXPECT_EQ(first, c.firstLine) << c.text;
+    }
+}
+
+TEST_F(UiTest, AScreenFrameKeepsToTheSafeAreaAndClearOfTheAdvertsStrips) {
+    GameObject& frame = Widget("Frame", {0.5f, 0.5f}, {0, 0}, {10, 10});
+    frame.GetComponent<RectTransform>()->fit = ScreenFit::UiArea;
+    GameObject& button = Widget("Button", frame.GetTransform(), {0.5f, 0}, {0, 50}, {100, 100});
+    struct Case {
+        ScreenInsets safe;
+        float topStrip, bottomStrip;
+        Rect frame;
+    };
+    constexpr Case kCases[] = {
+        {{}, 0, 0, {0, 0, 540, 960}},
+        {{}, 0, 75, {0, 75, 540, 885}},                // a bottom banner
+        {{}, 90, 0, {0, 0, 540, 870}},                 // a top banner
+        {{52, 37, 0, 0}, 0, 75, {0, 112, 540, 796}},   // above the home bar's banner
+        {{52, 37, 10, 20}, 90, 0, {10, 37, 510, 781}}, // under the notch's banner
+        {{}, 600, 600, {0, 600, 540, 0}},              // strips larger than the screen
+    };
+    for (const Case& c : kCases) {
+        Screen::SetSafeAreaInsets(c.safe);
+        Screen::SetAdStrips(c.topStrip, c.bottomStrip);
+        const Rect r = frame.GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_EQ(r, c.frame) << c.topStrip << " " << c.bottomStrip << " " << c.safe.top;
+        EXPECT_FLOAT_EQ(button.GetComponent<RectTransform>()->ScreenRect().y, c.frame.y)
+            << "the frame's children move with it";
+    }
+    Screen::SetSafeAreaInsets({});
+    Screen::SetAdStrips(0, 0);
+}
+
+TEST_F(UiTest, ACanvasExpandsAlongTheLongerSideAndNeverGetsNarrower) {
+    struct Case {
+        int width, height;
+        Vector2 units; ///< the canvas in layout units
+    };
+    constexpr Case kCases[] = {
+        {540, 960, {540, 960}},  {1080, 1920, {540, 960}}, // 16:9 at any size
+        {443, 960, {540, 1170}}, {411, 960, {540, 1261}},  // 19.5:9 and 21:9: taller
+        {720, 960, {720, 960}},                            // 4:3: wider
+        {960, 540, {1707, 960}},                           // sideways
+    };
+    for (const Case& c : kCases) {
+        Screen::SetSize(c.width, c.height);
+        const Vector2 size = canvasObject->GetComponent<RectTransform>()->Size();
+        EXPECT_NEAR(size.x, c.units.x, 1) << c.width << "x" << c.height;
+        EXPECT_NEAR(size.y, c.units.y, 1) << c.width << "x" << c.height;
+    }
 }
 
 TEST_F(UiTest, BestFitLabelsShrinkToStayOnOneLineInsideTheirRectangle) {

@@ -277,20 +277,20 @@ TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
     ASSERT_TRUE(sounds.SettingPanel->ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
 
-    TapWidget(sounds.SettingPanel->GetTransform().Find("Card/Sound")->GetGameObject());
+    TapWidget(sounds.SettingPanel->GetTransform().Find("Frame/Card/Sound")->GetGameObject());
     EXPECT_TRUE(sounds.SoundOffHover->ActiveSelf());
     EXPECT_FLOAT_EQ(DataManager::Instance->SoundGetSet(), -80);
     TapWidget(*sounds.SoundOffHover); // the overlay switches it back on
     EXPECT_FALSE(sounds.SoundOffHover->ActiveSelf());
     EXPECT_FLOAT_EQ(DataManager::Instance->SoundGetSet(), -20);
 
-    EXPECT_FALSE(
-        TapWidget(sounds.SettingPanel->GetTransform().Find("Card/SettingsBack")->GetGameObject()))
+    EXPECT_FALSE(TapWidget(
+        sounds.SettingPanel->GetTransform().Find("Frame/Card/SettingsBack")->GetGameObject()))
         << "the lift on the resume button is no punch";
     EXPECT_FALSE(sounds.SettingPanel->ActiveSelf());
     GameObject& countdown = ui->StartTimeScaleCounterAnim->GetGameObject();
     const Text& digits =
-        *countdown.GetTransform().Find("Digits")->GetGameObject().GetComponent<Text>();
+        *countdown.GetTransform().Find("Frame/Digits")->GetGameObject().GetComponent<Text>();
     EXPECT_TRUE(countdown.ActiveSelf());
     EXPECT_EQ(digits.text, "3");
     const Rect digitsAt = digits.GetRectTransform()->ScreenRect();

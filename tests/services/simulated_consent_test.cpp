@@ -95,6 +95,47 @@ TEST_F(SimulatedConsentTest, TheDialogAnswerIsStoredAndALaterRunFindsIt) {
     }
 }
 
+TEST_F(SimulatedConsentTest, ManagingTheOptionsGrantsOnlyThePurposesSwitchedOn) {
+    auto ump = std::make_shared<SimulatedConsentPlatform>(Manual(), Store());
+    auto closed = OpenForm(*ump);
+    ConsentDialog* dialog = ump->OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    Frames(1);
+    auto tap = [&](Button& button) {
+        ScriptedTouches::Tap(
+            button.GetGameObject().GetComponent<RectTransform>()->ScreenRect().Center());
+        Frames(3);
+    };
+    tap(*dialog->ManageButton);
+    ASSERT_EQ(dialog->PurposeSwitches.size(), 11u);
+    EXPECT_FALSE(dialog->PurposeOn(0)) << "nothing is granted before the player says so";
+    // Purposes 1 and 7 on; 3 on and off again.
+    for (std::size_t i : {0u, 6u, 2u, 2u})
+        tap(*dialog->PurposeSwitches[i]);
+    EXPECT_TRUE(dialog->PurposeOn(0));
+    EXPECT_FALSE(dialog->PurposeOn(2));
+    tap(*dialog->BackButton);
+    EXPECT_TRUE(dialog->AcceptButton->GetGameObject().ActiveInHierarchy())
+        << "back on the first page, the choices kept";
+    tap(*dialog->ManageButton);
+    EXPECT_TRUE(dialog->PurposeOn(6));
+    tap(*dialog->SaveButton);
+    ump->RunPending();
+    ASSERT_TRUE(closed->has_value());
+    EXPECT_EQ(ump->GetConsentStatus(), ConsentStatus::Obtained);
+    for (int p = 1; p <= 11; ++p)
+        EXPECT_EQ(ump->Store()->Purpose(p), std::optional<bool>(p == 1 || p == 7))
+            << "purpose " << p;
+}
+
+TEST(ConsentDialogTest, EveryPurposeIsNamedInWords) {
+    for (int p = 1; p <= 11; ++p) {
+        const std::string_view name = ConsentDialog::PurposeName(p);
+        EXPECT_EQ(name.find_first_of("0123456789"), std::string_view::npos) << p << ": " << name;
+        EXPECT_NE(name, ConsentDialog::PurposeName(0)) << p;
+    }
+}
+
 TEST_F(SimulatedConsentTest, RegionPurposesAndAgeShapeTheAnswer) {
     // Outside the region nothing is asked.
     auto other = std::make_shared<SimulatedConsentPlatform>(Manual("other"), Store());

@@ -30,6 +30,8 @@ protected:
     }
 
     std::string dir;
+    /// The window's size; a derived fixture may change it before SetUp.
+    int windowWidth = 540, windowHeight = 960;
     std::unique_ptr<Window> window;
     std::unique_ptr<Engine> engine;
     RenderSystem* render = nullptr;
@@ -40,6 +42,8 @@ protected:
         ASSERT_TRUE(Window::ChooseVideoDriver(true, &why)) << why;
         WindowSettings settings;
         settings.visible = false;
+        settings.width = windowWidth;
+        settings.height = windowHeight;
         window = Window::Open(settings, &why);
         ASSERT_TRUE(window) << why;
         EngineSetup setup;

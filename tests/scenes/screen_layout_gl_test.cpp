@@ -1,0 +1,346 @@
+// Every screen of the game on the phone shapes it is played on, with a
+// banner at the bottom and at the top: no control the player can tap meets
+// the banner's strip or leaves the notch's safe area. KA_KEEP_SCREENSHOTS
+// keeps every picture (scripts/screens gathers them).
+
+#include "ads/orchestration/ad_break_panel_handler.h"
+#include "ads/orchestration/interstitial_ad_handler.h"
+#include "ads/orchestration/net_checker_user.h"
+#include "gameplay/punch_manager.h"
+#include "level/sound_manager.h"
+#include "level/ui_manager.h"
+#include "platform/ui.h"
+#include "player/rate_us_controller.h"
+#include "player/splash.h"
+#include "player/toast_message.h"
+#include "runtime/render/png_file.h"
+#include "scenes/ad_layer.h"
+#include "scenes/ad_panels.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/level_complete_pop.h"
+#include "scenes/splash_scene.h"
+#include "scenes/turn_phone_screen.h"
+#include "services/ad_sim_network.h"
+#include "services/ad_sim_overlay.h"
+#include "services/consent_dialog.h"
+#include "support/fresh_prefs.h"
+#include "support/offscreen_render.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+
+namespace ka {
+namespace {
+
+struct PhoneCase {
+    const char* name;
+    int width, height;
+    ScreenInsets insets;
+};
+// 16:9 with no notch, 19.5:9 with a notch and a home bar, 21:9 with a
+// status bar, and a 4:3 tablet.
+constexpr PhoneCase kPhones[] = {{"16x9", 540, 960, {}},
+                                 {"19.5x9", 443, 960, {52, 37, 0, 0}},
+                                 {"21x9", 411, 960, {26, 0, 0, 0}},
+                                 {"4x3", 720, 960, {}}};
+
+struct LayoutCase {
+    PhoneCase phone;
+    bool bannerOnTop;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.phone.name << (c.bannerOnTop ? " banner on top" : " banner at the bottom");
+}
+
+std::string CaseName(const testing::TestParamInfo<LayoutCase>& info) {
+    std::string name = info.param.phone.name;
+    for (char& c : name)
+        if (c == '.') c = '_';
+    return name + (info.param.bannerOnTop ? "_top" : "_bottom");
+}
+
+class ScreenLayout : public test::OffscreenRender, public testing::WithParamInterface<LayoutCase> {
+protected:
+    ScreenLayout() : OffscreenRender("ka_screens_" + std::to_string(getpid())) {
+        windowWidth = GetParam().phone.width;
+        windowHeight = GetParam().phone.height;
+    }
+
+    void SetUp() override {
+        OffscreenRender::SetUp();
+        Screen::SetSafeAreaInsets(GetParam().phone.insets);
+        system = &engine->AddSystem(std::make_unique<AdSimSystem>());
+        overlay = &AdSimOverlay::Create(system->Stage());
+        // An adaptive banner, as the game's document asks for.
+        AdSimStage::Banner banner;
+        banner.id = 1;
+        banner.network = "AdMob";
+        banner.format = "Banner";
+        banner.widthDp = -1;
+        banner.heightDp = 60;
+        banner.anchor = {0.5f, GetParam().bannerOnTop ? 1.0f : 0.0f};
+        system->Stage()->ShowBanner(banner);
+    }
+
+    void Run(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60)
+            engine->Step(1.0f / 60);
+    }
+
+    /// The row the banner holds, across the whole screen, in pixels.
+    Rect BannerRow() const {
+        for (Button* b : FindObjectsOfType<Button>()) {
+            if (b->GetGameObject().Name() != "Banner") continue;
+            const Rect r = b->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+            return {0, r.y, static_cast<float>(Screen::Width()), r.height};
+        }
+        ADD_FAILURE() << "no banner on the screen";
+        return {};
+    }
+
+    static bool Meets(const Rect& a, const Rect& b) {
+        return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+    }
+
+    /// Every control on the screen now (a greyed one too), the adverts' own aside: none
+    /// meets the banner's row and each lies inside the safe area. Returns
+    /// how many were checked, so a screen that did not open fails.
+    int CheckControls(const std::string& screen) {
+        const Rect row = BannerRow();
+        const Rect safe = Screen::SafeArea();
+        constexpr float kPixel = 1;
+        int checked = 0;
+        for (Button* b : FindObjectsOfType<Button>()) {
+            GameObject& go = b->GetGameObject();
+            if (!go.ActiveInHierarchy() || !b->Enabled()) continue;
+            const RectTransform* rt = go.GetComponent<RectTransform>();
+            if (!rt || rt->RootCanvas() == overlay->GetGameObject().GetComponent<Canvas>())
+                continue;
+            const Rect r = rt->ScreenRect();
+            ++checked;
+            EXPECT_FALSE(Meets(r, row))
+                << screen << ": " << go.Name() << " at y " << r.y << ".." << r.YMax()
+                << " meets the banner's row " << row.y << ".." << row.YMax();
+            EXPECT_TRUE(r.x >= safe.x - kPixel && r.XMax() <= safe.XMax() + kPixel &&
+                        r.y >= safe.y - kPixel && r.YMax() <= safe.YMax() + kPixel)
+                << screen << ": " << go.Name() << " leaves the safe area";
+        }
+        return checked;
+    }
+
+    void Picture(const std::string& screen) {
+        const std::string file = dir + "/" + screen + "-" + CaseName({GetParam(), 0}) + ".png";
+        render->CaptureNextFrame(file);
+        engine->Step(1.0f / 60);
+        EXPECT_TRUE(render->LastCaptureWritten()) << file;
+    }
+
+    /// Opens the level's interface, past the showcase a run starts on.
+    UIManager& OpenLevel() {
+        RegisterGamePlayScene();
+        SceneManager::LoadScene(kGamePlaySceneName);
+        Run(0.8f);
+        UIManager* ui = UIManager::Instance.Get();
+        if (!ui) ADD_FAILURE() << "the gameplay scene did not load";
+        return *ui;
+    }
+
+    AdSimSystem* system = nullptr;
+    AdSimOverlay* overlay = nullptr;
+};
+
+TEST_P(ScreenLayout, ShowcaseAndHud) {
+    test::FreshPrefs prefs;
+    UIManager& ui = OpenLevel();
+    ASSERT_TRUE(ui.PunchSelectionScreenNew->ActiveSelf()) << "a run opens on the showcase";
+    Picture("showcase");
+    EXPECT_GE(CheckControls("showcase"), 6) << "six punch buttons (no way back at a run's start)";
+
+    ui.BackPunchSelectionNew();
+    Run(0.6f);
+    Picture("hud");
+    EXPECT_GE(CheckControls("hud"), 2) << "the settings gear and the punch button";
+
+    // Each punch type's arm and props, for the pictures.
+    for (int punch = 0; punch < 6; ++punch) {
+        PunchManager::instance->SetCurrentPunch(punch);
+        Run(0.3f);
+        Picture("punch-" + std::to_string(punch));
+    }
+
+    // The win moment: nothing to tap, the pop stays clear of the banner.
+    LevelCompletePop* pop = FindObjectsOfType<LevelCompletePop>().front();
+    pop->shown->SetActive(true);
+    Run(0.1f);
+    Picture("win");
+    EXPECT_FALSE(Meets(pop->banner->ScreenRect(), BannerRow()));
+}
+
+TEST_P(ScreenLayout, ListSettingsAndRating) {
+    test::FreshPrefs prefs;
+    UIManager& ui = OpenLevel();
+    ui.BackPunchSelectionNew();
+    Run(0.3f);
+
+    ui.PunchSelection();
+    Run(0.6f);
+    Picture("list");
+    EXPECT_GE(CheckControls("list"), 8) << "six cards, back and the showcase button";
+    ui.BackPunchSelection();
+    Run(0.3f);
+
+    SoundManager::instance->SettingsBtn();
+    Run(0.6f);
+    Picture("settings");
+    EXPECT_GE(CheckControls("settings"), 3) << "two switches and resume";
+    SoundManager::instance->SettingsBack();
+    Run(0.3f);
+
+    ASSERT_TRUE(RateUsController::Instance);
+    RateUsController::Instance->RateUs();
+    Run(0.6f);
+    Picture("rate-us");
+    EXPECT_GE(CheckControls("rate-us"), 6) << "five stars and later";
+}
+
+TEST_P(ScreenLayout, NoInternetPanelAndToast) {
+    test::FreshPrefs prefs;
+    OpenLevel().BackPunchSelectionNew();
+    EnsureAdLayer();
+    ASSERT_TRUE(NetCheckerUser::Instance && NetCheckerUser::Instance->NoInternet);
+    NetCheckerUser::Instance->NoInternet->SetActive(true);
+    Run(0.4f);
+    Picture("no-internet");
+    EXPECT_GE(CheckControls("no-internet"), 1) << "retry";
+    NetCheckerUser::Instance->NoInternet->SetActive(false);
+
+    ToastMessage::ShowMessage("进度无法保存", 3.0f);
+    Run(0.5f);
+    Picture("toast");
+    const Rect row = BannerRow();
+    int boxes = 0;
+    for (Text* text : FindObjectsOfType<Text>()) {
+        if (text->text != "进度无法保存") continue;
+        ++boxes;
+        EXPECT_FALSE(Meets(text->GetRectTransform()->ScreenRect(), row))
+            << "the toast stands clear of the banner";
+    }
+    EXPECT_EQ(boxes, 1);
+}
+
+TEST_P(ScreenLayout, AdvertsAndTheOrchestratorsPanels) {
+    test::FreshPrefs prefs;
+    OpenLevel().BackPunchSelectionNew();
+    const AdPanels panels = EnsureAdPanels();
+    ASSERT_TRUE(panels.interstitial && panels.adBreak);
+    panels.interstitial->InterBreakPanel->SetActive(true);
+    Run(0.3f);
+    Picture("ad-loading");
+    panels.interstitial->InterBreakPanel->SetActive(false);
+    panels.adBreak->AdBreakPanel->SetActive(true);
+    Run(0.3f);
+    Picture("ad-break");
+    panels.adBreak->AdBreakPanel->SetActive(false);
+
+    AdSimStage& stage = *system->Stage();
+    struct Format {
+        const char* name;
+        const char* placement;
+        float rewardCountdown;
+    };
+    constexpr Format kFormats[] = {{"Interstitial", "GameOverScreen_Interstitial", 0},
+                                   {"Rewarded", "PunchSelectionScreen_Rewarded_Ad", 5},
+                                   {"App Open", "GameResume_AppOpen", 0}};
+    for (const Format& f : kFormats) {
+        AdSimStage::FullScreen ad;
+        ad.network = "AdMob";
+        ad.format = f.name;
+        ad.placement = f.placement;
+        ad.closeDelay = 0.5f;
+        ad.rewardCountdown = f.rewardCountdown;
+        ASSERT_TRUE(stage.Present(ad, Time::UnscaledTime()));
+        Run(0.8f);
+        Picture(std::string("advert-") + (f.rewardCountdown > 0 ? "rewarded" : f.placement));
+        ASSERT_NE(overlay->CloseButton(), nullptr) << f.name;
+        const Rect close =
+            overlay->CloseButton()->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+        const Rect safe = Screen::SafeArea();
+        EXPECT_TRUE(close.y >= safe.y && close.YMax() <= safe.YMax() + 1)
+            << f.name << ": the close button keeps out of the notch";
+        stage.Dismiss();
+        Run(0.1f);
+    }
+}
+
+TEST_P(ScreenLayout, SplashAndAgePanel) {
+    test::FreshPrefs prefs;
+    RegisterSplashScene();
+    SceneManager::LoadScene(kSplashSceneName);
+    Run(2.6f);
+    Picture("splash");
+    Run(1.8f);
+    ASSERT_EQ(FindObjectsOfType<Splash>().size(), 1u);
+    Picture("age");
+    EXPECT_GE(CheckControls("age"), 3) << "the tick, the privacy policy and continue";
+}
+
+TEST_P(ScreenLayout, ConsentFormAndItsOptions) {
+    test::FreshPrefs prefs;
+    bool answered = false;
+    ConsentDialog& dialog = ConsentDialog::Open({1, 2, 3, 4, 7, 9, 10}, false,
+                                                [&](std::vector<int>) { answered = true; });
+    Run(0.3f);
+    Picture("consent");
+    EXPECT_EQ(CheckControls("consent"), 3) << "accept, decline and manage options";
+    dialog.ManageOptions();
+    Run(0.3f);
+    Picture("consent-options");
+    EXPECT_EQ(CheckControls("consent options"), 7 + 2) << "a switch per purpose, back and save";
+    dialog.Decline();
+    EXPECT_TRUE(answered);
+}
+
+class SidewaysScreen : public test::OffscreenRender {
+protected:
+    SidewaysScreen() : OffscreenRender("ka_screens_sideways_" + std::to_string(getpid())) {
+        windowWidth = 960;
+        windowHeight = 540;
+    }
+};
+
+TEST_F(SidewaysScreen, APhoneHeldSidewaysIsAskedToTurnAndNothingBeneathTakesATap) {
+    test::FreshPrefs prefs;
+    TurnPhoneScreen& turn = TurnPhoneScreen::Build();
+    RegisterGamePlayScene();
+    SceneManager::LoadScene(kGamePlaySceneName);
+    for (int i = 0; i < 30; ++i)
+        engine->Step(1.0f / 60);
+    ASSERT_TRUE(turn.cover->ActiveInHierarchy());
+    const Rect r = turn.cover->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_EQ(r, Canvas::ScreenRect()) << "over the whole screen";
+    const Image sideways = Capture("turn-phone.png");
+    const uint8_t* middle = sideways.PixelFromBottom(480, 100);
+    EXPECT_LT(std::abs(middle[2] - 0x80), 24) << "the turn screen's blue, not the game";
+
+    Screen::SetSize(540, 960);
+    engine->Step(1.0f / 60);
+    EXPECT_FALSE(turn.cover->ActiveSelf()) << "upright again, the game shows";
+}
+
+std::vector<LayoutCase> AllCases() {
+    std::vector<LayoutCase> cases;
+    for (const PhoneCase& phone : kPhones)
+        for (const bool top : {false, true})
+            cases.push_back({phone, top});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ScreenLayout, testing::ValuesIn(AllCases()), CaseName);
+
+} // namespace
+} // namespace ka
