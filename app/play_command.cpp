@@ -1,9 +1,9 @@
 #include "app/play_command.h"
 
+#include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "player/splash.h"
-#include "player/toast_message.h"
 #include "runtime/assets_directory.h"
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
@@ -25,6 +25,7 @@
 #include "scenes/punch_bot.h"
 #include "scenes/run_report.h"
 #include "scenes/sandbox_scene.h"
+#include "scenes/save_status_toast.h"
 #include "scenes/splash_scene.h"
 #include "scenes/turn_phone_screen.h"
 #include "scenes/vibration_cue.h"
@@ -294,6 +295,8 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
 /// The last line of a run the bot played; the exit code.
 int Finish(const BotRun& run) {
     if (!run.report) return 0;
+    // Requests still waiting for a network are recorded as far as they got.
+    AdDecisions::EndOpen();
     AdInvariants& invariants = AdInvariants::Global();
     invariants.RunEnds(static_cast<double>(Time::UnscaledTime()));
     std::printf("invariants checks=%llu broken=%llu\n",
@@ -426,9 +429,7 @@ public:
     void SayInWindow() {
         m_prefs->SetStatusListener([this](bool saving, const std::string& why) {
             SayStatus(saving, why);
-            ToastMessage::ShowMessage(saving ? "Progress is saved again"
-                                             : "Progress cannot be saved; the game keeps trying",
-                                      3.0f);
+            if (Engine::HasCurrent()) SaveStatusToast::Install().Say(saving);
         });
     }
 
@@ -564,6 +565,7 @@ int RunPlay(const PlayOptions& options) {
     Engine engine(std::move(setup));
     engine.Services().Set<PrefStore>(store.Shared());
     Application::SetTargetFrameRate(60);
+    SaveStatusToast::Install(); // before any save can fail
     Screen::SetSize(window->PixelWidth(), window->PixelHeight());
     SetSafeArea(options);
     // A screenshot is taken unattended: the bot gets past the showcase screen.

@@ -1,32 +1,29 @@
-// Memory over a long bot run: the bot plays level after level headless (as
-// `play --headless --bot` does) and the heap in use and the resident size
-// are sampled at each completion. From level 20 on, when every template and
-// punch type has been seen once, a level should leave nothing behind; the
-// growth per level is the slope of a least-squares line through the samples.
-// KA_SOAK_LEVELS sets the number of levels (default 300).
+// Memory over a long bot run, played as `knockabout play --headless --bot`
+// plays it: both simulated ad networks, the consent platform and the
+// analytics journal live, in a fresh data directory. The program reports the
+// heap in use and the resident size at each completed level. The records
+// the run keeps are bounded (the latest 256 of each), and they fill within
+// the first levels; from kSettleLevels on a level should leave nothing
+// behind, and the growth per level is the slope of a least-squares line
+// through the samples from there. KA_SOAK_LEVELS sets the number of levels
+// (default 300).
 
-#include "platform/engine.h"
-#include "platform/prefs.h"
-#include "runtime/animation/animator_system.h"
-#include "runtime/audio/audio_system.h"
-#include "runtime/input/input_system.h"
-#include "runtime/prefs_memory.h"
-#include "runtime/process_memory.h"
-#include "runtime/tween/tween_system.h"
-#include "scenes/gameplay_scene.h"
-#include "scenes/punch_bot.h"
-#include "scenes/run_report.h"
-#include "scenes/splash_scene.h"
+#include "bench/support/child_process.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kSettleLevels = 20;
+// Adverts are asked for a few times a level; by this level every bounded
+// record (256 entries) of the simulations and the audio system is full.
+constexpr int kSettleLevels = 100;
 
 /// Bytes per level: the slope of the least-squares line through (level, KiB).
 double SlopeBytes(const std::vector<std::pair<int, double>>& samples) {
@@ -47,28 +44,26 @@ void BM_BotSoak(benchmark::State& state) {
     const int levels = asked ? std::max(kSettleLevels + 2, std::atoi(asked)) : 300;
     std::vector<std::pair<int, double>> heap, resident;
     for (auto _ : state) {
-        ka::Engine engine;
-        engine.Services().Set<ka::PrefStore>(std::make_shared<ka::MemoryPrefStore>());
-        ka::Random::InitState(1);
-        ka::RegisterSplashScene();
-        ka::RegisterGamePlayScene();
-        ka::GameObject& watcher = ka::GameObject::Create("Bot");
-        ka::DontDestroyOnLoad(watcher);
-        watcher.AddComponent<ka::PunchBot>().seed = 1;
-        ka::RunReport& report = watcher.AddComponent<ka::RunReport>();
-        report.levels = levels;
+        const std::filesystem::path scratch = ka::bench::ScratchDirectory("ka-bot-soak");
+        ka::bench::Child child =
+            ka::bench::Spawn({ka::bench::GameProgram(), "play", "--headless", "--bot", "--levels",
+                              std::to_string(levels), "--seed", "1", "--report-memory",
+                              "--data-dir", (scratch / "data").string()});
         int done = 0;
-        report.sink = [&](const std::string& line) {
-            if (line.find(" level-complete ") == std::string::npos) return;
-            ++done;
-            if (done < kSettleLevels) return;
-            const ka::ProcessMemory now = ka::ProcessMemory::Now();
-            heap.emplace_back(done, static_cast<double>(now.heapKiB));
-            resident.emplace_back(done, static_cast<double>(now.residentKiB));
-        };
-        ka::SceneManager::LoadScene(ka::kSplashSceneName);
-        engine.Run(static_cast<float>(levels) * 100, 1.0f / 60);
-        if (done < levels) state.SkipWithError("the bot did not finish the levels");
+        ka::bench::ReadLines(child, [&](const std::string& line) {
+            if (line.find(" level-complete ") != std::string::npos) ++done;
+            long long rss = 0, heapKiB = 0;
+            if (done >= kSettleLevels &&
+                std::sscanf(line.c_str(), "memory rss_kib=%lld heap_kib=%lld", &rss, &heapKiB) ==
+                    2) {
+                heap.emplace_back(done, static_cast<double>(heapKiB));
+                resident.emplace_back(done, static_cast<double>(rss));
+            }
+            return true;
+        });
+        const int status = ka::bench::Finish(child, false);
+        std::filesystem::remove_all(scratch);
+        if (done < levels || status != 0) state.SkipWithError("the bot did not finish the levels");
     }
     if (heap.empty()) return;
     std::printf("levels %d: heap in use %.0f KiB at level %d, %.0f KiB at level %d\n", levels,

@@ -5,6 +5,8 @@
 
 #include "ads/orchestration/thread_dispatcher.h"
 
+#include "bench/support/interleaved.h"
+
 #include <benchmark/benchmark.h>
 #include <concurrentqueue/concurrentqueue.h>
 
@@ -101,6 +103,37 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_peerNs > 0) std::printf("ratio dispatcher_4_producers %.2f\n", g_oursNs / g_peerNs);
+    std::printf("separate runs: dispatcher %.0f ns, moodycamel %.0f ns per iteration\n", g_oursNs,
+                g_peerNs);
+    moodycamel::ConcurrentQueue<std::function<void()>> queue;
+    std::function<void()> batch[256];
+    ka::bench::Interleave(
+        "dispatcher_4_producers",
+        [] {
+            int64_t ran = 0;
+            Round(
+                [&] {
+                    for (int i = 0; i < kEach; ++i)
+                        ka::ThreadDispatcher::Enqueue([&ran] { ++ran; });
+                },
+                [] { ka::ThreadDispatcher::Drain(); }, ran);
+        },
+        [&] {
+            int64_t ran = 0;
+            Round(
+                [&] {
+                    for (int i = 0; i < kEach; ++i)
+                        queue.enqueue([&ran] { ++ran; });
+                },
+                [&] {
+                    const std::size_t n = queue.try_dequeue_bulk(batch, 256);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        batch[i]();
+                        batch[i] = nullptr;
+                    }
+                },
+                ran);
+        },
+        15, 100);
     return 0;
 }

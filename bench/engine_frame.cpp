@@ -3,6 +3,8 @@
 
 #include "platform/engine.h"
 
+#include "bench/support/interleaved.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -72,6 +74,20 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_plainNs > 0) std::printf("ratio engine_frame_1000 %.2f\n", g_engineNs / g_plainNs);
+    std::printf("separate runs: engine %.0f ns, plain %.0f ns per frame\n", g_engineNs, g_plainNs);
+    ka::Engine engine;
+    for (int i = 0; i < kObjects; ++i)
+        ka::GameObject::Create("o").AddComponent<Spinner>();
+    engine.Step(1.0f / 60);
+    std::vector<std::unique_ptr<Work>> items;
+    for (int i = 0; i < kObjects; ++i)
+        items.push_back(std::make_unique<Spin>());
+    ka::bench::Interleave(
+        "engine_frame_1000", [&] { engine.Step(1.0f / 60); },
+        [&] {
+            for (auto& w : items)
+                w->Update();
+            benchmark::ClobberMemory();
+        });
     return 0;
 }

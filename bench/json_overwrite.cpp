@@ -4,6 +4,8 @@
 
 #include "platform/json.h"
 
+#include "bench/support/interleaved.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -100,6 +102,17 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_peerNs > 0) std::printf("ratio json_overwrite_20k %.2f\n", g_oursNs / g_peerNs);
+    std::printf("separate runs: overwrite %.0f ns, parse %.0f ns\n", g_oursNs, g_peerNs);
+    Document d;
+    ka::bench::Interleave(
+        "json_overwrite_20k",
+        [&] {
+            ka::JsonResult r = ka::FromJsonOverwrite(Text(), d);
+            benchmark::DoNotOptimize(r);
+        },
+        [] {
+            nlohmann::json j = nlohmann::json::parse(Text());
+            benchmark::DoNotOptimize(j);
+        });
     return 0;
 }

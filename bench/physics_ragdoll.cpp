@@ -7,6 +7,8 @@
 #include "platform/physics.h"
 #include "runtime/physics/physics_world.h"
 
+#include "bench/support/interleaved.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -61,7 +63,7 @@ int StepsFor(int figures) {
     return kResetSteps * std::max(1, 10 / figures + (figures < 50 ? 1 : 0));
 }
 
-std::map<int, double> g_oursUs, g_rawUs;
+std::map<int, double> g_oursUs, g_rawUs, g_ratio;
 
 // ---- through the engine ---------------------------------------------------------
 
@@ -239,9 +241,15 @@ void BM_Ragdolls(benchmark::State& state) {
     RawWorld raw(PhysicsWorld::Find()->Bullet());
 
     double oursTotal = 0, rawTotal = 0;
+    // A round is the steps from one reset to the next; the figure is the
+    // median of the rounds' ratios.
+    double oursRound = 0, rawRound = 0;
+    std::vector<double> ratios;
     int steps = 0;
     for (auto _ : state) {
         if (steps % kResetSteps == 0) {
+            if (rawRound > 0) ratios.push_back(oursRound / rawRound);
+            oursRound = rawRound = 0;
             Reset(ours.figures);
             raw.Reset();
         }
@@ -255,8 +263,12 @@ void BM_Ragdolls(benchmark::State& state) {
         state.SetIterationTime(o);
         oursTotal += o;
         rawTotal += r;
+        oursRound += o;
+        rawRound += r;
         ++steps;
     }
+    if (rawRound > 0) ratios.push_back(oursRound / rawRound);
+    g_ratio[n] = ka::bench::detail::Median(ratios);
     g_oursUs[n] = oursTotal / steps * 1e6;
     g_rawUs[n] = rawTotal / steps * 1e6;
     state.counters["ours_us"] = g_oursUs[n];
@@ -279,7 +291,7 @@ int main(int argc, char** argv) {
     for (int n : kSizes) {
         if (g_rawUs[n] <= 0) continue;
         std::printf("ragdoll_%d us_per_step ours %.1f raw %.1f\n", n, g_oursUs[n], g_rawUs[n]);
-        std::printf("ratio ragdoll_%d %.2f\n", n, g_oursUs[n] / g_rawUs[n]);
+        std::printf("ratio ragdoll_%d %.2f\n", n, g_ratio[n]);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // One frame of 1,000 running float tweens through the tween system, against
 // a plain loop computing the same eased values into the same array.
 
+#include "bench/support/interleaved.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
 #include "runtime/tween/tween_system.h"
@@ -75,6 +76,41 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_plainNs > 0) std::printf("ratio tween_update_1000 %.2f\n", g_tweenNs / g_plainNs);
+    std::printf("separate runs: tweens %.0f ns, plain %.0f ns per frame\n", g_tweenNs, g_plainNs);
+    ka::Engine engine;
+    std::vector<float> values(kTweens), plainValues(kTweens);
+    for (int i = 0; i < kTweens; ++i)
+        ka::Tweens::To([&values, i] { return values[i]; }, [&values, i](float v) { values[i] = v; },
+                       1.0f + i, 1.0f)
+            .SetEase(ka::Ease::InOutSine)
+            .SetLoops(-1, ka::LoopType::Yoyo);
+    ka::TweenSystem& tweens = ka::TweenSystem::Get();
+    struct Item {
+        float start, end, time;
+        int pass;
+    };
+    std::vector<Item> items(kTweens);
+    for (int i = 0; i < kTweens; ++i)
+        items[i] = {0.0f, 1.0f + i, 0.0f, 0};
+    ka::bench::Interleave(
+        "tween_update_1000",
+        [&] {
+            tweens.Advance(kDt, kDt);
+            benchmark::DoNotOptimize(values.data());
+        },
+        [&] {
+            for (int i = 0; i < kTweens; ++i) {
+                Item& it = items[i];
+                it.time += kDt;
+                if (it.time >= 1.0f) {
+                    it.time -= 1.0f;
+                    ++it.pass;
+                }
+                const float p = it.pass % 2 ? 1 - it.time : it.time;
+                plainValues[i] =
+                    it.start + (it.end - it.start) * ka::Evaluate(ka::Ease::InOutSine, p);
+            }
+            benchmark::DoNotOptimize(plainValues.data());
+        });
     return 0;
 }

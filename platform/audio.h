@@ -7,7 +7,9 @@
 #include "platform/component.h"
 #include "platform/reflect.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,16 +22,31 @@ class AudioClip {
 public:
     AudioClip(std::string name, int sampleRate, std::vector<float> samples)
         : m_name(std::move(name)), m_sampleRate(sampleRate), m_samples(std::move(samples)) {}
+    /// A clip whose samples `make` builds the first time they are read, so a
+    /// run that never plays it never pays for it.
+    AudioClip(std::string name, int sampleRate, std::function<std::vector<float>()> make)
+        : m_name(std::move(name)), m_sampleRate(sampleRate), m_make(std::move(make)) {}
     const std::string& Name() const { return m_name; }
     int SampleRate() const { return m_sampleRate; }
-    const std::vector<float>& Samples() const { return m_samples; }
+    /// Built on the first call when the clip was made lazily; any thread
+    /// (callers wait for one build, never run two).
+    const std::vector<float>& Samples() const {
+        std::call_once(m_built, [this] {
+            if (!m_make) return;
+            m_samples = m_make();
+            m_make = nullptr;
+        });
+        return m_samples;
+    }
     /// Seconds.
-    float Length() const { return static_cast<float>(m_samples.size()) / m_sampleRate; }
+    float Length() const { return static_cast<float>(Samples().size()) / m_sampleRate; }
 
 private:
     std::string m_name;
     int m_sampleRate;
-    std::vector<float> m_samples;
+    mutable std::once_flag m_built;
+    mutable std::vector<float> m_samples;
+    mutable std::function<std::vector<float>()> m_make;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -15,10 +15,14 @@
 #include "platform/reflect.h"
 #include "platform/routine.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <variant>
 
 namespace ka {
@@ -106,6 +110,7 @@ private:
     friend class Engine;
     friend class SceneGraph;
     friend class Cloner;
+    friend class ComponentIndex;
     GameObject* m_owner = nullptr;
     bool m_enabled = true;
     bool m_awoken = false;
@@ -115,7 +120,49 @@ private:
     bool m_skipUpdate = false;
     bool m_skipLateUpdate = false;
     std::size_t m_registryIndex = 0;
+    // When it joined its object, counted across the engine: the order of
+    // components within an object for FindObjectsOfType.
+    std::uint64_t m_attachSeq = 0;
 };
+
+namespace detail {
+/// The concrete class of `c`, as a number. Outside the template below, where
+/// GCC 12 folds typeid of the non-dependent `*c` to the static type.
+inline std::uintptr_t ConcreteTypeKey(const Component& c) {
+    return reinterpret_cast<std::uintptr_t>(&typeid(c));
+}
+} // namespace detail
+
+/// `c` as a T, or nullptr when it is not one: GetComponent's type check.
+/// The answer for each concrete class is remembered the first time it is
+/// asked, keyed by the class's type_info, so a lookup costs a table read
+/// instead of a dynamic_cast that walks the class tree comparing names.
+/// Any thread (the table's slots are atomic).
+template <class T> T* ComponentAs(Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else if constexpr (std::is_base_of_v<Component, T> &&
+                         requires(Component * p) { static_cast<T*>(p); }) {
+        if (!c) return nullptr;
+        // A slot holds a type_info's address with the answer in its low bit
+        // (type_info objects are pointer-aligned); a clash only costs a
+        // dynamic_cast, never a wrong answer.
+        static constexpr std::size_t kSlots = 64;
+        static std::atomic<std::uintptr_t> slots[kSlots];
+        const std::uintptr_t key = detail::ConcreteTypeKey(*c);
+        std::atomic<std::uintptr_t>& slot = slots[(key >> 3) % kSlots];
+        const std::uintptr_t seen = slot.load(std::memory_order_relaxed);
+        if ((seen & ~std::uintptr_t{1}) == key) return (seen & 1) ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        slot.store(key | (t ? 1 : 0), std::memory_order_relaxed);
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+template <class T> const T* ComponentAs(const Component* c) {
+    return ComponentAs<const T>(const_cast<Component*>(c));
+}
 
 /// Components that are behaviours in the engine's sense; same as Component
 /// here, kept as a name for readers.

@@ -187,24 +187,59 @@ requires std::is_base_of_v<Component, T> T& Instantiate(const T& original,
     return static_cast<T&>(InstantiateComponent(original, parent));
 }
 
-/// Every active component of type T in the live scenes, in creation order.
+namespace detail {
+/// Whether a component is of the type a lookup asks for.
+using ComponentFilter = bool (*)(Component&);
+template <class T> bool IsComponentOf(Component& c) {
+    return ComponentAs<T>(&c) != nullptr;
+}
+/// A small number per type asked for, naming its list in the engine.
+std::size_t NewComponentKindKey();
+template <class T> std::size_t ComponentKindKey() {
+    static const std::size_t key = NewComponentKindKey();
+    return key;
+}
+/// The engine's list of the live scenes' components that `accepts` takes,
+/// inactive and queued ones included, in search order. Kept as components
+/// come and go; valid until the next component is added or destroyed.
+const std::vector<Component*>& LiveComponents(std::size_t key, ComponentFilter accepts);
+/// Whether FindObjectsOfType reports `c`.
+bool FoundByFind(const Component& c, bool includeInactive);
+} // namespace detail
+
+/// Every active component of type T in the live scenes, in creation order
+/// (active scene, then persistent; objects, then their components). The
+/// engine keeps a list per type asked for, so this reads that list rather
+/// than every component.
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+/// The same into `out` (cleared first), for callers that ask every frame and
+/// keep their buffer.
+template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+    out.clear();
+    for (Component* c :
+         detail::LiveComponents(detail::ComponentKindKey<T>(), &detail::IsComponentOf<T>))
+        if (detail::FoundByFind(*c, includeInactive)) out.push_back(ComponentAs<T>(c));
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+}
 template <class T> T* FindObjectOfType(bool includeInactive = false) {
-    auto all = FindObjectsOfType<T>(includeInactive);
-    return all.empty() ? nullptr : all.front();
+    for (Component* c :
+         detail::LiveComponents(detail::ComponentKindKey<T>(), &detail::IsComponentOf<T>))
+        if (detail::FoundByFind(*c, includeInactive)) return ComponentAs<T>(c);
+    return nullptr;
+}
+/// Calls `f(T&)` for each component FindObjectsOfType would report, without
+/// a copy of the list; `f` must not add or destroy components.
+template <class T, class F> void ForEachObjectOfType(F&& f, bool includeInactive = false) {
+    for (Component* c :
+         detail::LiveComponents(detail::ComponentKindKey<T>(), &detail::IsComponentOf<T>))
+        if (detail::FoundByFind(*c, includeInactive)) f(*ComponentAs<T>(c));
 }
 
 /// The live scenes in search order: active, persistent.
 std::vector<Scene*> LiveScenes();
-
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
-    std::vector<T*> out;
-    for (Scene* s : LiveScenes())
-        for (const auto& go : s->Objects())
-            if (includeInactive || go->ActiveInHierarchy())
-                for (T* t : go->GetComponents<T>())
-                    out.push_back(t);
-    return out;
-}
 
 } // namespace ka

@@ -58,14 +58,14 @@ public:
     template <class T> T* GetComponent() const {
         for (const auto& c : m_components)
             if (!c->m_destroyQueued)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)
             if (!c->m_destroyQueued)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     /// This object first, then its descendants depth first.
@@ -97,6 +97,7 @@ private:
     friend class SceneGraph;
     friend class Component;
     friend class Cloner;
+    friend class ComponentIndex;
     GameObject(std::string name, Scene& scene);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy) return;
@@ -113,6 +114,9 @@ private:
     bool m_activeInHierarchy = false;
     bool m_destroyQueued = false;
     Scene* m_scene;
+    // When it entered its scene, counted across the engine: the order of
+    // objects within a scene for FindObjectsOfType.
+    std::uint64_t m_sceneSeq = 0;
     Transform m_transform{*this};
     std::vector<std::unique_ptr<Component>> m_components;
 };

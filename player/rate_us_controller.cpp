@@ -30,6 +30,11 @@ GameObject* RateUsController::Panel() const {
     return t.ChildCount() > 0 ? &t.GetChild(0)->GetGameObject() : nullptr;
 }
 
+bool RateUsController::IsOpen() const {
+    const GameObject* panel = Panel();
+    return panel && panel->ActiveInHierarchy();
+}
+
 void RateUsController::RateUs() {
     if (PlayerPrefs::GetInt("RateNow", 0) != 0) return;
     if (GameObject* panel = Panel()) panel->SetActive(true);

@@ -33,6 +33,12 @@ public:
     void RateUsToStore();
     Routine RequestReviews();
 
+    /// The rating panel is on the screen.
+    bool IsOpen() const;
+    /// The shared controller's panel is on the screen: no full-screen
+    /// advert may go over it.
+    static bool PanelOpen() { return Instance && Instance->IsOpen(); }
+
 private:
     GameObject* Panel() const;
 

@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/services.h"
 #include "runtime/clock.h"
+#include "runtime/component_index.h"
 #include "runtime/delayed_calls.h"
 #include "runtime/routine_runner.h"
 
@@ -77,6 +78,10 @@ public:
     };
     std::vector<ComponentSlot> components;
     bool componentsDirty = false;
+    // The live scenes' components by the types looked up, and the count that
+    // orders objects in their scenes and components in their objects.
+    ComponentIndex componentIndex;
+    std::uint64_t joinCount = 0;
     std::vector<std::shared_ptr<LifeToken>> pendingStart;
 
     // Deferred destroys, resolved at the end of the frame.

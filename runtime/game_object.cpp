@@ -45,6 +45,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->m_owner = this;
     m_components.push_back(std::move(c));
+    SceneGraph::Joined(ref);
     SceneGraph::WakeComponent(ref);
     return ref;
 }

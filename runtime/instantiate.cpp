@@ -45,6 +45,7 @@ public:
             map[c.get()] = copy.get();
             copies.push_back(copy.get());
             dst.m_components.push_back(std::move(copy));
+            SceneGraph::Joined(*dst.m_components.back());
         }
         for (Transform* child : src.GetTransform().Children())
             CloneTree(child->GetGameObject(), scene, &t, map, copies, keep);

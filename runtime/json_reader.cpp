@@ -279,13 +279,23 @@ private:
     }
 
     std::string FieldPath(std::string_view name) const {
+        // Appended piece by piece: GCC's release build warned of overlapping
+        // copies in the temporaries the concatenations made.
         std::string out;
-        for (const Step& st : m_path)
-            if (st.name.empty())
-                out += "[" + std::to_string(st.index) + "]";
-            else
-                out += (out.empty() ? "" : ".") + std::string(st.name);
-        if (!name.empty()) out += (out.empty() ? "" : ".") + std::string(name);
+        auto member = [&out](std::string_view part) {
+            if (!out.empty()) out.push_back('.');
+            out.append(part);
+        };
+        for (const Step& st : m_path) {
+            if (st.name.empty()) {
+                out.push_back('[');
+                out.append(std::to_string(st.index));
+                out.push_back(']');
+            } else {
+                member(st.name);
+            }
+        }
+        if (!name.empty()) member(name);
         return out;
     }
 

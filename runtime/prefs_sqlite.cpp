@@ -118,6 +118,9 @@ OpenStatus Connect(const std::filesystem::path& file, SqlitePrefStore::Access ac
         kind != std::filesystem::file_type::not_found)
         return OpenStatus::NotADatabase;
     if (!readOnly) MatchSideFiles(file);
+    std::error_code sizeError;
+    const bool fresh = !readOnly && (!std::filesystem::exists(file, sizeError) ||
+                                     std::filesystem::file_size(file, sizeError) == 0);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(
         file.c_str(), &db,
@@ -141,6 +144,9 @@ OpenStatus Connect(const std::filesystem::path& file, SqlitePrefStore::Access ac
     // The command line may write while the game holds the store open.
     sqlite3_busy_timeout(db, 2000);
     std::string mode, check;
+    // A new file holds nothing to lose: turning on the write-ahead log
+    // (a rollback transaction of its own) need not wait for the disk.
+    if (fresh) Exec(db, "PRAGMA synchronous=OFF");
     rc = readOnly ? SQLITE_OK : Exec(db, "PRAGMA journal_mode=WAL", &mode);
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA quick_check", &check);
     if (IsDamage(rc) || (rc == SQLITE_OK && check != "ok"))

@@ -24,6 +24,7 @@ void SceneGraph::ReportHookException(Component& c, const char* hook, const char*
 
 GameObject& SceneGraph::NewObject(std::string name, Scene& scene, Transform* parent) {
     auto* go = new GameObject(std::move(name), scene);
+    go->m_sceneSeq = ++EngineCore::Get().joinCount;
     scene.m_objects.emplace_back(go);
     if (parent) {
         go->m_transform.m_parent = parent;
@@ -74,6 +75,12 @@ void SceneGraph::Deactivate(GameObject& go) {
     for (Transform* t : children)
         if (t->m_parent == &go.m_transform && t->m_owner->m_activeInHierarchy)
             Deactivate(*t->m_owner);
+}
+
+void SceneGraph::Joined(Component& c) {
+    EngineCore& core = EngineCore::Get();
+    c.m_attachSeq = ++core.joinCount;
+    if (c.m_owner->m_scene->IsLive()) core.componentIndex.Add(c);
 }
 
 void SceneGraph::WakeComponent(Component& c) {
@@ -188,6 +195,7 @@ void SceneGraph::DestroyComponent(Component& c) {
     if (c.m_awoken) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
     Release(core, c);
     Unregister(core, c);
+    if (go.m_scene->IsLive()) core.componentIndex.Remove(c);
     c.KillHandles();
     auto it = std::find_if(go.m_components.begin(), go.m_components.end(),
                            [&](const auto& p) { return p.get() == &c; });
@@ -219,10 +227,12 @@ void SceneGraph::DestroyRoots(const std::vector<GameObject*>& roots) {
     std::unordered_set<Scene*> scenes;
     for (GameObject* go : objects) {
         scenes.insert(go->m_scene);
+        const bool indexed = go->m_scene->IsLive();
         for (auto& cp : go->m_components) {
             Component& c = *cp;
             Release(core, c);
             Unregister(core, c);
+            if (indexed) core.componentIndex.Remove(c);
             c.KillHandles();
         }
         go->m_transform.KillHandles();
@@ -258,12 +268,22 @@ void SceneGraph::MoveToScene(GameObject& root, Scene& scene) {
     std::vector<GameObject*> objects;
     CollectSubtree(root, objects);
     std::unordered_set<GameObject*> moving(objects.begin(), objects.end());
+    EngineCore& core = EngineCore::Get();
     for (auto& p : from.m_objects)
         if (moving.count(p.get())) {
             p->m_scene = &scene;
+            p->m_sceneSeq = ++core.joinCount;
+            if (from.IsLive() != scene.IsLive())
+                for (auto& c : p->m_components) {
+                    if (scene.IsLive())
+                        core.componentIndex.Add(*c);
+                    else
+                        core.componentIndex.Remove(*c);
+                }
             scene.m_objects.push_back(std::move(p));
         }
     std::erase_if(from.m_objects, [](const auto& p) { return !p; });
+    core.componentIndex.Reordered();
     RefreshActive(root);
 }
 

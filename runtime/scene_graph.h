@@ -23,6 +23,9 @@ public:
     /// Recomputes active-in-hierarchy for `go` and its subtree and delivers
     /// Awake/OnEnable or OnDisable where it changed.
     static void RefreshActive(GameObject& go);
+    /// Notes a component just put on its object (the last of its list), for
+    /// lookups by type; before any of its hooks.
+    static void Joined(Component& c);
     /// Delivers Awake/OnEnable to a component just attached to an active object.
     static void WakeComponent(Component& c);
     static void EnableChanged(Component& c);

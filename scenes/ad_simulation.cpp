@@ -1,6 +1,7 @@
 #include "scenes/ad_simulation.h"
 
 #include "ads/networks/google_admob_controller.h"
+#include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/remote_values.h"
 #include "platform/admob.h"
@@ -14,9 +15,13 @@
 namespace ka {
 namespace {
 
-/// The orchestrator's last placement name for a full-screen format, which
-/// the test advert shows.
+/// The placement a full-screen test advert names on its card: the request
+/// it answers, as the studio's records name it (an ad break is
+/// "AdBreak_Interstitial"), else the orchestrator's last placement name of
+/// the format, which the networks' reports carry.
 std::string PlacementOf(std::string_view format) {
+    const std::string_view decided = format == "App Open" ? "AppOpen" : format;
+    if (const AdDecision* open = AdDecisions::Current(decided)) return open->placement;
     const RemoteValues* rv = RemoteValues::Instance.Get();
     if (!rv) return {};
     if (format == "Interstitial") return rv->Intersitital_PlacementName;

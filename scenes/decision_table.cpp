@@ -55,8 +55,12 @@ void DecisionTable::Add(std::string_view line) {
             ++row.shown;
         else if (outcome == "failover")
             ++row.failOver;
-        else
+        else if (outcome == "refused")
             ++row.refused[Word(moment, "gate")];
+        else if (outcome == "kept")
+            ++row.refused["kept"];
+        else
+            ++row.refused["pending"]; // requested, or handed, when the run ended
     } else if (moment.starts_with("ad ")) {
         ++At(Word(moment, "placement"), Word(moment, "format")).onScreen;
     } else if (moment.starts_with("analytics ")) {

@@ -28,9 +28,11 @@ namespace {
 constexpr int32_t kTriesPerTarget = 6;
 
 template <class T> T* OpenScreen() {
-    for (T* screen : FindObjectsOfType<T>())
-        if (screen->IsActiveAndEnabled()) return screen;
-    return nullptr;
+    T* open = nullptr;
+    ForEachObjectOfType<T>([&](T& screen) {
+        if (!open && screen.IsActiveAndEnabled()) open = &screen;
+    });
+    return open;
 }
 
 bool OnScreen(const Vector3& p) {
@@ -198,9 +200,11 @@ void PunchBot::Punch() {
     PunchManager* punches = PunchManager::instance.Get();
     if (!punches || !punches->CanPunch || punches->IsPunching() || punches->IsPunchingReverse())
         return;
-    std::vector<Enemy*> standing;
-    for (Enemy* enemy : FindObjectsOfType<Enemy>())
-        if (!enemy->Dead && !enemy->isEnemyForSelection) standing.push_back(enemy);
+    std::vector<Enemy*>& standing = m_standing;
+    standing.clear();
+    ForEachObjectOfType<Enemy>([&](Enemy& enemy) {
+        if (!enemy.Dead && !enemy.isEnemyForSelection) standing.push_back(&enemy);
+    });
     if (standing.empty()) return;
     const bool keep = m_target && !m_target->Dead && m_tries < kTriesPerTarget &&
                       std::find(standing.begin(), standing.end(), m_target.Get()) != standing.end();
@@ -229,17 +233,18 @@ void PunchBot::Update() {
     // between two taps is looked at afresh.
     Component* screen = nullptr;
     // The consent form stands over everything else, adverts included.
-    for (ConsentDialog* dialog : FindObjectsOfType<ConsentDialog>())
-        screen = dialog;
+    ForEachObjectOfType<ConsentDialog>([&](ConsentDialog& dialog) { screen = &dialog; });
     // An advert over the game comes next: a player closes it before
     // anything else, once it can be closed and a reward has been earned.
     AdSimOverlay* ads = nullptr;
-    for (AdSimOverlay* overlay : FindObjectsOfType<AdSimOverlay>())
-        if (overlay->FullScreenCard() || overlay->CollapseButton()) ads = overlay;
+    ForEachObjectOfType<AdSimOverlay>([&](AdSimOverlay& overlay) {
+        if (overlay.FullScreenCard() || overlay.CollapseButton()) ads = &overlay;
+    });
     if (!screen && ads) screen = ads;
     if (!screen)
-        for (Splash* splash : FindObjectsOfType<Splash>())
-            if (splash->AgePanel && splash->AgePanel->ActiveInHierarchy()) screen = splash;
+        ForEachObjectOfType<Splash>([&](Splash& splash) {
+            if (splash.AgePanel && splash.AgePanel->ActiveInHierarchy()) screen = &splash;
+        });
     if (RateUsController* rate = RateUsController::Instance.Get();
         !screen && rate && rate->GetTransform().ChildCount() > 0 &&
         rate->GetTransform().GetChild(0)->GetGameObject().ActiveInHierarchy())
@@ -255,15 +260,15 @@ void PunchBot::Update() {
 
     if (screen) {
         if (now - m_screenSince < lookTime) return;
-        if (auto* dialog = dynamic_cast<ConsentDialog*>(screen))
+        if (auto* dialog = ComponentAs<ConsentDialog>(screen))
             AnswerConsent(*dialog);
-        else if (auto* overlay = dynamic_cast<AdSimOverlay*>(screen))
+        else if (auto* overlay = ComponentAs<AdSimOverlay>(screen))
             CloseAdvert(*overlay);
-        else if (auto* splash = dynamic_cast<Splash*>(screen))
+        else if (auto* splash = ComponentAs<Splash>(screen))
             AnswerAgePanel(*splash);
-        else if (auto* rate = dynamic_cast<RateUsController*>(screen))
+        else if (auto* rate = ComponentAs<RateUsController>(screen))
             AnswerRating(*rate);
-        else if (auto* showcase = dynamic_cast<PunchSelectionNew*>(screen))
+        else if (auto* showcase = ComponentAs<PunchSelectionNew>(screen))
             ChooseOnShowcase(*showcase);
         else
             ChooseOnList(*static_cast<PunchSelection*>(screen));

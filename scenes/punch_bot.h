@@ -75,7 +75,8 @@ private:
     bool TapWidget(GameObject* widget);
 
     std::mt19937_64 m_rng;
-    float m_nextAt = 0; // unscaled seconds
+    std::vector<Enemy*> m_standing; // kept between frames
+    float m_nextAt = 0;             // unscaled seconds
     int32_t m_taps = 0;
     Ref<Enemy> m_target;
     int32_t m_tries = 0;        // taps at the current target

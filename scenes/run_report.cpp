@@ -34,11 +34,13 @@ std::string Token(std::string text) {
     return text.empty() ? "-" : text;
 }
 
-/// The placement the orchestrator last named for a banner format.
+/// The placement the orchestrator last named for a banner format ("Banner",
+/// "Collapsible Banner"; "Square Banner", "MREC").
 std::string BannerPlacement(const std::string& format) {
     const RemoteValues* rv = RemoteValues::Instance.Get();
     if (!rv) return {};
-    return format == "Banner" ? rv->Banner_PlacementName : rv->SquareBanner_PlacementName;
+    const bool square = format == "Square Banner" || format == "MREC";
+    return square ? rv->SquareBanner_PlacementName : rv->Banner_PlacementName;
 }
 
 } // namespace
@@ -51,15 +53,19 @@ void RunReport::WatchAdverts() {
         shown && shown->serial != m_lastFullScreen) {
         m_lastFullScreen = shown->serial;
         ++m_adverts;
-        Emit("ad format=" + Token(shown->format) + " network=" + Token(shown->Label()) +
+        // The network as every line spells it; the one MAX mediated apart.
+        Emit("ad format=" + Token(shown->format) + " network=" + Token(shown->network) +
+             (shown->mediated.empty() ? "" : " mediated=" + Token(shown->mediated)) +
              " placement=" + Token(shown->placement));
     }
-    // A banner is new when it was not on the stage at the last look; only
-    // those are remembered, so that a long run keeps nothing per banner.
+    // A banner is new when it came onto the stage since the last look
+    // (taken down and put up again counts, a move does not); only those on
+    // the stage are remembered, so that a long run keeps nothing per banner.
     m_bannersNow.clear();
     for (const AdSimStage::Banner& banner : stage.Banners()) {
-        m_bannersNow.push_back(banner.id);
-        if (std::find(m_bannersSeen.begin(), m_bannersSeen.end(), banner.id) != m_bannersSeen.end())
+        m_bannersNow.push_back(banner.serial);
+        if (std::find(m_bannersSeen.begin(), m_bannersSeen.end(), banner.serial) !=
+            m_bannersSeen.end())
             continue;
         ++m_adverts;
         Emit("ad format=" + Token(banner.format) + " network=" + Token(banner.network) +

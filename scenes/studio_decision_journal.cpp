@@ -15,9 +15,11 @@ StudioDecisionJournal::StudioDecisionJournal(std::shared_ptr<EventJournal> journ
     m_listener = AdDecisions::AddListener([journal = m_journal](const AdDecision& d) {
         nlohmann::ordered_json p = {
             {"format", d.format}, {"network", d.network}, {"outcome", std::string(d.Outcome())}};
-        if (!d.Shown()) p["gate"] = std::string(AdGateName(d.gate));
-        if (d.gate == AdGate::SpacingTimer || d.gate == AdGate::QuietPeriod)
+        if (d.end == AdEnd::Refused) p["gate"] = std::string(AdGateName(d.gate));
+        if ((d.gate == AdGate::SpacingTimer || d.gate == AdGate::QuietPeriod) && d.secondsLeft >= 0)
             p["secondsLeft"] = std::round(d.secondsLeft * 10) / 10;
+        if (!d.failedOverFrom.empty()) p["from"] = d.failedOverFrom;
+        p["adType"] = d.adType;
         // The network name is the document's text: dumped with replacement,
         // a byte that is not UTF-8 cannot throw here.
         journal->Append("studio", "decision", d.placement,

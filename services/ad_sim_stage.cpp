@@ -11,9 +11,11 @@ void AdSimStage::ShowBanner(Banner banner) {
     AdInvariants::Global().BannerShown(banner.network, banner.format);
     for (Banner& b : m_banners)
         if (b.id == banner.id) {
+            banner.serial = b.serial;
             b = std::move(banner);
             return;
         }
+    banner.serial = ++m_serial;
     m_banners.push_back(std::move(banner));
 }
 

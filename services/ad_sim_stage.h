@@ -25,6 +25,9 @@ public:
 
     struct Banner {
         uint64_t id = 0;
+        /// Set by the stage: new each time the banner comes onto the screen,
+        /// kept while it is replaced in place (moved, refreshed).
+        uint64_t serial = 0;
         std::string network; ///< "AdMob"
         std::string format;  ///< "Banner", "Square Banner"
         /// Size in density-independent pixels; a negative width is the full width.

@@ -350,11 +350,18 @@ void DesktopRemoteConfig::Finish(ServiceTask task, Outcome outcome) {
         task.Complete(outcome.error);
         return;
     }
-    static constexpr const char* kOrigins[] = {"fetched from", "cached from an earlier fetch",
-                                               "the app's own"};
-    Log::Info("remote-config", std::string("configuration ") +
-                                   kOrigins[static_cast<int>(outcome.response.origin)] + " " +
-                                   outcome.response.source);
+    const std::string& source = outcome.response.source;
+    switch (outcome.response.origin) {
+    case ConfigResponse::Origin::Remote:
+        Log::Info("remote-config", "configuration fetched from " + source);
+        break;
+    case ConfigResponse::Origin::Cached:
+        Log::Info("remote-config", "configuration cached from an earlier fetch (" + source + ")");
+        break;
+    case ConfigResponse::Origin::Default:
+        Log::Info("remote-config", "configuration built into the app");
+        break;
+    }
     m_core->config = std::move(outcome.config);
     // Handlers may add or remove handlers: call a copy.
     const auto handlers = m_core->handlers;

@@ -68,6 +68,9 @@ Opened Connect(const std::filesystem::path& file, sqlite3*& out, int64_t& run, s
     // A link, directory or FIFO in the journal's place is not one; opening a
     // FIFO would wait for a writer for ever.
     if (IsPresentButNotRegular(file)) return Opened::Damaged;
+    std::error_code ec;
+    const bool fresh =
+        !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &db,
@@ -75,6 +78,9 @@ Opened Connect(const std::filesystem::path& file, sqlite3*& out, int64_t& run, s
     if (rc == SQLITE_OK) {
         // `knockabout events` may read while a run writes.
         sqlite3_busy_timeout(db, 2000);
+        // A new file holds nothing to lose: its switch to the write-ahead
+        // log need not wait for the disk.
+        if (fresh) Exec(db, "PRAGMA synchronous=OFF");
         rc = Exec(db, "PRAGMA journal_mode=WAL");
     }
     // Losing the last rows to a power cut is acceptable; stalling is not.
@@ -302,10 +308,13 @@ void EventJournal::WriterLoop() {
 std::string EventJournal::WriteBatch(const std::vector<JournalEntry>& batch) {
     // The reason is taken where the failure happens: a rollback after it
     // would leave another (or "not an error") behind.
+    std::string stepWhy; // SQLite's reason where a step failed
     const auto failed = [&](int rc) {
         std::string why =
             "cannot write the event journal " + m_path.string() + ": " +
-            (sqlite3_errcode(m_db) == SQLITE_OK ? sqlite3_errstr(rc) : sqlite3_errmsg(m_db));
+            (!stepWhy.empty()                     ? stepWhy
+             : sqlite3_errcode(m_db) == SQLITE_OK ? std::string(sqlite3_errstr(rc))
+                                                  : std::string(sqlite3_errmsg(m_db)));
         Exec(m_db, "ROLLBACK");
         // The next try opens the file afresh: a connection that failed can
         // keep its fault (a stale schema, a lost lock), and damage found
@@ -342,6 +351,7 @@ std::string EventJournal::WriteBatch(const std::vector<JournalEntry>& batch) {
                 sqlite3_bind_null(st, i);
         }
         rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_db);
+        if (rc != SQLITE_OK) stepWhy = sqlite3_errmsg(m_db);
         sqlite3_reset(st);
     }
     if (rc != SQLITE_OK) {

@@ -601,7 +601,11 @@ void MaxSim::ShowFullScreen(MaxAdFormat format, const std::string& adUnitId,
     screen.network = kNetwork;
     screen.mediated = info.networkName;
     screen.format = StageName(format);
-    screen.placement = placement;
+    // The card names what the scene says the advert answers, when it says;
+    // the SDK's own placement stays in the impression data.
+    screen.placement =
+        m_stage->placementName ? m_stage->placementName(kNetwork, screen.format) : "";
+    if (screen.placement.empty()) screen.placement = placement;
     screen.closeDelay = m_settings.closeDelay;
     const bool rewarded = format == MaxAdFormat::Rewarded;
     screen.rewarded = rewarded;

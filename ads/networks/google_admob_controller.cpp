@@ -5,6 +5,7 @@
 #include "ads/networks/gdpr_work.h"
 #include "ads/networks/max_banner_side.h"
 #include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
@@ -13,9 +14,13 @@
 #include "analytics/level_time_calculation.h"
 #include "platform/gameanalytics.h"
 #include "platform/prefs.h"
+#include "player/rate_us_controller.h"
 #include "player/toast_message.h"
+#include "player/toast_texts.h"
 
 #include <fmt/format.h>
+
+#include <utility>
 
 namespace ka {
 
@@ -35,6 +40,8 @@ struct GoogleAdMobController::AdObject {
     bool onScreen = false;
     /// The level timer was paused for this show.
     bool pausedTimer = false;
+    /// The orchestrator's request this object answers, until it does.
+    AdDecisions::Ticket decision = 0;
 };
 
 namespace {
@@ -77,6 +84,14 @@ void PlacementEvent(PlacementFormat format, std::string_view placement) {
 bool RemoveAdsPreference() {
     return PlayerPrefs::GetInt("RemoveAds", 0) != 0;
 }
+
+/// A banner load made for a request ends it: AdMob's code 3 is no fill.
+AdGate LoadRefusal(int code) {
+    return code == 3 ? AdGate::NoFill : AdGate::LoadFailed;
+}
+
+/// What the studio's records call the return to the app.
+constexpr const char* kFromBackground = "AppOpen_FromBackGround";
 
 } // namespace
 
@@ -202,16 +217,18 @@ void GoogleAdMobController::RequestBannerAd(AdSize AdType, AdPosition adPosition
     RemoteValues* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
     if (!rv || !sdk) return;
+    const AdDecisions::Ticket decision = AdDecisions::Take("Banner", kAdMobNetwork);
     if (rv->AdsPurchased) {
         PrintStatus("Banner Not Shown. Because You have Purchased Banner Ads.");
-        return;
+        return AdDecisions::Refuse(decision, AdGate::AdsRemoved);
     }
     const std::string unitId = rv->TestAds ? TestBannerAdUnitId : Admob_Banner_Id;
     PrintStatus("Requesting Admob Banner ad");
     if (bannerView) DestroyBannerAd();
     bannerView = sdk->CreateBannerView(unitId, AdType, adPosition);
-    if (!bannerView) return;
+    if (!bannerView) return AdDecisions::Refuse(decision, AdGate::LoadFailed);
     m_banner = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::Banner));
+    m_banner->decision = decision;
     AdRequest request;
     AttachBannerHandlers(bannerView, m_banner, adPosition);
     const char* extra = adPosition == AdPosition::Bottom ? "bottom"
@@ -241,14 +258,17 @@ void GoogleAdMobController::AttachBannerHandlers(const std::shared_ptr<BannerVie
             if (!live(c, info)) return;
             AdEvent(GAAdAction::Loaded, GAAdType::Banner, "Banner");
             c.PrintStatus("Admob Banner ad loaded.");
+            AdDecisions::OnScreen(std::exchange(info->decision, 0));
             c.CollapsibleCheck(position);
         });
     };
     e.OnBannerAdLoadFailed = [self, info, live](const AdError& error) {
-        Dispatch(self, [info, live, message = error.message](GoogleAdMobController& c) {
+        Dispatch(self, [info, live, message = error.message,
+                        code = error.code](GoogleAdMobController& c) {
             if (!live(c, info)) return;
             AdEvent(GAAdAction::FailedShow, GAAdType::Banner, "Banner");
             c.PrintStatus("Admob Banner ad failed to load with error: " + message);
+            AdDecisions::Refuse(std::exchange(info->decision, 0), LoadRefusal(code));
         });
     };
     e.OnAdImpressionRecorded = [] {
@@ -304,6 +324,7 @@ void GoogleAdMobController::CollapsibleCheck(AdPosition position) {
 
 void GoogleAdMobController::DestroyBannerAd() {
     if (!bannerView) return;
+    if (m_banner) AdDecisions::Refuse(std::exchange(m_banner->decision, 0), AdGate::Cancelled);
     bannerView->Destroy();
     bannerView = nullptr;
     m_banner = nullptr;
@@ -314,17 +335,19 @@ void GoogleAdMobController::RequestSquareBannerAd(AdPosition SquareBannerPos) {
     RemoteValues* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
     if (!rv || !sdk) return;
+    const AdDecisions::Ticket decision = AdDecisions::Take("SquareBanner", kAdMobNetwork);
     if (rv->AdsPurchased) {
         PrintStatus("Square Banner Not Shown. Because You have Purchased Square Banner Ads.");
-        return;
+        return AdDecisions::Refuse(decision, AdGate::AdsRemoved);
     }
     PrintStatus("Requesting Admob Square Banner ad");
     const std::string unitId = rv->TestAds ? TestBannerAdUnitId : Admob_SquareBanner_Id;
     if (SquarebannerView) DestroySquareBannerAd();
     SquarebannerView = sdk->CreateBannerView(unitId, AdSize::MediumRectangle(), SquareBannerPos);
-    if (!SquarebannerView) return;
+    if (!SquarebannerView) return AdDecisions::Refuse(decision, AdGate::LoadFailed);
     m_squareBanner = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::Banner));
     m_squareBanner->squareBanner = true;
+    m_squareBanner->decision = decision;
     AttachSquareBannerHandlers(SquarebannerView, m_squareBanner);
     SquarebannerView->LoadAd(AdRequest{});
 }
@@ -341,13 +364,16 @@ void GoogleAdMobController::AttachSquareBannerHandlers(const std::shared_ptr<Ban
             if (!live(c, info)) return;
             AdEvent(GAAdAction::Loaded, GAAdType::Banner, "SquareBanner");
             c.PrintStatus("Admob Square Banner ad loaded.");
+            AdDecisions::OnScreen(std::exchange(info->decision, 0));
         });
     };
     e.OnBannerAdLoadFailed = [self, info, live](const AdError& error) {
-        Dispatch(self, [info, live, message = error.message](GoogleAdMobController& c) {
+        Dispatch(self, [info, live, message = error.message,
+                        code = error.code](GoogleAdMobController& c) {
             if (!live(c, info)) return;
             AdEvent(GAAdAction::FailedShow, GAAdType::Banner, "SquareBanner");
             c.PrintStatus("Admob Square Banner ad failed to load with error: " + message);
+            AdDecisions::Refuse(std::exchange(info->decision, 0), LoadRefusal(code));
         });
     };
     e.OnAdImpressionRecorded = [] {
@@ -376,6 +402,8 @@ void GoogleAdMobController::AttachSquareBannerHandlers(const std::shared_ptr<Ban
 
 void GoogleAdMobController::DestroySquareBannerAd() {
     if (!SquarebannerView) return;
+    if (m_squareBanner)
+        AdDecisions::Refuse(std::exchange(m_squareBanner->decision, 0), AdGate::Cancelled);
     SquarebannerView->Destroy();
     SquarebannerView = nullptr;
     m_squareBanner = nullptr;
@@ -502,6 +530,7 @@ void GoogleAdMobController::OnInterstitialLoaded(std::shared_ptr<InterstitialAd>
         Dispatch(self, [info, live](GoogleAdMobController& c) {
             if (!live(c, info)) return;
             c.SetShowingAd();
+            AdDecisions::OnScreen(std::exchange(info->decision, 0));
             AdEvent(GAAdAction::Clicked, GAAdType::Interstitial, "Interstitial");
             c.PrintStatus("Admob Interstitial ad opening.");
         });
@@ -535,6 +564,7 @@ void GoogleAdMobController::OnInterstitialLoaded(std::shared_ptr<InterstitialAd>
         Dispatch(self, [info, live](GoogleAdMobController& c) {
             if (!live(c, info) || !info->onScreen) return;
             info->onScreen = false;
+            AdDecisions::Refuse(std::exchange(info->decision, 0), AdGate::DisplayFailed);
             if (!c.OtherOnScreen(info.get())) c.ShowingAdStatus();
             ResumeLevelTimer();
         });
@@ -554,24 +584,30 @@ void GoogleAdMobController::OnInterstitialLoaded(std::shared_ptr<InterstitialAd>
 void GoogleAdMobController::ShowInterstitialAd() {
     RemoteValues* rv = Orchestrator();
     if (!rv) return;
+    const AdDecisions::Ticket decision = AdDecisions::Take("Interstitial", kAdMobNetwork);
     const bool delayTimer = rv->LoadRemoteValues.DelayAds_Work.DelayTimer;
-    if (delayTimer && !rv->ShowAdNow && !rv->Direct_Interstitial_Call) return;
+    if (delayTimer && !rv->ShowAdNow && !rv->Direct_Interstitial_Call)
+        return AdDecisions::Refuse(decision, AdGate::SpacingTimer);
+    if (rv->AdsPurchased) AdDecisions::Refuse(decision, AdGate::AdsRemoved);
     if (!rv->AdsPurchased) {
         if (AdvertInProgress()) {
             // Another advert holds the screen, such as an app-open one put
             // up on return while this one's loading panel showed: this one
             // gives way rather than stand over it.
             PrintStatus("Showing Ad Thats Why Admob Interstitial Not Shown");
+            AdDecisions::Refuse(decision, AdGate::AdOnScreen);
         } else if (interstitialAd && interstitialAd->CanShowAd()) {
             AdEvent(GAAdAction::Show, GAAdType::Interstitial, "Interstitial");
             FullScreenStarting();
             m_interstitial->onScreen = true;
+            m_interstitial->decision = decision;
             interstitialAd->Show();
             SetShowingAd();
             PauseLevelTimer();
         } else {
             ToastMessage::ShowMessage(kNoAd);
             PrintStatus("Admob Interstitial ad is not ready yet.");
+            AdDecisions::Refuse(decision, AdGate::NotReady);
             // Nothing shows: the flag is up for a second, as after a close,
             // unless another advert already holds it.
             if (!ShowingAd) {
@@ -585,6 +621,8 @@ void GoogleAdMobController::ShowInterstitialAd() {
 }
 
 void GoogleAdMobController::DestroyInterstitialAd() {
+    if (m_interstitial)
+        AdDecisions::Refuse(std::exchange(m_interstitial->decision, 0), AdGate::Cancelled);
     if (interstitialAd) interstitialAd->Destroy();
     interstitialAd = nullptr;
     m_interstitial = nullptr;
@@ -644,6 +682,7 @@ void GoogleAdMobController::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
             AdEvent(GAAdAction::Clicked, GAAdType::RewardedVideo, "Rewarded");
             c.PrintStatus("Admob Reward ad opening.");
             c.SetShowingAd();
+            AdDecisions::OnScreen(std::exchange(info->decision, 0));
         });
     };
     e.OnAdFullScreenContentClosed = [self, info, live] {
@@ -651,6 +690,9 @@ void GoogleAdMobController::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
             if (!live(c, info)) return;
             info->onScreen = false;
             c.PrintStatus("Admob Reward ad closed.");
+            // Closed before the reward was earned: nothing is granted, and
+            // the player is told why.
+            if (c.m_rewardShow != 0) ToastMessage::ShowMessage(toast_texts::kRewardNotEarned, 2.0f);
             c.RequestAndLoadRewardedAd();
             c.ShowingAdStatus();
             ResumeLevelTimer();
@@ -671,6 +713,7 @@ void GoogleAdMobController::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
         Dispatch(self, [info, live](GoogleAdMobController& c) {
             if (!live(c, info) || !info->onScreen) return;
             info->onScreen = false;
+            AdDecisions::Refuse(std::exchange(info->decision, 0), AdGate::DisplayFailed);
             c.m_rewardShow = 0; // nothing was watched: nothing to earn
             if (!c.OtherOnScreen(info.get())) c.ShowingAdStatus();
             ResumeLevelTimer();
@@ -690,12 +733,14 @@ void GoogleAdMobController::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
 void GoogleAdMobController::ShowRewardedAd(std::function<void()> RewardCallback) {
     const Ref<GoogleAdMobController> self(this);
     RewardedCallBack = std::move(RewardCallback);
+    const AdDecisions::Ticket decision = AdDecisions::Take("Rewarded", kAdMobNetwork);
     if (rewardedAd && rewardedAd->CanShowAd()) {
         AdEvent(GAAdAction::Show, GAAdType::RewardedVideo, "Rewarded");
         FullScreenStarting();
         SetShowingAd();
         PauseLevelTimer();
         m_rewarded->onScreen = true;
+        m_rewarded->decision = decision;
         const uint64_t show = m_nextShow++;
         m_rewardShow = show;
         rewardedAd->Show([self, show](const Reward& reward) {
@@ -716,6 +761,7 @@ void GoogleAdMobController::ShowRewardedAd(std::function<void()> RewardCallback)
     } else {
         PrintStatus("Rewarded ad is not ready yet.");
         ToastMessage::ShowMessage(kNoAd);
+        AdDecisions::Refuse(decision, AdGate::NotReady);
         if (!ShowingAd) {
             SetShowingAd();
             ShowingAdStatus();
@@ -730,6 +776,7 @@ bool GoogleAdMobController::CanShowRewardedAd() const {
 }
 
 void GoogleAdMobController::DestroyRewardedAd() {
+    if (m_rewarded) AdDecisions::Refuse(std::exchange(m_rewarded->decision, 0), AdGate::Cancelled);
     if (rewardedAd) rewardedAd->Destroy();
     rewardedAd = nullptr;
     m_rewarded = nullptr;
@@ -790,7 +837,9 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
         PrintStatusFromSdk("Admob App Open ad opened.");
         ShowingAd = true;
         Dispatch(self, [info, live](GoogleAdMobController& c) {
-            if (live(c, info)) c.SetShowingAd();
+            if (!live(c, info)) return;
+            c.SetShowingAd();
+            AdDecisions::OnScreen(std::exchange(info->decision, 0));
         });
     };
     e.OnAdFullScreenContentClosed = [self, info, live] {
@@ -812,6 +861,7 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
         Dispatch(self, [info, live, message = error.message](GoogleAdMobController& c) {
             if (!live(c, info)) return;
             c.PrintStatus("Admob App Open ad failed to present with error: " + message);
+            AdDecisions::Refuse(std::exchange(info->decision, 0), AdGate::DisplayFailed);
             const bool wasShowing = info->onScreen;
             info->onScreen = false;
             c.isShowingAppOpenAd = false;
@@ -836,13 +886,16 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
 }
 
 void GoogleAdMobController::ShowAppOpenAd() {
+    const AdDecisions::Ticket decision = AdDecisions::Take("AppOpen", kAdMobNetwork);
     if (FullScreenStartingThisFrame()) {
         // An advert asked for earlier in this frame (the interstitial of a
         // loading panel that ended as the app came back) has the screen.
+        AdDecisions::Refuse(decision, AdGate::AdOnScreen);
         PrintStatus("Showing Ad Thats Why No Admob App Open Shown");
         return;
     }
     if (!IsAppOpenAdAvailable() || ShowingAd) {
+        AdDecisions::Refuse(decision, ShowingAd ? AdGate::AdOnScreen : AdGate::NotReady);
         PrintStatus(std::string("The Varible !IsAppOpenAdAvailable value is =") +
                     TrueFalse(!IsAppOpenAdAvailable()));
         PrintStatus(std::string("The Varible ShowingAd value is =") + TrueFalse(ShowingAd));
@@ -857,11 +910,13 @@ void GoogleAdMobController::ShowAppOpenAd() {
     FullScreenStarting();
     isShowingAppOpenAd = true;
     m_appOpen->onScreen = true;
+    m_appOpen->decision = decision;
     appOpenAd->Show();
     PauseLevelTimer();
 }
 
 void GoogleAdMobController::DestroyAppOpenAd() {
+    if (m_appOpen) AdDecisions::Refuse(std::exchange(m_appOpen->decision, 0), AdGate::Cancelled);
     if (appOpenAd) appOpenAd->Destroy();
     appOpenAd = nullptr;
     m_appOpen = nullptr;
@@ -871,22 +926,38 @@ void GoogleAdMobController::OnAppStateChanged(AppState state) {
     PrintStatus(std::string("Admob App State is ") + std::string(ToString(state)));
     if (state != AppState::Foreground) return;
     PrintStatus(std::string("Admob Status of Ad = ") + TrueFalse(ShowingAd));
+    RemoteValues* rv = Orchestrator();
+    // The return to the app is a request of its own in the studio's
+    // records, on AdMob when the on-pause record's type says so.
+    const auto& onPause = rv ? rv->LoadRemoteValues.AppOpen.OnPause_AppOpen : OnPauseAppOpen{};
+    const char* format = onPause.AdType == "Admob"        ? "AppOpen"
+                         : onPause.AdType == "AdmobInter" ? "Interstitial"
+                                                          : nullptr;
+    const auto refuse = [&](AdGate gate) {
+        if (format)
+            RecordNetworkRefusal(kFromBackground, format, kAdMobNetwork, onPause.AdType, gate);
+    };
     if (ShowingAd) {
         PrintStatus("Showing Ad Thats Why Admob App Open Not Shown");
+        if (onPause.AdStatus) refuse(AdGate::AdOnScreen);
         return;
     }
-    RemoteValues* rv = Orchestrator();
     if (!rv || !rv->AppOpenFromBackGroundStatus()) {
         PrintStatus("Admob App Open is Off From Remote Setting.");
         return;
     }
-    if (RemoveAdsPreference()) return;
-    const std::string& type = rv->LoadRemoteValues.AppOpen.OnPause_AppOpen.AdType;
+    if (RemoveAdsPreference()) return refuse(AdGate::AdsRemoved);
+    // The player is rating the game: no advert goes over the panel.
+    if (RateUsController::PanelOpen()) return refuse(AdGate::RatingPanel);
+    const std::string& type = onPause.AdType;
     if (type == "Admob") {
         PrintStatus("Showing app open");
-        if (rv->All_AppOpen_Status) ShowAppOpenAd();
+        if (!rv->All_AppOpen_Status) return refuse(AdGate::FormatSwitch);
+        AdDecisions::Open(kFromBackground, "AppOpen", kAdMobNetwork, type);
+        ShowAppOpenAd();
     } else if (type == "AdmobInter") {
         PrintStatus("Showing InterAd in app open");
+        AdDecisions::Open(kFromBackground, "Interstitial", kAdMobNetwork, type);
         ShowInterstitialAd();
     }
 }

@@ -6,6 +6,7 @@
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_revenue_report.h"
 #include "ads/networks/showing_ad_flag.h"
+#include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
@@ -14,9 +15,13 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "platform/ump.h"
+#include "player/rate_us_controller.h"
+#include "player/toast_message.h"
+#include "player/toast_texts.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ka {
 namespace {
@@ -194,14 +199,17 @@ void MaxMediationController::SetupBanner() {
 }
 
 void MaxMediationController::Show_MAX_Banner(MaxBannerPosition BannerPos) {
-    if (AdsRemoved()) return;
+    const AdDecisions::Ticket decision = AdDecisions::Take("Banner", kMaxNetwork);
+    if (AdsRemoved()) return AdDecisions::Refuse(decision, AdGate::AdsRemoved);
     MaxSdk* sdk = Sdk();
     if (!sdk) return;
     sdk->UpdateBannerPosition(BannerAdUnitId, BannerPos);
     if (BannerPos == MaxBannerPosition::BottomCenter || BannerPos == MaxBannerPosition::TopCenter)
         sdk->SetBannerExtraParameter(BannerAdUnitId, "adaptive_banner", "true");
-    isBannerShowing = true;
+    // The orchestrator shows only a loaded banner; one already up is moved.
+    const bool wasShowing = std::exchange(isBannerShowing, true);
     sdk->ShowBanner(BannerAdUnitId);
+    wasShowing ? AdDecisions::Kept(decision) : AdDecisions::OnScreen(decision);
 }
 
 void MaxMediationController::Hide_MAX_Banner() {
@@ -217,11 +225,17 @@ void MaxMediationController::SetupMRec() {
     const Ref<MaxMediationController> self(this);
     MaxAdEvents events;
     events.onAdLoaded = [self](const std::string&, const MaxAdInfo&) {
-        Post(self, [](MaxMediationController& c) { c.PrintStatus("MAX MRec ad loaded"); });
+        Post(self, [](MaxMediationController& c) {
+            c.PrintStatus("MAX MRec ad loaded");
+            // A shown MREC appears once it has loaded.
+            c.m_mrecLoaded = true;
+            AdDecisions::OnScreen(std::exchange(c.m_mrecDecision, 0));
+        });
     };
     events.onAdLoadFailed = [self](const std::string&, const MaxErrorInfo& error) {
         Post(self, [name = ErrorName(error)](MaxMediationController& c) {
             c.PrintStatus("MAX MRec ad failed to load with error code: " + name);
+            c.m_mrecLoaded = false;
         });
     };
     events.onAdClicked = [self](const std::string&, const MaxAdInfo&) {
@@ -238,15 +252,20 @@ void MaxMediationController::SetupMRec() {
 }
 
 void MaxMediationController::ShowMaxSqaureBanner(MaxAdViewPosition MRecPos) {
-    if (AdsRemoved()) return;
+    const AdDecisions::Ticket decision = AdDecisions::Take("SquareBanner", kMaxNetwork);
+    if (AdsRemoved()) return AdDecisions::Refuse(decision, AdGate::AdsRemoved);
     MaxSdk* sdk = Sdk();
     if (!sdk) return;
     sdk->UpdateMRecPosition(MRecAdUnitId, MRecPos);
     sdk->ShowMRec(MRecAdUnitId);
+    // Not loaded yet: the request ends when it loads, or is hidden first.
+    if (m_mrecLoaded) return AdDecisions::OnScreen(decision);
+    AdDecisions::Refuse(std::exchange(m_mrecDecision, decision), AdGate::Cancelled);
 }
 
 void MaxMediationController::HideMaxSqaureBanner() {
     if (AdsRemoved()) return;
+    AdDecisions::Refuse(std::exchange(m_mrecDecision, 0), AdGate::Cancelled);
     if (MaxSdk* sdk = Sdk()) sdk->HideMRec(MRecAdUnitId);
 }
 
@@ -277,12 +296,19 @@ void MaxMediationController::SetupInterstitial() {
                                       const MaxAdInfo&) {
         Post(self, [name = ErrorName(error), ours = FlagIsOurs(error)](MaxMediationController& c) {
             c.PrintStatus("MAX Interstitial failed to display with error code: " + name);
+            AdDecisions::Refuse(std::exchange(c.m_interstitialDecision, 0),
+                                ours ? AdGate::DisplayFailed : AdGate::AdOnScreen);
             if (ours) {
                 HideInterstitialPanel();
                 ShowingAdFlag::ClearSoon(c);
                 ResumeLevelTimer();
             }
             c.LoadInterstitial();
+        });
+    };
+    events.onAdDisplayed = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) {
+            AdDecisions::OnScreen(std::exchange(c.m_interstitialDecision, 0));
         });
     };
     events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
@@ -311,26 +337,34 @@ void MaxMediationController::LoadInterstitial() {
 
 void MaxMediationController::ShowInterstitial() {
     RemoteValues* remote = Remote();
+    const AdDecisions::Ticket decision = AdDecisions::Take("Interstitial", kMaxNetwork);
     const bool delayTimer = remote && remote->LoadRemoteValues.DelayAds_Work.DelayTimer;
-    if (delayTimer && !remote->ShowAdNow && !remote->Direct_Interstitial_Call) return;
+    if (delayTimer && !remote->ShowAdNow && !remote->Direct_Interstitial_Call)
+        return AdDecisions::Refuse(decision, AdGate::SpacingTimer);
     MaxSdk* sdk = Sdk();
+    if (AdsRemoved()) AdDecisions::Refuse(decision, AdGate::AdsRemoved);
     if (!AdsRemoved()) {
         if (GoogleAdMobController::AdvertInProgress()) {
             // Another advert holds the screen (an app-open one put up on
             // return while the loading panel showed): this one gives way,
             // and so does its fail-over.
             PrintStatus("Showing Ad Thats Why MAX Interstitial Not Shown");
+            AdDecisions::Refuse(decision, AdGate::AdOnScreen);
         } else if (sdk && sdk->IsInterstitialReady(InterstitialAdUnitId)) {
             GoogleAdMobController::FullScreenStarting();
+            m_interstitialDecision = decision;
             ShowingAdFlag::Raise();
             const std::string placement = remote ? remote->Intersitital_PlacementName : "";
             sdk->ShowInterstitial(InterstitialAdUnitId, placement);
             PlacementEvent(MaxAdFormat::Interstitial, placement);
             PauseLevelTimer();
         } else if (remote && remote->Show_Intersitial_FailOver_Ads) {
+            AdDecisions::FailOver(decision);
             if (GoogleAdMobController::Instance)
                 GoogleAdMobController::Instance->ShowInterstitialAd();
             PrintStatus("MAX Interstitial Ad not ready. Showing Fail Over Ad");
+        } else {
+            AdDecisions::Refuse(decision, AdGate::NotReady);
         }
     }
     if (delayTimer && remote->ShowAdNow) remote->ResetDelayAdTimer();
@@ -359,6 +393,8 @@ void MaxMediationController::SetupRewarded() {
                                       const MaxAdInfo&) {
         Post(self, [name = ErrorName(error), ours = FlagIsOurs(error)](MaxMediationController& c) {
             c.PrintStatus("MAX Rewarded ad failed to display with error code: " + name);
+            AdDecisions::Refuse(std::exchange(c.m_rewardedDecision, 0),
+                                ours ? AdGate::DisplayFailed : AdGate::AdOnScreen);
             if (ours) {
                 // Nothing was watched: nothing is earned.
                 c.RewardedCallBack = nullptr;
@@ -369,7 +405,10 @@ void MaxMediationController::SetupRewarded() {
         });
     };
     events.onAdDisplayed = [self](const std::string&, const MaxAdInfo&) {
-        Post(self, [](MaxMediationController& c) { c.PrintStatus("MAX Rewarded ad displayed"); });
+        Post(self, [](MaxMediationController& c) {
+            c.PrintStatus("MAX Rewarded ad displayed");
+            AdDecisions::OnScreen(std::exchange(c.m_rewardedDecision, 0));
+        });
     };
     events.onAdClicked = [self](const std::string&, const MaxAdInfo&) {
         Post(self, [](MaxMediationController& c) { c.PrintStatus("MAX Rewarded ad clicked"); });
@@ -377,6 +416,9 @@ void MaxMediationController::SetupRewarded() {
     events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
         Post(self, [](MaxMediationController& c) {
             c.PrintStatus("MAX Rewarded ad dismissed");
+            // Closed before the reward was earned: nothing is granted, and
+            // the player is told why.
+            if (c.RewardedCallBack) ToastMessage::ShowMessage(toast_texts::kRewardNotEarned, 2.0f);
             ShowingAdFlag::ClearSoon(c);
             c.LoadRewardedAd();
             ResumeLevelTimer();
@@ -416,8 +458,10 @@ void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback
     RewardedCallBack = std::move(RewardCallback);
     RemoteValues* remote = Remote();
     MaxSdk* sdk = Sdk();
+    const AdDecisions::Ticket decision = AdDecisions::Take("Rewarded", kMaxNetwork);
     if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId)) {
         GoogleAdMobController::FullScreenStarting();
+        m_rewardedDecision = decision;
         ShowingAdFlag::Raise();
         const std::string placement = remote ? remote->Rewarded_PlacementName : "";
         sdk->ShowRewardedAd(RewardedAdUnitId, placement);
@@ -426,6 +470,7 @@ void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback
         return;
     }
     if (remote && remote->Show_Rewarded_FailOver_Ads) {
+        AdDecisions::FailOver(decision); // AdMob takes it after this frame
         ShowingAdFlag::Raise();
         // After the current frame, with the callback stored now: a later
         // request replacing it does not change what this fail-over rewards.
@@ -443,6 +488,8 @@ void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback
             if (!ready) admob->ShowingAdStatus();
         });
         PrintStatus("MAX Rewarded Ad not ready. Showing Rewarded Fail Over");
+    } else {
+        AdDecisions::Refuse(decision, AdGate::NotReady);
     }
     LoadRewardedAd();
 }
@@ -452,6 +499,11 @@ void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback
 void MaxMediationController::SubscribeAppOpen() {
     const Ref<MaxMediationController> self(this);
     MaxAdEvents events;
+    events.onAdDisplayed = [self](const std::string&, const MaxAdInfo&) {
+        Post(self, [](MaxMediationController& c) {
+            AdDecisions::OnScreen(std::exchange(c.m_appOpenDecision, 0));
+        });
+    };
     events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
         Post(self, [](MaxMediationController& c) {
             ShowingAdFlag::ClearNow();
@@ -464,6 +516,8 @@ void MaxMediationController::SubscribeAppOpen() {
                                       const MaxAdInfo&) {
         Post(self, [name = ErrorName(error), ours = FlagIsOurs(error)](MaxMediationController& c) {
             c.PrintStatus("MAX AppOpen ad failed to display with error code: " + name);
+            AdDecisions::Refuse(std::exchange(c.m_appOpenDecision, 0),
+                                ours ? AdGate::DisplayFailed : AdGate::AdOnScreen);
             // Cleared at once, as after its close.
             if (ours) {
                 ShowingAdFlag::ClearNow();
@@ -483,27 +537,31 @@ void MaxMediationController::SubscribeAppOpen() {
 }
 
 void MaxMediationController::Show_MAX_AppOpenAd() {
-    if (AppOpenAdUnitId.empty()) return;
-    Post(Ref<MaxMediationController>(this), [](MaxMediationController& c) {
+    const AdDecisions::Ticket decision = AdDecisions::Take("AppOpen", kMaxNetwork);
+    if (AppOpenAdUnitId.empty()) return AdDecisions::Refuse(decision, AdGate::NotReady);
+    Post(Ref<MaxMediationController>(this), [decision](MaxMediationController& c) {
         c.PrintStatus("Calling MAX App Open");
         RemoteValues* remote = Remote();
         // Removed ads and the app-open switch hold here as on AdMob.
-        if (AdsRemoved() || (remote && !remote->All_AppOpen_Status)) return;
+        if (AdsRemoved()) return AdDecisions::Refuse(decision, AdGate::AdsRemoved);
+        if (remote && !remote->All_AppOpen_Status)
+            return AdDecisions::Refuse(decision, AdGate::FormatSwitch);
         // An advert that started between the request and this step keeps
         // the screen, as it does on AdMob: two full-screen adverts at once
         // would leave one of them unclosable.
         if (GoogleAdMobController::ShowingAd ||
             GoogleAdMobController::FullScreenStartingThisFrame()) {
             c.PrintStatus("Showing Ad Thats Why MAX App Open Not Shown");
-            return;
+            return AdDecisions::Refuse(decision, AdGate::AdOnScreen);
         }
         MaxSdk* sdk = Sdk();
         if (!sdk) return;
         if (!sdk->IsAppOpenAdReady(c.AppOpenAdUnitId)) {
             ShowingAdFlag::ClearNow();
             sdk->LoadAppOpenAd(c.AppOpenAdUnitId);
-            return;
+            return AdDecisions::Refuse(decision, AdGate::NotReady);
         }
+        c.m_appOpenDecision = decision;
         AdWatch::AppOpenShowing("MAX");
         GoogleAdMobController::FullScreenStarting();
         ShowingAdFlag::Raise();
@@ -519,12 +577,22 @@ void MaxMediationController::OnApplicationPause(bool paused) {
     RemoteValues* remote = Remote();
     if (!remote) return;
     const auto& onPause = remote->LoadRemoteValues.AppOpen.OnPause_AppOpen;
-    if (onPause.AdType != "MAX" || GoogleAdMobController::ShowingAd || !onPause.AdStatus) return;
-    if (AdsRemoved() || !remote->All_AppOpen_Status) return;
+    if (onPause.AdType != "MAX" || !onPause.AdStatus) return;
+    // The return to the app is a request of its own in the studio's records.
+    constexpr const char* kFromBackground = "AppOpen_FromBackGround";
+    const auto refuse = [](AdGate gate) {
+        RecordNetworkRefusal(kFromBackground, "AppOpen", kMaxNetwork, "MAX", gate);
+    };
+    if (GoogleAdMobController::ShowingAd) return refuse(AdGate::AdOnScreen);
+    if (AdsRemoved()) return refuse(AdGate::AdsRemoved);
+    if (!remote->All_AppOpen_Status) return refuse(AdGate::FormatSwitch);
+    // The player is rating the game: no advert goes over the panel.
+    if (RateUsController::PanelOpen()) return refuse(AdGate::RatingPanel);
     if (AppOpenAdUnitId.empty()) {
         PrintStatus("MAX AppOpen Ad Unit is Null");
-        return;
+        return refuse(AdGate::NotReady);
     }
+    AdDecisions::Open(kFromBackground, "AppOpen", kMaxNetwork, "MAX");
     Show_MAX_AppOpenAd();
 }
 

@@ -124,6 +124,14 @@ private:
     std::atomic<int> rewardedRetryAttempt{0};
     bool MAXSdkInitialized = false;
     bool m_formatsReady = false;
+    // The orchestrator's requests a show is answering, until the SDK says
+    // whether it displayed (main thread).
+    uint64_t m_interstitialDecision = 0;
+    uint64_t m_rewardedDecision = 0;
+    uint64_t m_appOpenDecision = 0;
+    /// A shown MREC waiting for its load.
+    uint64_t m_mrecDecision = 0;
+    bool m_mrecLoaded = false;
 };
 
 } // namespace ka

@@ -173,10 +173,19 @@ void RemoteValues::Start() {
 
 void RemoteValues::Update() {
     AdvanceTimers(Time::DeltaTime());
+    if (m_heldShow && !RateUsController::PanelOpen()) {
+        const std::function<void()> show = std::move(m_heldShow);
+        m_heldShow = nullptr;
+        show();
+    }
     if (m_firebaseWaited >= 0 && !m_firebaseSettled) {
         m_firebaseWaited += Time::UnscaledDeltaTime();
         if (!(m_firebaseWaited < FirebaseAdTimerWait)) FirebaseAdTimerResolved(std::nullopt);
     }
+}
+
+void RemoteValues::OnDestroy() {
+    Decisions.EndOpen();
 }
 
 void RemoteValues::AdvanceTimers(float scaledDelta) {

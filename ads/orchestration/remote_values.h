@@ -6,6 +6,7 @@
 // spacing and quiet-period timers, in scaled time. The network controllers
 // read its flags and last placement names. Main thread only.
 
+#include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/remote_values_load.h"
 #include "platform/admob.h"
 #include "platform/android.h"
@@ -79,6 +80,9 @@ public:
     bool Collapsible_Banner = false;
     /// Show the loading panel before interstitials.
     bool ShowIntersititalPanel = true;
+    /// The requests passed on to a network and not yet answered; the
+    /// controllers end them (through AdDecisions).
+    AdDecisionBook Decisions;
 
     /// The spacing time has run out: an interstitial may show.
     bool ShowAdNow = true;
@@ -97,6 +101,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    /// Records the requests still open as far as they got.
+    void OnDestroy() override;
+    /// An interstitial waits for the rating panel to close.
+    bool InterstitialHeld() const { return static_cast<bool>(m_heldShow); }
 
     /// Applies a completed fetch: the document, the switches, the ids, both
     /// networks.
@@ -344,6 +352,11 @@ private:
                                int32_t AdByLevelNumber);
     /// The interstitial of `Adtype`'s network ("Admob", else MAX) now.
     void ShowInterstitialOf(const std::string& Adtype);
+    /// While the player's rating panel is open, keeps `show` (the latest
+    /// one kept wins) to run once it closes, and says true: a full-screen
+    /// advert never goes over the rating. False: show now.
+    bool HeldForRating(std::function<void()> show);
+    std::function<void()> m_heldShow;
     /// Where consent is required and the player has not answered, no
     /// network may be asked for an advert.
     static bool ConsentPending();

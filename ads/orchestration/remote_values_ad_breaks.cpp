@@ -30,17 +30,25 @@ void RemoteValues::ShowAdBreakInterstitial_Ad() {
     };
     if (!record.AdStatus) return decided(AdGate::PlacementOff);
     const bool ramOk = RamGateOpen();
-    decided(ramOk ? AdGate::None : AdGate::RamGate);
+    if (!ramOk) decided(AdGate::RamGate);
     if (ramOk) {
-        if (record.AdType == "Admob") {
-            if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
-            AppMatricaEvents::Log_AppMatrica_Ad_Event(
-                AppMatricaEvents::AdFormat::Admob_Interstitial, "AdBreak_Interstitial");
-        } else {
-            if (MaxMediationController* max = MAXManager.Get()) max->ShowInterstitial();
-            AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Max_Interstitial,
-                                                      "AdBreak_Interstitial");
-        }
+        // The studio's records name the ad break; the analytics keep the
+        // last interstitial placement name, as the networks report it.
+        AdDecisions::Open("AdBreak_Interstitial", "Interstitial",
+                          AdNetworkFor("Interstitial", record.AdType), record.AdType);
+        const auto show = [this, type = record.AdType] {
+            if (type == "Admob") {
+                if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
+                AppMatricaEvents::Log_AppMatrica_Ad_Event(
+                    AppMatricaEvents::AdFormat::Admob_Interstitial, "AdBreak_Interstitial");
+            } else {
+                if (MaxMediationController* max = MAXManager.Get()) max->ShowInterstitial();
+                AppMatricaEvents::Log_AppMatrica_Ad_Event(
+                    AppMatricaEvents::AdFormat::Max_Interstitial, "AdBreak_Interstitial");
+            }
+        };
+        // Unscaled, the countdown can end under the rating panel.
+        if (!HeldForRating(show)) show();
     }
     if (AdBreakPanelHandler* breaks = AdBreakPanelHandler::Instance.Get())
         breaks->ResetTimerAdBreak();

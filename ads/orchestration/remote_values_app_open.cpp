@@ -5,6 +5,7 @@
 #include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/remote_values.h"
 #include "analytics/app_matrica_events.h"
+#include "player/rate_us_controller.h"
 
 namespace ka {
 
@@ -20,7 +21,9 @@ void RemoteValues::Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::strin
     if (AdsPurchased) return record(AdGate::AdsRemoved);
     if (!RamGateOpen()) return record(AdGate::RamGate);
     if (ConsentPending()) return record(AdGate::ConsentPending);
-    record(AdGate::None);
+    // No advert goes over the player's rating.
+    if (RateUsController::PanelOpen()) return record(AdGate::RatingPanel);
+    AdDecisions::Open(PlacementName, "AppOpen", AdNetworkFor("AppOpen", AdType), AdType);
     if (AdType == "MAX") {
         if (MaxMediationController* max = MAXManager.Get()) max->Show_MAX_AppOpenAd();
     } else if (GoogleAdMobController* admob = AdmobManager.Get()) {
@@ -29,8 +32,18 @@ void RemoteValues::Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::strin
 }
 
 void RemoteValues::ShowAppOpenAd() {
-    if (!All_AppOpen_Status || AdsPurchased) return;
-    if (!RamGateOpen()) return;
+    // No record and no placement name: the studio's records call it the
+    // direct app-open request.
+    constexpr const char* kDirect = "Direct_AppOpen";
+    if (!All_AppOpen_Status)
+        return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::FormatSwitch);
+    if (AdsPurchased) return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::AdsRemoved);
+    if (!RamGateOpen()) return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::RamGate);
+    if (ConsentPending())
+        return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::ConsentPending);
+    if (RateUsController::PanelOpen())
+        return RecordAdDecision(kDirect, "AppOpen", "Admob", AdGate::RatingPanel);
+    AdDecisions::Open(kDirect, "AppOpen", kAdMobNetwork, "Admob");
     if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowAppOpenAd();
 }
 

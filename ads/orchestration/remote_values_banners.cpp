@@ -16,8 +16,8 @@ bool RemoteValues::ConsentPending() {
 
 void RemoteValues::Call_Banner_Ad(std::string AdType, std::string AdSize,
                                   std::string BannerPosition, std::string PlacementName) {
-    const auto record = [&](AdGate gate, bool failOver = false) {
-        RecordAdDecision(PlacementName, "Banner", AdType, gate, 0, failOver);
+    const auto record = [&](AdGate gate) {
+        RecordAdDecision(PlacementName, "Banner", AdType, gate);
     };
     const uint64_t request = ++m_bannerRequest;
     if (!All_Banners_Status) return record(AdGate::FormatSwitch);
@@ -41,8 +41,9 @@ void RemoteValues::Call_Banner_Ad(std::string AdType, std::string AdSize,
     }
     GoogleAdMobController* admob = AdmobManager.Get();
     MaxMediationController* max = MAXManager.Get();
+    // The network answers: on screen once its banner loads, or not.
+    AdDecisions::Open(PlacementName, "Banner", AdNetworkFor("Banner", AdType), AdType);
     if (AdType == "Admob") {
-        record(AdGate::None);
         const OtherVaribles& other = LoadRemoteValues.Other_Varibles;
         if (other.Collapsible_Banner_AfterLevels &&
             User_Current_Level >= other.Collapsible_Banner_Level)
@@ -57,13 +58,15 @@ void RemoteValues::Call_Banner_Ad(std::string AdType, std::string AdSize,
     if (max && max->BannerLoaded) {
         // Any other network name means MAX; the AdMob banner makes way, so
         // an unknown name never leaves both on screen.
-        record(AdGate::None);
         Hide_All_Banner_Ad();
         Max_BannerPositon(BannerPosition);
         max->Show_MAX_Banner(Max_Banner_Position);
         return;
     }
-    record(Show_Banner_FailOver_Ads ? AdGate::None : AdGate::NotReady, Show_Banner_FailOver_Ads);
+    // MAX has no banner loaded: AdMob's, when fail-over is on, answers.
+    const AdDecisions::Ticket maxs = AdDecisions::Take("Banner", kMaxNetwork);
+    if (!Show_Banner_FailOver_Ads) AdDecisions::Refuse(maxs, AdGate::NotReady);
+    AdDecisions::FailOver(maxs);
     if (Show_Banner_FailOver_Ads) {
         Admob_BannerSize(AdSize);
         Admob_BannerPositon(BannerPosition);
@@ -232,8 +235,9 @@ void RemoteValues::Call_Square_Banner_Ad(std::string AdType, std::string SquareB
             });
         return;
     }
-    record(AdGate::None);
+    // Hidden first, so that the hide does not take this request back.
     Hide_All_SquareBanner_Ad();
+    AdDecisions::Open(PlacementName, "SquareBanner", AdNetworkFor("SquareBanner", AdType), AdType);
     if (AdType == "Admob") {
         Admob_Square_BannerPositon(SquareBannerPosition);
         if (GoogleAdMobController* admob = AdmobManager.Get())

@@ -7,6 +7,7 @@
 #include "ads/orchestration/interstitial_ad_handler.h"
 #include "ads/orchestration/remote_values.h"
 #include "analytics/app_matrica_events.h"
+#include "player/rate_us_controller.h"
 
 namespace ka {
 namespace {
@@ -55,9 +56,8 @@ bool RemoteValues::PassInterstitialGates(bool AdStatus, const std::string& Adtyp
     if (ConsentPending()) return refuse(AdGate::ConsentPending);
     Intersitital_Adtype = Adtype;
     Intersitital_PlacementName = PlacementName;
-    // The controllers refuse a player who removed ads themselves.
-    RecordAdDecision(PlacementName, "Interstitial", Adtype,
-                     AdsPurchased ? AdGate::AdsRemoved : AdGate::None);
+    // The network answers the rest: on screen, or its own refusal.
+    AdDecisions::Open(PlacementName, "Interstitial", AdNetworkFor("Interstitial", Adtype), Adtype);
     return true;
 }
 
@@ -85,7 +85,13 @@ void RemoteValues::Call_Interstitial_Ad(bool AdStatus, std::string Adtype,
 
 Routine RemoteValues::Show_Intersitital_Ad_Now() {
     co_await WaitForSecondsRealtime{TimeAfterShowAd};
-    if (RamGateWasOpen()) ShowInterstitialOf(Intersitital_Adtype);
+    const auto show = [this, type = Intersitital_Adtype] { ShowInterstitialOf(type); };
+    if (RamGateWasOpen()) {
+        if (!HeldForRating(show)) show();
+    } else
+        AdDecisions::Refuse(
+            AdDecisions::Take("Interstitial", AdNetworkFor("Interstitial", Intersitital_Adtype)),
+            AdGate::RamGate);
     // Requests made while this one waited are answered by this show.
     StopRoutine(kShowRoutine);
 }
@@ -154,22 +160,33 @@ void RemoteValues::GameCompleteRestart_Interstitial_Ad() {
     const auto& r = LoadRemoteValues.Rewarded.GameCompleteRestart_Rewarded;
     if (!PassInterstitialGates(r.AdStatus, r.AdType, "GameCompleteRestart_Inter", false, 0)) return;
     StopRoutine(kShowRoutine);
-    ShowInterstitialOf(r.AdType);
-    AppMatricaEvents::Log_AppMatrica_Ad_Event(r.AdType == "Admob"
-                                                  ? AppMatricaEvents::AdFormat::Admob_Interstitial
-                                                  : AppMatricaEvents::AdFormat::Max_Interstitial,
-                                              "GameCompleteRestart_Interstitial");
+    const auto show = [this, type = r.AdType] {
+        ShowInterstitialOf(type);
+        AppMatricaEvents::Log_AppMatrica_Ad_Event(
+            type == "Admob" ? AppMatricaEvents::AdFormat::Admob_Interstitial
+                            : AppMatricaEvents::AdFormat::Max_Interstitial,
+            "GameCompleteRestart_Interstitial");
+    };
+    if (!HeldForRating(show)) show();
+}
+
+bool RemoteValues::HeldForRating(std::function<void()> show) {
+    if (!RateUsController::PanelOpen()) return false;
+    m_heldShow = std::move(show);
+    // The panel's promise of an advert in a moment no longer holds.
+    SetLoadingPanel(false);
+    return true;
 }
 
 void RemoteValues::Show_Admob_Direct_Interstitial(std::string /*PlacementName*/) {
     // Direct calls skip the placement record and the timers: two gates.
-    const auto record = [](AdGate gate) {
+    const auto refuse = [](AdGate gate) {
         RecordAdDecision("Direct_Interstitial", "Interstitial", "Admob", gate);
     };
-    if (!All_Intersitial_Status) return record(AdGate::FormatSwitch);
-    if (!RamGateOpen()) return record(AdGate::RamGate);
-    if (ConsentPending()) return record(AdGate::ConsentPending);
-    record(AdGate::None);
+    if (!All_Intersitial_Status) return refuse(AdGate::FormatSwitch);
+    if (!RamGateOpen()) return refuse(AdGate::RamGate);
+    if (ConsentPending()) return refuse(AdGate::ConsentPending);
+    AdDecisions::Open("Direct_Interstitial", "Interstitial", kAdMobNetwork, "Admob");
     Direct_Interstitial_Call = true;
     SetLoadingPanel(true);
     Invoke("ShowDirectAdmob_AdNow", TimeAfterShowAd, [this] { ShowDirectAdmob_AdNow(); });
@@ -177,13 +194,13 @@ void RemoteValues::Show_Admob_Direct_Interstitial(std::string /*PlacementName*/)
 
 void RemoteValues::Show_Max_Direct_Interstitial(std::string /*PlacementName*/) {
     // Direct calls skip the placement record and the timers: two gates.
-    const auto record = [](AdGate gate) {
+    const auto refuse = [](AdGate gate) {
         RecordAdDecision("Direct_Interstitial", "Interstitial", "MAX", gate);
     };
-    if (!All_Intersitial_Status) return record(AdGate::FormatSwitch);
-    if (!RamGateOpen()) return record(AdGate::RamGate);
-    if (ConsentPending()) return record(AdGate::ConsentPending);
-    record(AdGate::None);
+    if (!All_Intersitial_Status) return refuse(AdGate::FormatSwitch);
+    if (!RamGateOpen()) return refuse(AdGate::RamGate);
+    if (ConsentPending()) return refuse(AdGate::ConsentPending);
+    AdDecisions::Open("Direct_Interstitial", "Interstitial", kMaxNetwork, "MAX");
     Direct_Interstitial_Call = true;
     SetLoadingPanel(true);
     Invoke("ShowDirectMax_AdNow", TimeAfterShowAd, [this] { ShowDirectMax_AdNow(); });
@@ -192,6 +209,7 @@ void RemoteValues::Show_Max_Direct_Interstitial(std::string /*PlacementName*/) {
 // The spacing bypass covers this one show, whatever came of it; left set,
 // it would let every later interstitial past the spacing gate.
 void RemoteValues::ShowDirectAdmob_AdNow() {
+    if (HeldForRating([this] { ShowDirectAdmob_AdNow(); })) return;
     if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowInterstitialAd();
     AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Admob_Interstitial,
                                               "_Admob_Direct_Interstitial");
@@ -199,6 +217,7 @@ void RemoteValues::ShowDirectAdmob_AdNow() {
 }
 
 void RemoteValues::ShowDirectMax_AdNow() {
+    if (HeldForRating([this] { ShowDirectMax_AdNow(); })) return;
     if (MaxMediationController* max = MAXManager.Get()) max->ShowInterstitial();
     AppMatricaEvents::Log_AppMatrica_Ad_Event(AppMatricaEvents::AdFormat::Max_Interstitial,
                                               "_Max_Direct_Interstitial");

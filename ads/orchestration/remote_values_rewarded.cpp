@@ -16,8 +16,9 @@ void RemoteValues::Call_Rewarded_Ad(std::string Adtype, std::function<void()> Re
     if (!RamGateOpen()) return RecordAdDecision(PlacementName, "Rewarded", Adtype, AdGate::RamGate);
     if (ConsentPending())
         return RecordAdDecision(PlacementName, "Rewarded", Adtype, AdGate::ConsentPending);
-    RecordAdDecision(PlacementName, "Rewarded", Adtype,
-                     AdsPurchased ? AdGate::AdsRemoved : AdGate::None);
+    // Rewarded adverts show whether or not ads were removed; the network
+    // answers the rest.
+    AdDecisions::Open(PlacementName, "Rewarded", AdNetworkFor("Rewarded", Adtype), Adtype);
     if (Adtype == "Admob") {
         if (GoogleAdMobController* admob = AdmobManager.Get())
             admob->ShowRewardedAd(std::move(RewardedCallBack));

@@ -47,6 +47,9 @@ void AudioSystem::RefreshGainsLocked() {
 void AudioSystem::StartVoice(const AudioSource& source, const AudioClipPtr& clip, float volumeScale,
                              bool oneShot) {
     if (!clip) return;
+    // Built here, on the main thread, if the warm-up has not reached it: the
+    // device thread must never stall on a synthesis.
+    clip->Samples();
     Voice v;
     v.clip = clip;
     v.source = &source;
@@ -226,13 +229,23 @@ bool SoundOutputVisible() {
 } // namespace
 
 bool AudioSystem::OpenOutput(bool headless) {
-    // Synthesised now, so the first punch does not stall a frame building its sound.
-    for (std::string_view name : AudioClips::Names())
-        AudioClips::Get(name);
     const bool dummyOnly = headless || !SoundOutputVisible();
     if (!headless && dummyOnly)
         Log::Info("audio", "no sound output on this machine; playing silently");
-    return OpenDevice(dummyOnly);
+    const bool opened = OpenDevice(dummyOnly);
+    // With a device to hear them, every clip is built off the main thread
+    // before the first punch wants its sound; with the dummy device nothing
+    // is built until something plays.
+    if (opened && m_driver != "dummy") WarmUpClips();
+    return opened;
+}
+
+void AudioSystem::WarmUpClips() {
+    if (m_warmUp.joinable()) return;
+    m_warmUp = std::jthread([] {
+        for (std::string_view name : AudioClips::Names())
+            if (AudioClipPtr clip = AudioClips::Get(name)) clip->Samples();
+    });
 }
 
 // ---- platform/audio.h: listener ------------------------------------------------

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ka {
@@ -73,8 +74,12 @@ public:
     void CloseDevice();
     /// Opens the output a playing session uses: the machine's sound, or the
     /// dummy driver when `headless` or when the machine has no sound output
-    /// (said once in the log). Synthesises every clip first.
+    /// (said once in the log). With a real device, every clip is then built
+    /// on a worker (WarmUpClips); with the dummy one, only what plays is.
     bool OpenOutput(bool headless);
+    /// Starts building every clip on a worker thread, once; a clip asked for
+    /// meanwhile waits for its own build only.
+    void WarmUpClips();
     bool HasDevice() const { return m_device != 0; }
     const std::string& DriverName() const { return m_driver; }
 
@@ -114,6 +119,9 @@ private:
     uint32_t m_device = 0;
     bool m_directInit = false;
     std::string m_driver;
+    // Builds every clip off the main thread once a real device is open;
+    // joined (last member, first destroyed) before the rest goes.
+    std::jthread m_warmUp;
 };
 
 } // namespace ka

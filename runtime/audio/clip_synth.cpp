@@ -282,7 +282,10 @@ AudioClipPtr AudioClips::Get(std::string_view name) {
     static std::map<std::string, AudioClipPtr, std::less<>> cache;
     std::lock_guard lock(mutex);
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    auto clip = std::make_shared<const AudioClip>(std::string(name), kRate, Build(name));
+    // Built when first played (or by the audio system's warm-up worker).
+    auto clip = std::make_shared<const AudioClip>(
+        std::string(name), kRate,
+        std::function<std::vector<float>()>([n = std::string(name)] { return Build(n); }));
     cache.emplace(std::string(name), clip);
     return clip;
 }

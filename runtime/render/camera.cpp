@@ -18,12 +18,13 @@ void Camera::VisitFields(FieldVisitor& v) {
 
 Camera* Camera::Main() {
     Camera* first = nullptr;
-    for (Camera* c : FindObjectsOfType<Camera>()) {
-        if (!c->Enabled()) continue;
-        if (c->GetGameObject().CompareTag("MainCamera")) return c;
-        if (!first) first = c;
-    }
-    return first;
+    Camera* tagged = nullptr;
+    ForEachObjectOfType<Camera>([&](Camera& c) {
+        if (tagged || !c.Enabled()) return;
+        if (c.GetGameObject().CompareTag("MainCamera")) tagged = &c;
+        if (!first) first = &c;
+    });
+    return tagged ? tagged : first;
 }
 
 float Camera::Aspect() const {

@@ -274,7 +274,8 @@ void RenderSystem::DrawScene(int width, int height) {
     Color lightColour = unlit.color;
     float intensity = unlit.intensity;
     Color ambient = unlit.ambientColor;
-    for (Light* l : FindObjectsOfType<Light>()) {
+    FindObjectsOfType(m_lights);
+    for (Light* l : m_lights) {
         if (!l->Enabled()) continue;
         toLight = -l->GetTransform().Forward();
         lightColour = l->color;
@@ -323,7 +324,8 @@ void RenderSystem::DrawScene(int width, int height) {
     // See-through surfaces go last, farthest first and without writing
     // depth, so what stands behind a pane of glass shows through it.
     m_translucent.clear();
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+    FindObjectsOfType(m_renderers);
+    for (MeshRenderer* r : m_renderers) {
         if (!r->Enabled()) continue;
         if (r->material.color.a < 1.0f) {
             const float depth =
@@ -348,7 +350,8 @@ void RenderSystem::DrawParticles(const Camera& camera, const Mat4& viewProjectio
     const Vector3 right = ct.Right(), up = ct.Up();
     m_particleVertices.clear();
     const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) {
+    FindObjectsOfType(m_particleSystems);
+    for (ParticleSystem* ps : m_particleSystems) {
         if (!ps->Enabled()) continue;
         for (const Particle& p : ps->Particles()) {
             const Vector3 centre = ps->WorldPositionOf(p);

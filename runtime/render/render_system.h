@@ -17,7 +17,9 @@
 
 namespace ka {
 
+class Light;
 class MeshRenderer;
+class ParticleSystem;
 
 class Camera;
 class Window;
@@ -71,6 +73,10 @@ private:
     std::vector<Mesh> m_meshes; // by PrimitiveMesh
     GLuint m_particleVao = 0, m_particleVbo = 0;
     std::vector<float> m_particleVertices;
+    // What this frame draws, kept between frames.
+    std::vector<Light*> m_lights;
+    std::vector<MeshRenderer*> m_renderers;
+    std::vector<ParticleSystem*> m_particleSystems;
     std::vector<std::pair<float, const MeshRenderer*>> m_translucent; // view depth, renderer
     GLuint m_fbo = 0, m_colour = 0, m_depth = 0;
     int m_targetW = 0, m_targetH = 0;

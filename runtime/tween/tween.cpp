@@ -18,6 +18,10 @@ namespace ka {
 void TweenState::Start() {
     if (started) return;
     started = true;
+    if (getFloat) {
+        floatStart = getFloat();
+        if (relative) floatEnd += floatStart;
+    }
     if (capture) capture(relative);
 }
 
@@ -25,7 +29,10 @@ void TweenState::ApplyAt(int pass, float p) {
     // A Yoyo pass with an odd index plays the forward pass backwards, so the
     // ease is mirrored in time as well.
     if (loopType == LoopType::Yoyo && pass % 2 == 1) p = 1 - p;
-    if (apply) apply(Evaluate(ease, p));
+    if (setFloat)
+        setFloat(floatStart + (floatEnd - floatStart) * Evaluate(ease, p));
+    else if (apply)
+        apply(Evaluate(ease, p));
 }
 
 void TweenState::FinishPass() {
@@ -434,7 +441,11 @@ Tween Tweens::ShakeRotation(Transform& t, float duration, const Vector3& strengt
 
 Tween Tweens::To(std::function<float()> get, std::function<void(float)> set, float end,
                  float duration) {
-    return MakeTo<float>(std::move(get), std::move(set), end, duration);
+    auto s = NewState(duration);
+    s->getFloat = std::move(get);
+    s->setFloat = std::move(set);
+    s->floatEnd = end;
+    return Tween(s);
 }
 Tween Tweens::To(std::function<Vector2()> get, std::function<void(Vector2)> set, const Vector2& end,
                  float duration) {

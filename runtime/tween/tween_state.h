@@ -15,6 +15,11 @@ struct TweenState {
     // progress (0 = start, 1 = end).
     std::function<void(bool relative)> capture;
     std::function<void(float eased)> apply;
+    // A float tween keeps its span here and writes through its setter
+    // alone: one call through a type-erased function per frame, not two.
+    std::function<float()> getFloat;
+    std::function<void(float)> setFloat;
+    float floatStart = 0, floatEnd = 0;
 
     float duration = 1;
     float delay = 0;

@@ -102,9 +102,9 @@ void UiResources::Build(const std::vector<UiDrawItem>& items, UiDrawList& out) {
         out.vertices.resize(vertices);
         out.indices.resize(indices);
         for (const UiDrawItem& item : items) {
-            if (auto* img = dynamic_cast<UIImage*>(item.graphic))
+            if (auto* img = ComponentAs<UIImage>(item.graphic))
                 AddImage(*img, item.place, out);
-            else if (auto* txt = dynamic_cast<Text*>(item.graphic))
+            else if (auto* txt = ComponentAs<Text>(item.graphic))
                 AddText(*txt, item.place, out);
         }
         if (m_atlas.Generation() == generation) return;

@@ -53,8 +53,9 @@ void CollectDrawItems(const GameObject& go, const UiPlacement& parent,
 
 std::vector<UiDrawItem> UiSystem::DrawOrder() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->Enabled() && c->IsRoot()) roots.push_back(c);
+    ForEachObjectOfType<Canvas>([&](Canvas& c) {
+        if (c.Enabled() && c.IsRoot()) roots.push_back(&c);
+    });
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiDrawItem> out;
@@ -183,8 +184,10 @@ void UiSystem::AfterLateUpdate() {
 }
 
 void UiSystem::Prepare() {
-    for (Selectable* s : FindObjectsOfType<Selectable>()) {
-        if (auto* slider = dynamic_cast<Slider*>(s)) slider->UpdateVisuals();
+    // A look may switch objects on or off: the list is copied first.
+    FindObjectsOfType(m_selectables);
+    for (Selectable* s : m_selectables) {
+        if (auto* slider = ComponentAs<Slider>(s)) slider->UpdateVisuals();
         s->UpdateLook();
     }
 }

@@ -64,6 +64,7 @@ private:
     std::map<int, Finger> m_fingers;
     UiResources m_resources;
     UiDrawList m_drawList;
+    std::vector<Selectable*> m_selectables; // kept between frames
     int m_overlayId = 0;
 };
 

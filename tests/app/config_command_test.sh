@@ -4,6 +4,7 @@
 # the knockabout binary.
 set -uo pipefail
 bin="$1"
+root_doc="$(cd "$(dirname "$0")/../.." && pwd)/assets/ads/remote_values_default.json"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_DATA_HOME="$work/xdg" TMPDIR="$work/tmp"
@@ -52,22 +53,29 @@ out="$work/out"
 grep -q '^summary levels=3 completed=3' "$out" || fail "the bot did not finish its levels"
 grep -q 'gate=spacing_timer left=' "$out" || fail "no refusal by the spacing timer"
 # Each placement's row against the run's own lines: requests are its
-# decision lines, on-screen its ad lines.
-rows=0
-while read -r placement format requested shown failover onscreen rest; do
-  [ "$placement" = placement ] && continue
-  [ -n "$placement" ] || continue
-  rows=$((rows + 1))
-  want_req="$(grep -c " decision placement=$placement " "$out")"
-  want_ads="$(grep -Ec "^[0-9.]+ ad .* placement=$placement\$" "$out")"
-  want_shown="$(grep -c " decision placement=$placement .*outcome=shown" "$out")"
-  [ "$requested" -eq "$want_req" ] || fail "$placement: requested $requested, lines $want_req"
-  [ "$onscreen" -eq "$want_ads" ] || fail "$placement: on-screen $onscreen, ad lines $want_ads"
-  [ "$shown" -eq "$want_shown" ] || fail "$placement: shown $shown, lines $want_shown"
-done < <(sed -n '/^placement /,/^$/p' "$out")
-[ "$rows" -ge 2 ] || fail "the table has $rows rows"
-grep -Eq '^GameOverScreen_Interstitial +Interstitial +[0-9]+ +1 ' "$out" ||
-  fail "the spaced interstitial was not shown once: $(sed -n '/^placement /,$p' "$out")"
+# decision lines, on-screen its ad lines, and every request ended one way.
+check_table() {
+  local out="$1" rows=0 placement format requested shown failover onscreen rest
+  while read -r placement format requested shown failover onscreen rest; do
+    [ "$placement" = placement ] && continue
+    [ -n "$placement" ] || continue
+    rows=$((rows + 1))
+    want_req="$(grep -c " decision placement=$placement " "$out")"
+    want_ads="$(grep -Ec "^[0-9.]+ ad .* placement=$placement\$" "$out")"
+    want_shown="$(grep -c " decision placement=$placement .*outcome=shown" "$out")"
+    [ "$requested" -eq "$want_req" ] || fail "$placement: requested $requested, lines $want_req"
+    [ "$onscreen" -eq "$want_ads" ] || fail "$placement: on-screen $onscreen, ad lines $want_ads"
+    [ "$shown" -eq "$want_shown" ] || fail "$placement: shown $shown, lines $want_shown"
+    # What reached the screen is what the decisions say reached it.
+    [ $((shown + failover)) -eq "$onscreen" ] ||
+      fail "$placement: shown $shown + failover $failover, on-screen $onscreen"
+    local ended=$((shown + failover)) n
+    for n in $rest; do ended=$((ended + n)); done
+    [ "$ended" -eq "$requested" ] || fail "$placement: $ended ends for $requested requests"
+  done < <(sed -n '/^placement /,/^$/p' "$out")
+  [ "$rows" -ge 2 ] || fail "the table has $rows rows"
+}
+check_table "$out"
 
 # The rejected analytics reports per service, against the run's own count.
 line="$(grep '^analytics rejected=' "$out")" || fail "no analytics line"
@@ -81,6 +89,20 @@ while read -r service n; do
 done < <(sed -n '/^analytics reports/,$p' "$out" | grep -E '^[a-z]+ +[0-9]+$')
 [ "$counted" -eq "$total" ] || fail "the table counts $counted rejected reports, the run $total"
 [ "$total" -gt 0 ] || fail "the run rejected nothing; its age event breaks GameAnalytics' rules"
+
+# MAX without interstitials: the fail-over to AdMob is what every line says.
+[ "$(code config simulate "$root_doc" --levels 6 --ads-sim max.interstitial.fill=0)" -eq 0 ] ||
+  fail "simulate without MAX fill failed: $(tail -3 "$work/err")"
+check_table "$out"
+grep -q ' decision placement=GameOverScreen_Interstitial .*network=AdMob outcome=failover from=MAX' \
+  "$out" || fail "no interstitial failed over to AdMob: $(grep GameOverScreen "$out")"
+if grep -E ' (decision|ad) .*Interstitial.* network=MAX' "$out" | grep -v 'outcome=refused' | grep -q .; then
+  fail "an interstitial said MAX while MAX had none: $(grep -E 'network=MAX' "$out")"
+fi
+grep -q 'network=Admob' "$out" && fail "a line spells the network Admob"
+failovers="$(grep -c ' decision placement=GameOverScreen_Interstitial .*outcome=failover' "$out")"
+grep -Eq "^GameOverScreen_Interstitial +Interstitial +[0-9]+ +0 +$failovers " "$out" ||
+  fail "the table's fail-over column is not $failovers: $(sed -n '/^placement /,$p' "$out")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "config command: all passed"

@@ -4,7 +4,9 @@
 // at the same game time as a run on the built-in document, completes its
 // levels, and plays with the records that document left; where the cache is
 // damaged as well, with the built-in ones. A source that hangs for good holds
-// up neither the levels nor the exit.
+// up neither the levels nor the exit. The runs of a test are played side by
+// side, each in its own process with its own source and data directory, and
+// the run on the built-in document they are held against among them.
 
 #include "scenes/deployment_settings.h"
 #include "services/desktop_remote_config.h"
@@ -26,6 +28,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -113,29 +116,54 @@ struct Played {
 
 /// The game's own settings with this test's timeouts, and no connectivity
 /// probe (a bot run does without one; nothing may leave 127.0.0.1).
-std::filesystem::path WriteSettings(const test::TempDir& dir, float readTimeoutSeconds) {
+std::filesystem::path WriteSettings(const test::TempDir& dir, const std::string& name,
+                                    float readTimeoutSeconds) {
     nlohmann::json settings =
         nlohmann::json::parse(test::ReadText(DeploymentSettings::DefaultFile()));
     settings["RemoteConfig"]["connectTimeoutSeconds"] = 5;
     settings["RemoteConfig"]["readTimeoutSeconds"] = readTimeoutSeconds;
     settings["RemoteConfig"]["maxBytes"] = 1 << 20;
     settings["Connectivity"]["probeUrl"] = "";
-    const auto file = dir / "settings.json";
+    const auto file = dir / name;
     std::ofstream(file) << settings.dump(2);
     return file;
 }
 
-/// Runs `knockabout play` headless for kLevels levels on `data`, with
-/// `config` as the source ("" for the built-in document). Everything it
-/// writes stays under `home`.
-Played Play(const test::TempDir& home, const std::filesystem::path& data, const std::string& config,
-            float readTimeoutSeconds = 5) {
-    const std::filesystem::path settings = WriteSettings(home, readTimeoutSeconds);
-    std::vector<std::string> args = {
-        KA_KNOCKABOUT_BINARY,    "play",   "--headless", "--bot",      "--debug-logs", "--levels",
-        std::to_string(kLevels), "--seed", "1",          "--data-dir", data.string(),  "--settings",
-        settings.string()};
-    if (!config.empty()) args.insert(args.end(), {"--config", config});
+/// One run of `knockabout play` headless for kLevels levels on `data`, with
+/// `config` as the source ("" for the built-in document).
+struct GameRun {
+    std::filesystem::path data;
+    std::string config;
+    float readTimeoutSeconds = 5;
+};
+
+/// A started run: its process and where its output goes.
+struct Started {
+    pid_t pid = -1;
+    std::string outFile, errFile;
+    std::string failedToStart;
+};
+
+/// Starts `run`; what it writes outside its data directory stays under
+/// `home`, in files named after that directory.
+Started Start(const test::TempDir& home, const GameRun& run) {
+    const std::string name = run.data.filename().string();
+    const std::filesystem::path settings =
+        WriteSettings(home, name + ".settings.json", run.readTimeoutSeconds);
+    std::vector<std::string> args = {KA_KNOCKABOUT_BINARY,
+                                     "play",
+                                     "--headless",
+                                     "--bot",
+                                     "--debug-logs",
+                                     "--levels",
+                                     std::to_string(kLevels),
+                                     "--seed",
+                                     "1",
+                                     "--data-dir",
+                                     run.data.string(),
+                                     "--settings",
+                                     settings.string()};
+    if (!run.config.empty()) args.insert(args.end(), {"--config", run.config});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -159,74 +187,85 @@ Played Play(const test::TempDir& home, const std::filesystem::path& data, const 
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    const std::string outFile = (home / "stdout").string(), errFile = (home / "stderr").string();
+    Started started;
+    started.outFile = (home / (name + ".stdout")).string();
+    started.errFile = (home / (name + ".stderr")).string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_addopen(&actions, 1, started.outFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, started.errFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int spawned =
+        posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    Played played;
     if (spawned != 0) {
-        played.err = "cannot start " + std::string(argv[0]) + ": " + std::strerror(spawned);
+        started.pid = -1;
+        started.failedToStart =
+            "cannot start " + std::string(argv[0]) + ": " + std::strerror(spawned);
+    }
+    return started;
+}
+
+/// Waits for a started run, killing it past `giveUp`.
+Played Finish(const Started& started, std::chrono::steady_clock::time_point giveUp) {
+    Played played;
+    if (started.pid < 0) {
+        played.err = started.failedToStart;
         return played;
     }
-    const auto giveUp = std::chrono::steady_clock::now() + kKillGuard;
     int status = 0;
     for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
+        const pid_t done = waitpid(started.pid, &status, WNOHANG);
+        if (done == started.pid) break;
         if (done < 0) return played;
         if (std::chrono::steady_clock::now() > giveUp) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            kill(started.pid, SIGKILL);
+            waitpid(started.pid, &status, 0);
             played.killed = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!played.killed && WIFEXITED(status)) played.exitCode = WEXITSTATUS(status);
-    played.out = test::ReadText(outFile);
-    played.err = test::ReadText(errFile);
+    played.out = test::ReadText(started.outFile);
+    played.err = test::ReadText(started.errFile);
     return played;
 }
 
-/// The runs every fault is held against, made once: the built-in document,
-/// and a healthy source whose answer the game caches.
+/// Plays every run at once and gives what each printed, in order. Each run
+/// reads its own clock of game time, so how they share the processor
+/// changes no level's start or end.
+std::vector<Played> PlayAll(const test::TempDir& home, const std::vector<GameRun>& runs) {
+    std::vector<Started> started;
+    for (const GameRun& run : runs)
+        started.push_back(Start(home, run));
+    const auto giveUp = std::chrono::steady_clock::now() + kKillGuard;
+    std::vector<Played> played;
+    for (const Started& s : started)
+        played.push_back(Finish(s, giveUp));
+    return played;
+}
+
+/// Every test holds its runs against one on the built-in document, played
+/// beside them.
 class GameOverABrokenSource : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        test::TempDir home;
-        const Played builtIn = Play(home, home / "builtin", "");
-        ASSERT_EQ(builtIn.exitCode, 0) << builtIn.Says();
-        s_onTime = new std::string(builtIn.LevelStart(1));
-        ASSERT_FALSE(s_onTime->empty()) << builtIn.Says();
-        ASSERT_EQ(builtIn.GameOverGates("remote-config: configuration").All(),
+    /// Plays `runs` and, beside them, a run on the built-in document; checks
+    /// that one and keeps the game time of its first level's start.
+    std::vector<Played> PlayBesideTheBuiltIn(std::vector<GameRun> runs) {
+        runs.push_back({home / "builtin", ""});
+        std::vector<Played> played = PlayAll(home, runs);
+        const Played builtIn = played.back();
+        played.pop_back();
+        EXPECT_EQ(builtIn.exitCode, 0) << builtIn.Says();
+        onTime = builtIn.LevelStart(1);
+        EXPECT_FALSE(onTime.empty()) << builtIn.Says();
+        EXPECT_EQ(builtIn.GameOverGates("remote-config: configuration").All(),
                   std::vector<std::string>(kLevels, kBuiltInGate))
             << builtIn.Says();
-
-        test::LocalHttpServer healthy;
-        healthy.Set(200, kGoodAnswer);
-        const Played fetched = Play(home, home / "healthy", healthy.Url());
-        ASSERT_EQ(fetched.exitCode, 0) << fetched.Says();
-        ASSERT_EQ(fetched.LevelStart(1), *s_onTime) << fetched.Says();
-        const Played::Gates gates = fetched.GameOverGates("remote-config: configuration fetched");
-        ASSERT_TRUE(gates.arrived) << fetched.Says();
-        EXPECT_FALSE(gates.after.empty()) << fetched.Says();
-        EXPECT_EQ(gates.after, std::vector<std::string>(gates.after.size(), kGoodGate))
-            << fetched.Says();
-        s_goodCache =
-            new std::string(test::ReadText(home / "healthy" / DesktopRemoteConfig::kCacheFileName));
-        ASSERT_EQ(*s_goodCache, kGoodAnswer) << "the game keeps what it fetched";
-    }
-    static void TearDownTestSuite() {
-        delete s_onTime;
-        delete s_goodCache;
-        s_onTime = s_goodCache = nullptr;
+        return played;
     }
 
     /// A fresh data directory with `cache` as its cache file.
@@ -240,16 +279,32 @@ protected:
     void ExpectOnTime(const Played& run, const std::string& what) {
         ASSERT_FALSE(run.killed) << what << ": still running after the kill guard\n" << run.Says();
         EXPECT_EQ(run.exitCode, 0) << what << "\n" << run.Says();
-        EXPECT_EQ(run.LevelStart(1), *s_onTime) << what << "\n" << run.Says();
+        EXPECT_FALSE(onTime.empty());
+        EXPECT_EQ(run.LevelStart(1), onTime) << what << "\n" << run.Says();
         for (int level = 1; level <= kLevels; ++level)
             EXPECT_TRUE(run.Completed(level)) << what << ": level " << level << "\n" << run.Says();
     }
 
-    static inline std::string* s_onTime = nullptr;
-    static inline std::string* s_goodCache = nullptr;
     test::TempDir home;
+    std::string onTime; ///< the built-in run's first level start
     int m_runs = 0;
 };
+
+TEST_F(GameOverABrokenSource, AHealthySourceIsFetchedAndKeptForTheNextStart) {
+    test::LocalHttpServer healthy;
+    healthy.Set(200, kGoodAnswer);
+    const std::vector<Played> played = PlayBesideTheBuiltIn({{home / "healthy", healthy.Url()}});
+    const Played& fetched = played[0];
+    ExpectOnTime(fetched, "a healthy source");
+    const Played::Gates gates = fetched.GameOverGates("remote-config: configuration fetched");
+    ASSERT_TRUE(gates.arrived) << fetched.Says();
+    EXPECT_FALSE(gates.after.empty()) << fetched.Says();
+    EXPECT_EQ(gates.after, std::vector<std::string>(gates.after.size(), kGoodGate))
+        << fetched.Says();
+    // What the other tests put in the cache as the last good document.
+    EXPECT_EQ(test::ReadText(home / "healthy" / DesktopRemoteConfig::kCacheFileName), kGoodAnswer)
+        << "the game keeps what it fetched";
+}
 
 /// A source that gives nothing usable, at once or within the timeouts.
 struct Fault {
@@ -269,50 +324,60 @@ TEST_F(GameOverABrokenSource, EachFaultLeavesTheRecordsOfTheLastGoodDocument) {
         {"sends a document that is not JSON", std::nullopt, 200,
          R"({"RemoteJsonValues":"<html>sign in to the hotel wifi</html>"})"},
     };
+    std::vector<std::unique_ptr<test::FaultyHttpServer>> faulty;
+    std::vector<std::unique_ptr<test::LocalHttpServer>> plain;
+    std::vector<GameRun> runs;
     for (const Fault& f : faults) {
-        std::optional<test::FaultyHttpServer> faulty;
-        std::optional<test::LocalHttpServer> plain;
         std::string url = test::FaultyHttpServer::DownUrl();
         if (f.faulty) {
-            faulty.emplace(*f.faulty);
-            url = faulty->Url();
+            faulty.push_back(std::make_unique<test::FaultyHttpServer>(*f.faulty));
+            url = faulty.back()->Url();
         } else if (f.status != 0) {
-            plain.emplace();
-            plain->Set(f.status, f.body);
-            url = plain->Url();
+            plain.push_back(std::make_unique<test::LocalHttpServer>());
+            plain.back()->Set(f.status, f.body);
+            url = plain.back()->Url();
         }
-        const auto data = DataWithCache(*s_goodCache);
-        const Played run = Play(home, data, url);
-        ExpectOnTime(run, f.what);
+        runs.push_back({DataWithCache(kGoodAnswer), url});
+    }
+    const std::vector<Played> played = PlayBesideTheBuiltIn(runs);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const char* what = faults[i].what;
+        const Played& run = played[i];
+        ExpectOnTime(run, what);
         const Played::Gates gates =
             run.GameOverGates("remote-config: configuration cached from an earlier fetch");
-        ASSERT_TRUE(gates.arrived) << f.what << ": the cache never stood in\n" << run.Says();
+        EXPECT_TRUE(gates.arrived) << what << ": the cache never stood in\n" << run.Says();
         // Before the fallback came in the built-in records served; from then
         // on, the last good document's.
         EXPECT_EQ(gates.before, std::vector<std::string>(gates.before.size(), kBuiltInGate))
-            << f.what;
-        EXPECT_FALSE(gates.after.empty()) << f.what << "\n" << run.Says();
+            << what;
+        EXPECT_FALSE(gates.after.empty()) << what << "\n" << run.Says();
         EXPECT_EQ(gates.after, std::vector<std::string>(gates.after.size(), kGoodGate))
-            << f.what << "\n"
+            << what << "\n"
             << run.Says();
-        EXPECT_EQ(test::ReadText(data / DesktopRemoteConfig::kCacheFileName), *s_goodCache)
-            << f.what << ": the last good document is kept for the next start";
+        EXPECT_EQ(test::ReadText(runs[i].data / DesktopRemoteConfig::kCacheFileName), kGoodAnswer)
+            << what << ": the last good document is kept for the next start";
     }
 }
 
 TEST_F(GameOverABrokenSource, ADamagedCacheWithTheSourceDownLeavesTheBuiltInRecords) {
+    const std::string good = kGoodAnswer;
     const std::string damaged[] = {
-        s_goodCache->substr(0, s_goodCache->size() / 2),
+        good.substr(0, good.size() / 2),
         std::string("\0\xff\x01{", 4),
         "",
         R"({"RemoteJsonValues":"{\"Interstitial\":{\"GameOverScreen_Interstitial\":"})",
     };
-    for (const std::string& cache : damaged) {
-        const std::string what = "cache of " + std::to_string(cache.size()) + " bytes";
-        const Played run = Play(home, DataWithCache(cache), test::FaultyHttpServer::DownUrl());
+    std::vector<GameRun> runs;
+    for (const std::string& cache : damaged)
+        runs.push_back({DataWithCache(cache), test::FaultyHttpServer::DownUrl()});
+    const std::vector<Played> played = PlayBesideTheBuiltIn(runs);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::string what = "cache of " + std::to_string(damaged[i].size()) + " bytes";
+        const Played& run = played[i];
         ExpectOnTime(run, what);
         const Played::Gates gates = run.GameOverGates("ads: remote configuration fetch failed");
-        ASSERT_TRUE(gates.arrived) << what << "\n" << run.Says();
+        EXPECT_TRUE(gates.arrived) << what << "\n" << run.Says();
         EXPECT_EQ(gates.All(), std::vector<std::string>(kLevels, kBuiltInGate)) << what << "\n"
                                                                                 << run.Says();
     }
@@ -323,7 +388,9 @@ TEST_F(GameOverABrokenSource, ASourceThatNeverAnswersHoldsUpNeitherTheLevelsNorT
     // timeout is far beyond it, so the fetch is outstanding throughout. Had
     // the game or its exit waited on it, the kill guard would end the run.
     test::FaultyHttpServer hanging(test::Fault::HangAfterHeaders);
-    const Played run = Play(home, DataWithCache(*s_goodCache), hanging.Url(), 3600);
+    const std::vector<Played> played =
+        PlayBesideTheBuiltIn({{DataWithCache(kGoodAnswer), hanging.Url(), 3600}});
+    const Played& run = played[0];
     ExpectOnTime(run, "hangs after the headers");
     EXPECT_GE(hanging.requests.load(), 1) << "the fetch was made";
     for (const char* outcome :

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -87,9 +89,13 @@ protected:
         system->Stage()->ShowBanner(banner);
     }
 
+    /// Plays on in frames a tenth of a second apart: every frame is drawn on
+    /// a software renderer at a phone's size, and the layouts only need the
+    /// screens' timelines to have run.
     void Run(float seconds) {
-        for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60)
-            engine->Step(1.0f / 60);
+        constexpr float kFrame = 0.1f;
+        for (float t = 0; t < seconds - 1e-4f; t += kFrame)
+            engine->Step(std::min(kFrame, seconds - t));
     }
 
     /// The row the banner holds, across the whole screen, in pixels.

@@ -37,9 +37,10 @@ protected:
         EXPECT_TRUE(render->LastCaptureWritten());
         return ReadImage(file);
     }
-    void Run(float seconds) {
-        for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60)
-            engine->Step(1.0f / 60);
+    /// Steps `seconds` of frames of `step` seconds each.
+    void Run(float seconds, float step = 1.0f / 60) {
+        for (float t = 0; t < seconds - 1e-4f; t += step)
+            engine->Step(step);
     }
     /// A pixel at fractions of the window from the bottom left.
     static const uint8_t* At(const Image& img, float x, float y) {
@@ -87,7 +88,8 @@ TEST_F(AdOverlayLookTest, ABannerSitsAtTheBottomAndAFullScreenAdvertCoversEveryt
     banner.id = 2;
     banner.anchor = {0.5f, 1};
     stage.ShowBanner(banner);
-    Run(2);
+    // The close delay is in real seconds: coarse frames reach it as well.
+    Run(2, 0.1f);
     const Image closable = Shot("interstitial_closable");
     EXPECT_TRUE(Near(At(closable, 0.5f, 0.99f), Color(0.04f, 0.06f, 0.1f))) << "banner covered";
     EXPECT_TRUE(Near(At(closable, 0.5f, 0.01f), Color(0.04f, 0.06f, 0.1f))) << "banner covered";
@@ -118,15 +120,26 @@ TEST_F(AdOverlayLookTest, ARewardedAdvertCountsDownBeforeItsReward) {
     ad.rewardCountdown = 5;
     ad.onRewardEarned = [&] { ++earned; };
     ASSERT_TRUE(stage.Present(ad, Time::UnscaledTime()));
-    Run(2.5f);
+    // The countdown runs on real seconds, so frames a tenth of a second
+    // apart tell it as well as sixty a second do, at a sixth of the drawing.
+    constexpr float kStep = 0.1f;
+    const auto countdown = [&] {
+        GameObject* card = overlay->FullScreenCard();
+        Transform* label = card ? card->GetTransform().Find("Countdown") : nullptr;
+        Text* text = label ? label->GetGameObject().GetComponent<Text>() : nullptr;
+        return text ? text->text : std::string("(no countdown)");
+    };
+    Run(2.5f, kStep);
     Shot("rewarded_counting");
     EXPECT_EQ(stage.RewardSecondsLeft(Time::UnscaledTime()), 3);
+    EXPECT_EQ(countdown(), "Reward in 3 s");
     EXPECT_NE(overlay->CloseButton(), nullptr) << "closable early, for nothing";
     EXPECT_EQ(earned, 0);
-    Run(3);
+    Run(3, kStep);
     Shot("rewarded_earned");
     EXPECT_EQ(earned, 1);
-    Run(1);
+    EXPECT_EQ(countdown(), "Reward earned");
+    Run(1, kStep);
     EXPECT_EQ(earned, 1);
 }
 

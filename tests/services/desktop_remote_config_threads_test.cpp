@@ -158,6 +158,13 @@ TEST_F(RemoteConfigSource, NoAnswerGarbageTooMuchOrAnErrorFallBackToTheCacheOrFa
 }
 
 TEST_F(RemoteConfigSource, AFileOrTheBuiltInDocument) {
+    // Where each configuration came from, in a line a person reads.
+    std::vector<std::string> said;
+    const int listener =
+        Log::AddListener([&said](LogLevel, std::string_view domain, std::string_view line) {
+            if (domain == "remote-config" && line.starts_with("configuration "))
+                said.emplace_back(line);
+        });
     std::ofstream(data / "config.json") << R"({"RemoteJsonValues":"{}"})";
     auto fromFile = Service(Options((data / "config.json").string()));
     EXPECT_EQ(Fetch(*fromFile).origin, Origin::Remote);
@@ -171,6 +178,13 @@ TEST_F(RemoteConfigSource, AFileOrTheBuiltInDocument) {
     EXPECT_EQ(Fetch(*builtIn).origin, Origin::Default);
     EXPECT_EQ(builtIn->AppConfiguration().GetJson("RemoteJsonValues", "{}"),
               R"({"RateUs_Panel":{"ShowAfterLevel":5}})");
+    Log::RemoveListener(listener);
+    const std::vector<std::string> expected = {
+        "configuration fetched from " + (data / "config.json").string(),
+        "configuration cached from an earlier fetch (" +
+            (data / DesktopRemoteConfig::kCacheFileName).string() + ")",
+        "configuration built into the app"};
+    EXPECT_EQ(said, expected);
 }
 
 /// The orchestrator as the first scene makes it, over the desktop service.

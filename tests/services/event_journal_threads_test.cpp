@@ -182,5 +182,35 @@ TEST(EventJournalThreadsTest, AppMetricaBuffersFromAnyThreadAndSendsInReportOrde
     EXPECT_EQ(count, 300);
 }
 
+TEST(EventJournalThreadsTest, AFailedWriteSaysWhySQLiteRefusedIt) {
+    test::TempDir dir;
+    std::mutex mutex;
+    std::vector<std::string> errors;
+    const int listener =
+        Log::AddListener([&](LogLevel level, std::string_view domain, std::string_view line) {
+            std::lock_guard lock(mutex);
+            if (level == LogLevel::Error && domain == "journal") errors.emplace_back(line);
+        });
+    {
+        std::string error;
+        auto journal = EventJournal::Open(dir.Path(), error);
+        ASSERT_TRUE(journal) << error;
+        journal->Append("studio", "decision", "before");
+        ASSERT_TRUE(journal->Flush());
+        // Another hand takes the table away under the writer.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.Path() / EventJournal::kFileName).c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "DROP TABLE events", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        journal->Append("studio", "decision", "after");
+        EXPECT_FALSE(journal->Flush());
+    }
+    Log::RemoveListener(listener);
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(": no such table: events"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("not an error"), std::string::npos) << errors[0];
+}
+
 } // namespace
 } // namespace ka

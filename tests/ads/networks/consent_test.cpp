@@ -335,8 +335,12 @@ TEST_F(GdprFlowTest, ABannerAskedForBeforeTheAnswerIsSaidSoAndAskedForAgainAfter
     auto admobSim = std::make_shared<AdMobSim>(adSim.Network("admob"));
     ScopedService<AdMobSdk> admobService(admobSim);
     std::vector<AdDecision> decisions;
-    const int listening =
-        AdDecisions::AddListener([&](const AdDecision& d) { decisions.push_back(d); });
+    // Removed on every way out: the orchestrator records what is still open
+    // when it goes.
+    struct Listening {
+        int id;
+        ~Listening() { AdDecisions::RemoveListener(id); }
+    } listening{AdDecisions::AddListener([&](const AdDecision& d) { decisions.push_back(d); })};
     Start();
     GameObject& ads = GameObject::Create("Ads");
     ads.AddComponent<DeviceRamCheck>();
@@ -363,12 +367,14 @@ TEST_F(GdprFlowTest, ABannerAskedForBeforeTheAnswerIsSaidSoAndAskedForAgainAfter
     ump->AnswerOpenDialog(false);
     Settle();
     ASSERT_TRUE(GDPRWork::ConsentSettled());
-    ASSERT_EQ(decisions.size(), 4u) << "only the banner is asked for again";
+    ASSERT_EQ(admobSim->Requests().size(), 1u) << "only the banner is asked for again";
+    EXPECT_EQ(admobSim->Requests().front().adUnitId, remote.AdmobManager->Admob_Banner_Id);
+    EXPECT_EQ(decisions.size(), 3u) << "recorded once the network has answered";
+    admobSim->Callbacks().ReleaseAll();
+    Settle();
+    ASSERT_EQ(decisions.size(), 4u);
     EXPECT_EQ(decisions.back().placement, "GamePlay_Banner");
     EXPECT_TRUE(decisions.back().Shown());
-    ASSERT_EQ(admobSim->Requests().size(), 1u);
-    EXPECT_EQ(admobSim->Requests().front().adUnitId, remote.AdmobManager->Admob_Banner_Id);
-    AdDecisions::RemoveListener(listening);
 }
 
 TEST(AdjustHandlerTest, UpdateOptionSendsTheThreeGoogleOptions) {

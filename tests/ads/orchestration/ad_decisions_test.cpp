@@ -28,6 +28,12 @@ protected:
     }
     void TearDown() override { AdDecisions::RemoveListener(listener); }
 
+    /// The request of `format` still waiting for a network's answer.
+    std::string Open(std::string_view format) {
+        const AdDecision* d = AdDecisions::Current(format);
+        return d ? d->placement + " " + d->network + " " + std::string(d->Outcome()) : "";
+    }
+
     /// The one decision recorded since the last call.
     AdDecision Only() {
         EXPECT_EQ(seen.size(), 1u);
@@ -42,18 +48,15 @@ TEST_F(AdDecisionsTest, EachInterstitialGateIsNamedAndChangesNothing) {
         const char* what;
         AdGate gate;
         bool formatOn = true, adStatus = true, ramOk = true, quiet = false, spacing = false;
-        bool purchased = false;
         int level = 5, threshold = 0;
     };
     const Case kCases[] = {
-        {"passes", AdGate::None},
         {"format off", AdGate::FormatSwitch, false},
-        {"below the level", AdGate::LevelThreshold, true, true, true, false, false, false, 2, 3},
+        {"below the level", AdGate::LevelThreshold, true, true, true, false, false, 2, 3},
         {"RAM", AdGate::RamGate, true, true, false},
         {"placement off", AdGate::PlacementOff, true, false},
         {"quiet period", AdGate::QuietPeriod, true, true, true, true},
         {"spacing", AdGate::SpacingTimer, true, true, true, false, true},
-        {"ads removed", AdGate::AdsRemoved, true, true, true, false, false, true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -65,19 +68,17 @@ TEST_F(AdDecisionsTest, EachInterstitialGateIsNamedAndChangesNothing) {
         r.Initial_GearUp_Complete = !c.quiet;
         stage.Doc().DelayAds_Work.DelayTimer = c.spacing;
         r.ShowAdNow = !c.spacing;
-        r.AdsPurchased = c.purchased;
         r.Intersitital_Adtype.clear();
 
-        r.Call_Interstitial_Ad(c.adStatus, "MAX", "Some_Interstitial", c.threshold > 0,
-                               c.threshold);
+        r.Call_Interstitial_Ad(c.adStatus, "", "Some_Interstitial", c.threshold > 0, c.threshold);
         const AdDecision d = Only();
         EXPECT_EQ(d.placement, "Some_Interstitial");
         EXPECT_EQ(d.format, "Interstitial");
-        EXPECT_EQ(d.network, "MAX");
+        EXPECT_EQ(d.network, "MAX") << "an empty type asks MAX";
+        EXPECT_EQ(d.Outcome(), "refused");
         EXPECT_EQ(d.gate, c.gate);
-        // Ads removed is the controllers' refusal: the orchestrator goes on.
-        const bool passes = c.gate == AdGate::None || c.gate == AdGate::AdsRemoved;
-        EXPECT_EQ(r.Intersitital_Adtype, passes ? "MAX" : "");
+        EXPECT_EQ(r.Intersitital_Adtype, "");
+        EXPECT_EQ(Open("Interstitial"), "");
         stage.ram->Ram_Ok = true;
         stage.ram->deviceMemNeeded = 0;
     }
@@ -148,16 +149,26 @@ TEST_F(AdDecisionsTest, TheRestartInterstitialHasEveryGateOfAPlacement) {
     EXPECT_EQ(r.Intersitital_Adtype, "") << "nothing was handed to a network";
 }
 
-TEST_F(AdDecisionsTest, DirectAndAdBreakInterstitialsRecordTheirFewerGates) {
+TEST_F(AdDecisionsTest, ARequestPastTheGatesWaitsForItsNetworksAnswer) {
     RemoteValues& r = *stage.remote;
-    r.Show_Max_Direct_Interstitial("Anything");
+    // Interstitials, the direct ones and the ad break alike: nothing is said
+    // until a network answers; what waits is the request as asked.
+    r.Call_Interstitial_Ad(true, "MAX", "Some_Interstitial", false, 0);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(Open("Interstitial"), "Some_Interstitial MAX requested");
+    r.Show_Admob_Direct_Interstitial("Anything");
+    // The earlier request had reached no network yet: the later one takes
+    // its place, and that is said.
     AdDecision d = Only();
+    EXPECT_EQ(d.placement, "Some_Interstitial");
+    EXPECT_EQ(d.gate, AdGate::Cancelled);
+    EXPECT_EQ(Open("Interstitial"), "Direct_Interstitial AdMob requested");
+    r.All_Intersitial_Status = false;
+    r.Show_Max_Direct_Interstitial("Anything");
+    d = Only();
     EXPECT_EQ(d.placement, "Direct_Interstitial");
     EXPECT_EQ(d.network, "MAX");
-    EXPECT_EQ(d.Outcome(), "shown");
-    r.All_Intersitial_Status = false;
-    r.Show_Admob_Direct_Interstitial("Anything");
-    EXPECT_EQ(Only().gate, AdGate::FormatSwitch);
+    EXPECT_EQ(d.gate, AdGate::FormatSwitch);
 
     stage.Doc().AdBreak_Interstitial.AdStatus = false;
     r.ShowAdBreakInterstitial_Ad();
@@ -180,47 +191,19 @@ TEST_F(AdDecisionsTest, TheSpacingTimerSaysTheSecondsLeft) {
     const AdDecision d = Only();
     EXPECT_EQ(d.gate, AdGate::SpacingTimer);
     EXPECT_NEAR(d.secondsLeft, 20, 0.1);
-    EXPECT_NE(d.Text().find("outcome=refused gate=spacing_timer left=20.0"), std::string::npos)
-        << d.Text();
+    EXPECT_EQ(d.Text(), "placement=Some_Interstitial format=Interstitial network=AdMob "
+                        "outcome=refused gate=spacing_timer left=20.0");
 }
 
-TEST_F(AdDecisionsTest, BannersRecordShownFailOverAndNotReady) {
+TEST_F(AdDecisionsTest, TheOtherFormatsRecordTheirGatesAtOnce) {
     RemoteValues& r = *stage.remote;
-    struct Case {
-        const char* what;
-        const char* network;
-        bool maxLoaded, failOver;
-        AdGate gate;
-        const char* outcome;
-    };
-    const Case kCases[] = {
-        {"AdMob", "Admob", false, false, AdGate::None, "shown"},
-        {"MAX loaded", "MAX", true, false, AdGate::None, "shown"},
-        {"MAX missing, fail-over", "MAX", false, true, AdGate::None, "failover"},
-        {"MAX missing, no fail-over", "MAX", false, false, AdGate::NotReady, "refused"},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
-        max->BannerLoaded = c.maxLoaded;
-        r.Show_Banner_FailOver_Ads = c.failOver;
-        r.Call_Banner_Ad(c.network, "Banner", "TopCenter", "Some_Banner");
-        const AdDecision d = Only();
-        EXPECT_EQ(d.format, "Banner");
-        EXPECT_EQ(d.gate, c.gate);
-        EXPECT_EQ(d.Outcome(), c.outcome);
-    }
     stage.Doc().Banner.GamePlay_Banner.AdStatus = false;
     r.Show_GamePlay_Banner_Ad();
     EXPECT_EQ(Only().gate, AdGate::PlacementOff);
     r.All_Banners_Status = false;
     r.Call_Banner_Ad("Admob", "Banner", "TopCenter", "Some_Banner");
     EXPECT_EQ(Only().gate, AdGate::FormatSwitch);
-}
 
-TEST_F(AdDecisionsTest, SquareBannersRewardedAndAppOpenRecordTheirGates) {
-    RemoteValues& r = *stage.remote;
-    r.Call_Square_Banner_Ad("MAX", "Center", "Some_Square");
-    EXPECT_EQ(Only().Outcome(), "shown");
     stage.CloseRamGate();
     r.Call_Square_Banner_Ad("MAX", "Center", "Some_Square");
     EXPECT_EQ(Only().gate, AdGate::RamGate);
@@ -238,10 +221,68 @@ TEST_F(AdDecisionsTest, SquareBannersRewardedAndAppOpenRecordTheirGates) {
     EXPECT_EQ(Only().gate, AdGate::FormatSwitch);
 
     r.AdsPurchased = true;
-    r.Call_AppOpen_Ad(true, "Admob", "Some_AppOpen");
+    r.Call_AppOpen_Ad(true, "", "Some_AppOpen");
     d = Only();
     EXPECT_EQ(d.format, "AppOpen");
+    EXPECT_EQ(d.network, "AdMob") << "app-open adverts default to AdMob";
     EXPECT_EQ(d.gate, AdGate::AdsRemoved);
+    // The direct app-open call has no record; the studio's records name it.
+    r.ShowAppOpenAd();
+    d = Only();
+    EXPECT_EQ(d.placement, "Direct_AppOpen");
+    EXPECT_EQ(d.gate, AdGate::AdsRemoved);
+}
+
+TEST_F(AdDecisionsTest, TheBookSaysHowFarEachRequestGot) {
+    AdDecisionBook& book = stage.remote->Decisions;
+    // MAX takes the request, has nothing and passes it on; AdMob shows it.
+    AdDecisions::Open("P", "Interstitial", kMaxNetwork, "MAX");
+    const AdDecisions::Ticket mine = AdDecisions::Take("Interstitial", kMaxNetwork);
+    ASSERT_NE(mine, 0u);
+    EXPECT_EQ(AdDecisions::Take("Interstitial", kAdMobNetwork), 0u) << "MAX holds it";
+    AdDecisions::FailOver(mine);
+    EXPECT_EQ(AdDecisions::Take("Interstitial", kAdMobNetwork), mine);
+    EXPECT_TRUE(seen.empty());
+    AdDecisions::OnScreen(mine);
+    EXPECT_EQ(Only().Text(),
+              "placement=P format=Interstitial network=AdMob outcome=failover from=MAX");
+    AdDecisions::OnScreen(mine);
+    EXPECT_TRUE(seen.empty()) << "a request ends once";
+
+    // A request a network holds is not taken back by a later one; at the
+    // run's end each open one says how far it got.
+    AdDecisions::Open("Held", "Rewarded", kAdMobNetwork, "Admob");
+    AdDecisions::Take("Rewarded", kAdMobNetwork);
+    AdDecisions::Open("Waiting", "Rewarded", kAdMobNetwork, "Admob");
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(Open("Rewarded"), "Waiting AdMob requested");
+    book.EndOpen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].placement, "Held");
+    EXPECT_EQ(seen[0].Outcome(), "handed");
+    EXPECT_EQ(seen[1].placement, "Waiting");
+    EXPECT_EQ(seen[1].Outcome(), "requested");
+}
+
+TEST_F(AdDecisionsTest, EveryRecordSpellsTheNetworkOneWay) {
+    struct Case {
+        const char* format;
+        const char* adType;
+        const char* text;
+    };
+    const Case kCases[] = {
+        {"Interstitial", "Admob", "network=AdMob outcome=refused gate=ram_gate"},
+        {"Interstitial", "MAX", "network=MAX outcome=refused gate=ram_gate"},
+        // What the document wrote is kept where it is not the selector.
+        {"Interstitial", "", "network=MAX outcome=refused gate=ram_gate adtype=\"\""},
+        {"Rewarded", "admob", "network=MAX outcome=refused gate=ram_gate adtype=admob"},
+        {"AppOpen", "Unity Ads", "network=AdMob outcome=refused gate=ram_gate adtype=Unity_Ads"},
+        {"AppOpen", "MAX", "network=MAX outcome=refused gate=ram_gate"},
+    };
+    for (const Case& c : kCases) {
+        RecordAdDecision("P", c.format, c.adType, AdGate::RamGate);
+        EXPECT_EQ(Only().Text(), "placement=P format=" + std::string(c.format) + " " + c.text);
+    }
 }
 
 } // namespace

@@ -63,6 +63,33 @@ TEST_F(ThreadDispatcherThreadsTest, SeveralProducersKeepTheirOrderAndEverythingR
     }
 }
 
+TEST_F(ThreadDispatcherThreadsTest, PostsFromManyThreadsRunInTheOneOrderTheyWerePosted) {
+    // The producers take turns by a baton, so each post happens after the
+    // one before it on another thread: the drains must run them in that
+    // order, while frames drain all along.
+    constexpr int kProducers = 4, kPosts = 4000;
+    std::vector<int> ran; // touched only by callbacks, on main
+    std::atomic<int> baton{0};
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p)
+        producers.emplace_back([&, p] {
+            for (int k = p; k < kPosts; k += kProducers) {
+                while (baton.load(std::memory_order_acquire) != k)
+                    std::this_thread::yield();
+                ThreadDispatcher::Enqueue([&ran, k] { ran.push_back(k); });
+                baton.store(k + 1, std::memory_order_release);
+            }
+        });
+    while (baton.load(std::memory_order_acquire) < kPosts)
+        engine.Step(1.0f / 60);
+    for (auto& t : producers)
+        t.join();
+    engine.Step(1.0f / 60);
+    ASSERT_EQ(ran.size(), static_cast<std::size_t>(kPosts));
+    for (int k = 0; k < kPosts; ++k)
+        ASSERT_EQ(ran[k], k);
+}
+
 TEST_F(ThreadDispatcherThreadsTest, AProducerNeverWaitsOnADrainAndItsCallbackRunsInThatDrain) {
     // A callback that waits for another thread's Enqueue: were the queue
     // locked for the drain, this would never return.
