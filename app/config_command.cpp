@@ -2,9 +2,11 @@
 
 #include "app/cli_checks.h"
 #include "app/play_command.h"
+#include "runtime/file_text.h"
 #include "scenes/ad_layer.h"
 #include "scenes/decision_table.h"
 #include "services/config_check.h"
+#include "services/desktop_remote_config.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -21,14 +23,15 @@ namespace {
 
 /// The file's text, or nothing with a message on stderr.
 std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "knockabout: cannot read %s\n", path.c_str());
+    // The limit the game's own reader of the file sets, so that the three
+    // commands and `play --config` take the same files.
+    std::string text;
+    if (std::string why = ReadRegularFile(path, text, DesktopRemoteConfigOptions().maxBytes);
+        !why.empty()) {
+        std::fprintf(stderr, "knockabout: %s\n", why.c_str());
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return text;
 }
 
 } // namespace
@@ -50,7 +53,7 @@ ConfigCommand::ConfigCommand(CLI::App& app) {
     m_simulate->add_option("file", m_file, "An app configuration or a bare document")->required();
     m_simulate->add_option("--levels", m_levels, "Levels the bot completes")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        ->check(WholeRange("a number of levels", 1, PlayOptions::kMaxLevels));
     m_simulate->add_option("--seed", m_seed, "Seed of the run");
     m_simulate->add_option("--ads-sim", m_adsSim,
                            "Set a simulated ad network's behaviour, e.g. "
@@ -86,11 +89,13 @@ int ConfigCommand::Check() const {
 
 int ConfigCommand::Diff() const {
     const std::optional<std::string> a = ReadFile(m_file);
+    if (!a) return 2;
     const std::optional<std::string> b = ReadFile(m_other);
-    if (!a || !b) return 2;
+    if (!b) return 2;
     std::vector<ConfigDifference> differences;
     std::string error;
-    if (!DiffConfigDocuments(*a, *b, BuiltInRemoteDocument(), differences, error)) {
+    if (!DiffConfigDocuments(*a, *b, BuiltInRemoteDocument(), differences, error, m_file,
+                             m_other)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "app/events_command.h"
 
+#include "app/cli_checks.h"
+
 #include "runtime/data_directory.h"
 #include "services/event_journal.h"
 #include "services/journal_text.h"
@@ -9,6 +11,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 namespace ka {
 namespace {
@@ -73,10 +76,13 @@ std::string VerdictText(const std::optional<ReportVerdict>& verdict) {
 EventsCommand::EventsCommand(CLI::App& app) {
     m_events = app.add_subcommand(
         "events", "Print the event journal: every call the analytics services received");
-    m_events->add_option("--service", m_service,
-                         "Only this service (gameanalytics, appmetrica, firebase, adjust, studio)");
+    m_events
+        ->add_option("--service", m_service,
+                     "Only this service (gameanalytics, appmetrica, firebase, adjust, studio)")
+        ->check(CLI::IsMember({"gameanalytics", "appmetrica", "firebase", "adjust", "studio"}));
     m_events->add_option("--name", m_name, "Only events of this name");
-    m_events->add_option("--tail", m_tail, "Only the last N rows")->check(CLI::PositiveNumber);
+    m_events->add_option("--tail", m_tail, "Only the last N rows")
+        ->check(WholeRange("a number of rows", 1, 1000000000));
     m_events->add_option("--data-dir", m_dataDir,
                          "Data directory (default $XDG_DATA_HOME/knockabout)");
     m_events->add_flag("--rejected", m_rejected,
@@ -97,7 +103,13 @@ int EventsCommand::Run() const {
     query.rejected = m_rejected;
     std::vector<JournalEntry> rows;
     std::string error;
-    if (!EventJournal::Read(ResolveDataDirectory(m_dataDir), query, rows, error)) {
+    const std::filesystem::path dir = ResolveDataDirectory(m_dataDir);
+    if (std::error_code ec; !std::filesystem::is_directory(dir, ec)) {
+        // A mistyped --data-dir is not a journal without rows.
+        std::fprintf(stderr, "knockabout: there is no data directory at %s\n", dir.c_str());
+        return 1;
+    }
+    if (!EventJournal::Read(dir, query, rows, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 1;
     }

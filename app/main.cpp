@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         ->add_option("--levels", play.levels,
                      "Let the bot complete this many levels, then stop (exit code 1 when "
                      "one is not completed)")
-        ->check(CLI::PositiveNumber);
+        ->check(ka::WholeRange("a number of levels", 1, ka::PlayOptions::kMaxLevels));
     playCmd->add_option("--seed", play.seed,
                         "Seed of the game's random numbers and the bot's choices");
     playCmd->add_option("--screenshot", play.screenshot,
@@ -60,12 +60,12 @@ int main(int argc, char** argv) {
         ->add_option("--bot-look", play.botLook,
                      "Seconds the bot looks at a screen before answering it (for screenshots "
                      "of the showcase or the age panel)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(ka::SecondsRange(0, true, ka::PlayOptions::kMaxScreenshotAt));
     playCmd
         ->add_option("--bot-videos", play.botVideos,
                      "The chance (0 to 1) that the bot unlocks a reached punch type by "
                      "watching the rewarded video instead of taking it from the showcase")
-        ->check(CLI::Range(0.0, 1.0))
+        ->check(ka::NumberRange("a chance", 0, 1))
         ->capture_default_str();
     playCmd->add_flag("--report-memory", play.reportMemory,
                       "After each completed level, print the resident and heap memory");
@@ -98,12 +98,12 @@ int main(int argc, char** argv) {
     playCmd
         ->add_option("--background-at", play.backgroundAt,
                      "Leave the app for the background at this game time (seconds; repeatable)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(ka::SecondsRange(0, true, ka::PlayOptions::kMaxSeconds));
     playCmd
         ->add_option("--background-for", play.backgroundFor,
                      "Seconds the app stays in the background (with --background-at)")
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+        ->check(ka::SecondsRange(0, true, ka::PlayOptions::kMaxSeconds));
     std::string windowSize, device;
     playCmd
         ->add_option("--window", windowSize,

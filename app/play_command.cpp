@@ -32,10 +32,12 @@
 #include "services/ad_invariants.h"
 #include "services/desktop_android_host.h"
 #include "services/desktop_browser.h"
+#include "services/desktop_remote_config.h"
 #include "services/desktop_review.h"
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -57,6 +59,30 @@ public:
 
 private:
     double m_seconds;
+};
+
+/// Set by SIGTERM or SIGINT; the frame loop then ends the run as a quit
+/// would, so that a temporary data directory is removed and the journal
+/// flushed. The one flag a signal handler may touch.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+}
+
+/// Ends the run at the next frame once a stop signal came.
+class StopOnSignal final : public EngineSystem {
+public:
+    void PollInput() override {
+        if (g_stopSignal == 0 || m_said) return;
+        m_said = true;
+        std::fprintf(stderr, "knockabout: stopped by signal %d; the run ends here\n",
+                     static_cast<int>(g_stopSignal));
+        Application::Quit();
+    }
+
+private:
+    bool m_said = false;
 };
 
 /// The settings file with the run's own switches on top; nullopt (and a
@@ -207,6 +233,7 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     const std::filesystem::path& dataDir = services.dataDir;
     Random::InitState(static_cast<uint64_t>(seed));
     InstallAdSimulation(services.adSim);
+    Engine::Current().AddSystem(std::make_unique<StopOnSignal>());
     if (!options.backgroundAt.empty())
         Engine::Current().AddSystem(
             std::make_unique<BackgroundAt>(options.backgroundAt, options.backgroundFor));
@@ -443,6 +470,11 @@ private:
 } // namespace
 
 int RunPlay(const PlayOptions& options) {
+    struct sigaction stop {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
     if (options.scene != kSplashSceneName && options.scene != kGamePlaySceneName &&
         options.scene != kSandboxSceneName) {
         std::fprintf(stderr, "knockabout: no scene named \"%s\" (try %s, %s or %s)\n",
@@ -469,6 +501,20 @@ int RunPlay(const PlayOptions& options) {
                            services.mediation, services.connection, error)) {
         std::fprintf(stderr, "knockabout: %s\n", error.c_str());
         return 2;
+    }
+    // A configuration file given for the run is read as the run will read
+    // it, and as `config check` does: one that cannot be used is refused
+    // here, not passed over for the built-in document.
+    if (!options.config.empty() && !DesktopRemoteConfig::IsUrl(options.config)) {
+        RemoteConfigSettings remote;
+        deployment->Read("RemoteConfig", remote);
+        AppConfig config;
+        if (std::string error; !DesktopRemoteConfig::ReadAppConfigFile(
+                options.config, static_cast<std::size_t>(std::max<int32_t>(remote.maxBytes, 0)),
+                config, error)) {
+            std::fprintf(stderr, "knockabout: --config: %s\n", error.c_str());
+            return 2;
+        }
     }
     RunStore store;
     int failed = 0;

@@ -14,6 +14,8 @@ struct PlayOptions {
     /// before a screenshot; beyond them a run is a typo, not a plan.
     static constexpr double kMaxSeconds = 86400;
     static constexpr double kMaxScreenshotAt = 600;
+    /// More levels than a person plays; a typo beyond it is refused.
+    static constexpr long long kMaxLevels = 1000000;
 
     bool headless = false;
     /// Game seconds to run; 0 runs until the window closes, or headless

@@ -101,6 +101,11 @@ int PrefsCommand::Run() const {
 
     std::string error;
     const std::filesystem::path dir = ResolveDataDirectory(m_dataDir);
+    if (std::error_code ec; m_list->parsed() && !std::filesystem::is_directory(dir, ec)) {
+        // A mistyped --data-dir is not a store without keys.
+        std::fprintf(stderr, "knockabout: there is no data directory at %s\n", dir.c_str());
+        return 1;
+    }
     // Looking writes nothing, so it needs no lock and works beside a
     // running game; a change waits for no one and refuses a held directory.
     std::unique_ptr<DataDirectoryLock> lock;

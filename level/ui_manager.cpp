@@ -123,6 +123,7 @@ void UIManager::UpdateEnemyCounter() {
 }
 
 void UIManager::ShowCompleteScreen() {
+    m_completeShown = true;
     const int level = _DataManager ? _DataManager->currentLevelNo : 0;
     if (SoundManager::instance) SoundManager::instance->PlayLastDeadSound();
     RemoteValues* remote = RemoteValues::Instance.Get();

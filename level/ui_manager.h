@@ -60,6 +60,9 @@ public:
     /// complete once the level has no enemy left to fall.
     void UpdateEnemyCounter();
     void ShowCompleteScreen();
+    /// Whether this level's completion has been shown; at the level cap the
+    /// stored number no longer moves, so this is how a watcher tells.
+    bool CompleteShown() const { return m_completeShown; }
     void ShowAddDelay();
     /// Loads the active scene again, for the next level.
     void Next();
@@ -78,6 +81,7 @@ public:
     void EndTimeScaleCounter();
 
 private:
+    bool m_completeShown = false;
     /// Shows the showcase screen with its camera in place of the gameplay view.
     void OpenShowcase();
 

@@ -126,7 +126,9 @@ public:
     }
     const std::vector<std::unique_ptr<EngineSystem>>& Systems() const;
 
-    /// Tells every active component the app was paused or resumed.
+    /// Tells every active component the app was paused or resumed. While
+    /// paused the game does not run, as on a phone: frames advance only the
+    /// unscaled clock and poll input (which brings the app back).
     void SetApplicationPaused(bool paused);
 
     /// The outside services this engine's game uses (see platform/services.h).

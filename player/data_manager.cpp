@@ -1,10 +1,14 @@
 #include "player/data_manager.h"
 
 #include "gameplay/punch_types.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "player/fetch_user_levels.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <string>
 
 namespace ka {
@@ -15,7 +19,35 @@ std::string PunchKey(int punchNumber) {
 }
 
 int Bounded(int n) {
-    return n > DataManager::kMaxProgress ? DataManager::kMaxProgress : n;
+    return std::clamp(n, 0, DataManager::kMaxProgress);
+}
+
+/// A stored progress number. Another program (or an older build) may have
+/// stored it as text or a float: a whole number there is kept; anything else
+/// is said once and reads as none, so that the rest of the progress stays.
+int StoredProgress(std::string_view key) {
+    if (!PlayerPrefs::HasKey(key)) return 0;
+    if (const int32_t a = PlayerPrefs::GetInt(key, 0); a == PlayerPrefs::GetInt(key, 1))
+        return Bounded(a);
+    if (const float f = PlayerPrefs::GetFloat(key, 0.5f);
+        f != 0.5f && std::isfinite(f) && f == std::floor(f))
+        return Bounded(static_cast<int>(std::clamp(f, -2147483648.0f, 2147483520.0f)));
+    const std::string text = PlayerPrefs::GetString(key, "");
+    std::string_view digits = text;
+    while (!digits.empty() && digits.front() == ' ')
+        digits.remove_prefix(1);
+    while (!digits.empty() && digits.back() == ' ')
+        digits.remove_suffix(1);
+    long long n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (!digits.empty() && end == digits.data() + digits.size() &&
+        (ec == std::errc() || ec == std::errc::result_out_of_range)) {
+        if (ec == std::errc::result_out_of_range) n = digits.front() == '-' ? 0 : LLONG_MAX;
+        return Bounded(static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)));
+    }
+    Log::Warning("prefs", "the stored " + std::string(key) + " (\"" + Log::Excerpt(text) +
+                              "\") is not a number; it reads as 0");
+    return 0;
 }
 
 } // namespace
@@ -57,8 +89,8 @@ void DataManager::AsignVeriablesValue() {
     // A level below the first (a store edited by hand) plays the first: its
     // number goes into labels and analytics names, where a minus sign is
     // not a level and Firebase refuses the name.
-    currentLevelNo = std::max(0, Bounded(PlayerPrefs::GetInt("CurrentLevelNo", 0)));
-    deadEnemyCounter = Bounded(PlayerPrefs::GetInt("DeadEnemyCounter", 0));
+    currentLevelNo = StoredProgress("CurrentLevelNo");
+    deadEnemyCounter = StoredProgress("DeadEnemyCounter");
     // A damaged store's number reads as no punch: the controller then keeps
     // the boxer's arm without a sound, and no screen indexes a list with it.
     currentPunch = PlayerPrefs::GetInt("CurrentPunch", 0);

@@ -12,10 +12,11 @@ public:
     /// Longest scaled frame delta, so a stall does not explode physics.
     static constexpr double kMaximumDelta = 1.0 / 3.0;
 
-    void BeginFrame(double unscaledDelta) {
+    /// `away`: the app is in the background, where game time stands still.
+    void BeginFrame(double unscaledDelta, bool away = false) {
         if (unscaledDelta < 0) unscaledDelta = 0;
         m_unscaledDelta = unscaledDelta;
-        m_delta = std::min(unscaledDelta, kMaximumDelta) * m_timeScale;
+        m_delta = away ? 0 : std::min(unscaledDelta, kMaximumDelta) * m_timeScale;
         m_time += m_delta;
         m_unscaledTime += unscaledDelta;
         ++m_frameCount;

@@ -112,6 +112,8 @@ void Engine::AddSystemImpl(std::unique_ptr<EngineSystem> system) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
+    if (paused && !m_core->appAway) m_core->leavingFrameDue = true;
+    m_core->appAway = paused;
     SceneGraph::ApplicationPause(paused);
 }
 
@@ -163,9 +165,18 @@ void Engine::Step(float dt) {
     KA_ASSERT_MAIN_THREAD();
     EngineCore& core = *m_core;
     Clock& clock = core.clock;
-    clock.BeginFrame(dt);
+    clock.BeginFrame(dt, core.appAway && !core.leavingFrameDue);
     for (auto& s : core.systems)
         s->PollInput();
+    // Away in the background the game does not run, as on a phone: no
+    // physics, no updates, no timers of game time, no drawing. Only real
+    // time passes, so that the return comes and, with it, whatever the
+    // outside services did meanwhile. The frame that leaves still runs (it
+    // sees its touches cancelled), and so does the frame that comes back.
+    if (core.appAway) {
+        if (!core.leavingFrameDue) return;
+        core.leavingFrameDue = false;
+    }
 
     SceneGraph::RunPendingStarts();
     core.fixedAccumulator += clock.Delta();

@@ -95,6 +95,10 @@ public:
     ScreenInsets safeAreaInsets;
     ScreenInsets adStrips;
     bool quitRequested = false;
+    /// The app is in the background (SetApplicationPaused).
+    bool appAway = false;
+    /// The frame after leaving runs once, as the app's last in front.
+    bool leavingFrameDue = false;
     double fixedAccumulator = 0;
     bool inFrame = false;
 };

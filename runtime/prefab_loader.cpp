@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 #include "platform/prefab.h"
 #include "runtime/engine_core.h"
+#include "runtime/file_text.h"
 #include "runtime/json_nesting.h"
 #include "runtime/json_reader.h"
 #include "runtime/scene_graph.h"
@@ -144,6 +145,8 @@ public:
     explicit Builder(std::string fileName) : m_file(std::move(fileName)) {}
 
     PrefabResult Build(std::string_view text) {
+        if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+            return Fail("the file is empty");
         if (std::string deep = CheckJsonNesting(text); !deep.empty())
             return Fail("invalid JSON: " + deep);
         json doc;
@@ -372,10 +375,9 @@ PrefabResult Prefabs::LoadText(std::string_view text, std::string_view fileName,
 
 PrefabResult Prefabs::LoadFile(const std::filesystem::path& file,
                                std::span<const std::string_view> reservedNames) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) return {file.string() + ": cannot read the file", nullptr};
-    return LoadText(text.str(), file.string(), reservedNames);
+    std::string text;
+    if (std::string why = ReadRegularFile(file, text); !why.empty()) return {why, nullptr};
+    return LoadText(text, file.string(), reservedNames);
 }
 
 std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir) {
@@ -389,17 +391,14 @@ std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir
     struct File {
         std::filesystem::path path;
         std::string text;
-        bool readable = false;
-        std::string name; // the root's, when the text tells
+        std::string unreadable; // why, when the file cannot be read
+        std::string name;       // the root's, when the text tells
         std::vector<std::string> needs;
     };
     std::vector<File> files;
     for (const auto& p : paths) {
-        File f{p, {}, false, {}, {}};
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream text;
-        f.readable = in && (text << in.rdbuf());
-        f.text = text.str();
+        File f{p, {}, {}, {}, {}};
+        f.unreadable = ReadRegularFile(p, f.text);
         if (!CheckJsonNesting(f.text).empty()) {
             // Its load says why.
         } else if (json doc = json::parse(f.text, nullptr, false); doc.is_object()) {
@@ -442,9 +441,8 @@ std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir
         std::vector<const File*> failed;
         errors.clear();
         for (const File* f : order) {
-            PrefabResult r =
-                f->readable ? LoadText(f->text, f->path.string())
-                            : PrefabResult{f->path.string() + ": cannot read the file", nullptr};
+            PrefabResult r = f->unreadable.empty() ? LoadText(f->text, f->path.string())
+                                                   : PrefabResult{f->unreadable, nullptr};
             if (!r) {
                 failed.push_back(f);
                 errors.push_back(r.error);

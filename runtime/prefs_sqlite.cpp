@@ -1,13 +1,16 @@
 #include "runtime/prefs_sqlite.h"
 
 #include "platform/log.h"
+#include "runtime/damaged_file.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -42,37 +45,13 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-/// "20261222T194800Z": when the file was moved aside, in UTC.
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
 /// Moves the damaged file (and its WAL and shared-memory files, which
 /// belong to it) to a name no earlier move has taken.
 bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo,
                std::string& error) {
-    const std::string base = file.string() + ".corrupt-" + Timestamp();
-    movedTo = base;
-    for (int n = 1; std::filesystem::exists(movedTo); ++n)
-        movedTo = base + "-" + std::to_string(n);
-    std::error_code ec;
-    std::filesystem::rename(file, movedTo, ec);
-    if (ec) {
-        error =
-            "cannot move the damaged preference store " + file.string() + " aside: " + ec.message();
-        return false;
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const std::filesystem::path side = file.string() + suffix;
-        if (std::filesystem::exists(side, ec))
-            std::filesystem::rename(side, movedTo.string() + suffix, ec);
-    }
-    return true;
+    if (MoveDamagedFileAside(file, movedTo, error)) return true;
+    error = "cannot move the damaged preference store " + file.string() + " aside: " + error;
+    return false;
 }
 
 /// Whether the store's table has the shape this code writes: a table (not
@@ -131,6 +110,13 @@ std::string EscapedForUri(const std::string& path) {
 OpenStatus Connect(const std::filesystem::path& file, SqlitePrefStore::Access access, sqlite3*& out,
                    std::string& error) {
     const bool readOnly = access == SqlitePrefStore::Access::ReadOnly;
+    // A FIFO or device in the store's place would block the open (or feed
+    // it without end); a directory cannot be a store either.
+    std::error_code ec;
+    if (const auto kind = std::filesystem::status(file, ec).type();
+        !ec && kind != std::filesystem::file_type::regular &&
+        kind != std::filesystem::file_type::not_found)
+        return OpenStatus::NotADatabase;
     if (!readOnly) MatchSideFiles(file);
     std::error_code sizeError;
     const bool fresh = !readOnly && (!std::filesystem::exists(file, sizeError) ||
@@ -296,13 +282,37 @@ bool SqlitePrefStore::Load(std::string& error) {
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         if (!key || !type) continue;
         const std::string_view t = type;
-        if (t == "int")
-            // Wider values (another program's) stop at the int's ends
-            // rather than wrap.
-            Put(key, static_cast<int32_t>(std::clamp<sqlite3_int64>(
-                         sqlite3_column_int64(st, 2), std::numeric_limits<int32_t>::min(),
-                         std::numeric_limits<int32_t>::max())));
-        else if (t == "float") {
+        if (t == "int") {
+            // Another program may have stored text, a blob or NULL where
+            // the int goes: a whole number in text is that number; the
+            // rest is said and left out, never read as 0.
+            std::optional<sqlite3_int64> n;
+            const int kind = sqlite3_column_type(st, 2);
+            if (kind == SQLITE_INTEGER) {
+                n = sqlite3_column_int64(st, 2);
+            } else if (kind == SQLITE_FLOAT) {
+                const double d = sqlite3_column_double(st, 2);
+                if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
+                    n = static_cast<sqlite3_int64>(d);
+            } else if (kind == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                const std::string_view digits(text ? text : "");
+                sqlite3_int64 v = 0;
+                const auto [end, ec] =
+                    std::from_chars(digits.data(), digits.data() + digits.size(), v);
+                if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty())
+                    n = v;
+            }
+            if (n)
+                // Wider values (another program's) stop at the int's ends
+                // rather than wrap.
+                Put(key, static_cast<int32_t>(
+                             std::clamp<sqlite3_int64>(*n, std::numeric_limits<int32_t>::min(),
+                                                       std::numeric_limits<int32_t>::max())));
+            else
+                Log::Warning("prefs", "skipping key \"" + Log::Excerpt(key) +
+                                          "\": its int is not a whole number");
+        } else if (t == "float") {
             // Another program may have stored 1e300 or infinity; no setting
             // of the game means that, and a mixer level of infinity is noise.
             const auto f = static_cast<float>(sqlite3_column_double(st, 2));

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "runtime/assets_directory.h"
+#include "runtime/file_text.h"
 #include "scenes/deployment_settings.h"
 #include "scenes/widgets.h"
 #include "services/ad_sim_network.h"
@@ -72,14 +73,12 @@ void RamDisplay(Transform& canvas, RamManager& ram) {
 
 std::string BuiltInRemoteDocument() {
     const auto file = AssetsDirectory() / "ads" / "remote_values_default.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("ads", "cannot read the built-in ad configuration " + file.string());
+    std::string text;
+    if (std::string why = ReadRegularFile(file, text); !why.empty()) {
+        Log::Error("ads", "cannot read the built-in ad configuration: " + why);
         return "{}";
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return text;
 }
 
 void InstallDesktopAdServices(const DeploymentSettings& settings, const std::string& configSource,
@@ -93,6 +92,7 @@ void InstallDesktopAdServices(const DeploymentSettings& settings, const std::str
     options.cacheDirectory = dataDirectory;
     options.connectTimeoutSeconds = remote.connectTimeoutSeconds;
     options.readTimeoutSeconds = remote.readTimeoutSeconds;
+    options.deadlineSeconds = remote.fetchDeadlineSeconds;
     options.maxBytes = static_cast<std::size_t>(std::max<int32_t>(remote.maxBytes, 0));
     // A stepped run's clock stands still for the fetch as long as a phone's
     // splash, which plays on in real time while it waits, would be showing.

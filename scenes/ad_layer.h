@@ -20,16 +20,22 @@ struct RemoteConfigSettings {
     float connectTimeoutSeconds = 3;
     float readTimeoutSeconds = 3;
     int32_t maxBytes = 1 << 20;
+    /// Real seconds a whole fetch (redirects included) may take.
+    float fetchDeadlineSeconds = 10;
     void VisitFields(FieldVisitor& v) {
         Field(v, "connectTimeoutSeconds", connectTimeoutSeconds);
         Field(v, "readTimeoutSeconds", readTimeoutSeconds);
         Field(v, "maxBytes", maxBytes);
+        Field(v, "fetchDeadlineSeconds", fetchDeadlineSeconds);
     }
 };
 
 /// The "Connectivity" section of the settings.
 struct ConnectivitySettings {
-    std::string probeUrl = "http://connectivitycheck.gstatic.com/generate_204";
+    /// No probe unless the settings name one: a lookup of a public host is
+    /// traffic off the machine that nobody asked for. The shipped settings
+    /// name one.
+    std::string probeUrl;
     int32_t expectedStatus = 204;
     std::string expectedBody;
     float intervalSeconds = 30;

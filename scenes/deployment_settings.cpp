@@ -3,6 +3,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "runtime/assets_directory.h"
+#include "runtime/file_text.h"
+#include "runtime/json_nesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,18 +19,20 @@ std::filesystem::path DeploymentSettings::DefaultFile() {
 
 std::optional<DeploymentSettings> DeploymentSettings::Load(const std::filesystem::path& file,
                                                            std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the settings file " + file.string();
+    std::string text;
+    if (std::string why = ReadRegularFile(file, text); !why.empty()) {
+        error = "cannot read the settings file: " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    return Parse(text, file.string(), error);
 }
 
 std::optional<DeploymentSettings>
 DeploymentSettings::Parse(std::string_view text, std::string_view name, std::string& error) {
+    if (std::string deep = CheckJsonNesting(text); !deep.empty()) {
+        error = std::string(name) + ": " + deep;
+        return std::nullopt;
+    }
     const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         error = std::string(name) + ": not a JSON object";

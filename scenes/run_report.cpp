@@ -5,6 +5,7 @@
 #include "ads/orchestration/remote_values.h"
 #include "level/game_manager.h"
 #include "level/level_data.h"
+#include "level/ui_manager.h"
 #include "player/data_manager.h"
 #include "services/ad_sim_network.h"
 #include "services/ad_sim_stage.h"
@@ -129,8 +130,10 @@ void RunReport::LateUpdate() {
         ++m_knockOuts;
         Emit("knockout level=" + std::to_string(m_label) + " left=" + std::to_string(m_left - 1));
     }
-    // Completing stores the next level number at once.
-    if (data->currentLevelNo >= m_label) {
+    // Completing stores the next level number at once, except at the cap,
+    // where the number stays and the completion is all there is to see.
+    const UIManager* ui = UIManager::Instance.Get();
+    if (data->currentLevelNo >= m_label || (ui && ui->CompleteShown())) {
         m_complete = true;
         ++m_completed;
         m_results.push_back(

@@ -233,7 +233,7 @@ void AdSimOverlay::SyncFullScreen(double now) {
         m_fullPlacement->text =
             ad->placement.empty() ? "Placement: (none)" : "Placement:\n" + ad->placement;
     }
-    if (ad->rewardCountdown > 0) {
+    if (ad->rewarded) {
         const int left = m_stage->RewardSecondsLeft(now);
         m_fullCountdown->text =
             left > 0 ? fmt::format("Reward in {} s", left) : std::string("Reward earned");

@@ -1,5 +1,8 @@
 #include "services/ad_sim_settings.h"
 
+#include "runtime/file_text.h"
+#include "runtime/json_nesting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -218,19 +221,21 @@ bool AdSimSettings::SetAssignment(std::string_view assignment, std::string* erro
 }
 
 bool AdSimSettings::LoadFile(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        *error = file.string() + ": cannot be read";
+    std::string text;
+    if (std::string why = ReadRegularFile(file, text); !why.empty()) {
+        *error = why;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadJsonText(text.str(), file.string(), error);
+    return LoadJsonText(text, file.string(), error);
 }
 
 bool AdSimSettings::LoadJsonText(std::string_view text, std::string_view name, std::string* error) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     const std::string where(name);
+    if (std::string deep = CheckJsonNesting(text); !deep.empty()) {
+        *error = where + ": " + deep;
+        return false;
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         *error = where + ": not a JSON object";
         return false;

@@ -77,7 +77,7 @@ void AdSimStage::ClickFullScreen() {
 }
 
 int AdSimStage::RewardSecondsLeft(double now) const {
-    if (!m_current || m_current->rewardCountdown <= 0 || m_current->rewardEarned) return 0;
+    if (!m_current || !m_current->rewarded || m_current->rewardEarned) return 0;
     const double left = m_current->shownAt + static_cast<double>(m_current->rewardCountdown) - now;
     return left <= 0 ? 0 : static_cast<int>(std::ceil(left));
 }
@@ -85,7 +85,7 @@ int AdSimStage::RewardSecondsLeft(double now) const {
 void AdSimStage::Update(double now) {
     for (Banner& b : m_banners)
         if (b.expanded && now >= b.expandedUntil) b.expanded = false;
-    if (m_current && m_current->rewardCountdown > 0 && !m_current->rewardEarned &&
+    if (m_current && m_current->rewarded && !m_current->rewardEarned &&
         now - m_current->shownAt >= static_cast<double>(m_current->rewardCountdown)) {
         m_current->rewardEarned = true;
         AdInvariants::Global().RewardEarned(m_current->network, m_current->placement,

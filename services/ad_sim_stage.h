@@ -53,7 +53,10 @@ public:
         double shownAt = 0;
         /// Seconds before the close button appears.
         float closeDelay = 2;
-        /// Rewarded adverts: seconds to watch before the reward; 0 for none.
+        /// Whether watching earns a reward.
+        bool rewarded = false;
+        /// Rewarded adverts: seconds to watch before the reward; 0 earns it
+        /// as soon as the advert is up.
         float rewardCountdown = 0;
         bool rewardEarned = false;
         std::function<void()> onClose;

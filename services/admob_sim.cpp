@@ -266,6 +266,7 @@ public:
         if (sim->Stage().placementName)
             screen.placement = sim->Stage().placementName(kNetwork, screen.format);
         screen.closeDelay = settings.closeDelay;
+        screen.rewarded = static_cast<bool>(onReward);
         screen.rewardCountdown = onReward ? settings.rewardCountdown : 0;
         screen.onClose = [self] {
             if (auto c = self.lock()) c->Closed();

@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace ka {
 namespace {
@@ -58,7 +59,37 @@ std::optional<json> Parse(std::string_view text, const std::string& where,
         return std::nullopt;
     }
     try {
-        return json::parse(text);
+        // A key given twice in one object is legal JSON, and the last one
+        // silently wins: the studio hears of it.
+        struct Level {
+            std::string name;
+            std::set<std::string> keys;
+        };
+        std::vector<Level> levels;
+        std::string lastKey;
+        std::vector<ConfigFinding> duplicates;
+        json::parser_callback_t spot = [&](int, json::parse_event_t event, json& parsed) {
+            using E = json::parse_event_t;
+            if (event == E::object_start || event == E::array_start) {
+                levels.push_back({levels.empty() ? where : Join(levels.back().name, lastKey), {}});
+                lastKey = event == E::array_start ? "[]" : "";
+            } else if (event == E::object_end || event == E::array_end) {
+                if (!levels.empty()) levels.pop_back();
+                lastKey = "[]";
+            } else if (event == E::key && !levels.empty() && parsed.is_string()) {
+                lastKey = parsed.get<std::string>();
+                if (!levels.back().keys.insert(lastKey).second)
+                    duplicates.push_back({Severity::Warning, "duplicate-key",
+                                          Join(levels.back().name, lastKey),
+                                          "given more than once in its object; only the last is "
+                                          "read",
+                                          0, 0});
+            }
+            return true;
+        };
+        json doc = json::parse(text, spot);
+        out.insert(out.end(), duplicates.begin(), duplicates.end());
+        return doc;
     } catch (const json::parse_error& e) {
         // The library stops on the byte that made the text invalid (for a
         // bad literal, the one after it); that is where an editor should go.
@@ -551,21 +582,22 @@ ExtractedDocument ExtractDocument(std::string_view text) {
 }
 
 bool DiffConfigDocuments(std::string_view a, std::string_view b, std::string_view builtInDocument,
-                         std::vector<ConfigDifference>& out, std::string& error) {
+                         std::vector<ConfigDifference>& out, std::string& error,
+                         std::string_view nameA, std::string_view nameB) {
     Flatten flat[2];
     const std::string_view texts[2] = {a, b};
     for (int i = 0; i < 2; ++i) {
         std::vector<ConfigFinding> findings;
         Located l = Locate(texts[i], findings);
-        const char* which = i == 0 ? "A" : "B";
+        const std::string which(i == 0 ? nameA : nameB);
         if (!l.document) {
-            error = std::string(which) + ": " +
-                    (findings.empty() ? "unreadable" : FormatFinding(findings.front()));
+            error =
+                which + ": " + (findings.empty() ? "unreadable" : FormatFinding(findings.front()));
             return false;
         }
         RemoteValuesLoad tree;
         if (std::string why; !ReadOver(*l.document, builtInDocument, tree, why)) {
-            error = std::string(which) + ": the game cannot read it: " + why;
+            error = which + ": the game cannot read it: " + why;
             return false;
         }
         tree.VisitFields(flat[i]);

@@ -18,7 +18,7 @@ struct ConfigFinding {
     enum class Severity { Error, Warning };
     Severity severity = Severity::Warning;
     /// What kind of finding, for machines: "json", "unknown-key", "type",
-    /// "fallback", "contradiction", "max-id".
+    /// "fallback", "contradiction", "max-id", "duplicate-key".
     std::string kind;
     /// Dotted path of the key, e.g. "Banner.GamePlay_Banner.AdSize"; under
     /// "RemoteJsonValues." when the file is an app configuration.
@@ -58,8 +58,10 @@ struct ConfigDifference {
 };
 
 /// The fields whose values differ once each document is read over
-/// `builtInDocument`; false with `error` when either cannot be read.
+/// `builtInDocument`; false with `error`, which names the document by
+/// `nameA` or `nameB` (its file, say), when either cannot be read.
 bool DiffConfigDocuments(std::string_view a, std::string_view b, std::string_view builtInDocument,
-                         std::vector<ConfigDifference>& out, std::string& error);
+                         std::vector<ConfigDifference>& out, std::string& error,
+                         std::string_view nameA = "A", std::string_view nameB = "B");
 
 } // namespace ka

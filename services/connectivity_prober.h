@@ -17,8 +17,9 @@
 namespace ka {
 
 struct ConnectivityProberOptions {
-    /// An "http://" address whose answer is known.
-    std::string probeUrl = "http://connectivitycheck.gstatic.com/generate_204";
+    /// An "http://" address whose answer is known; empty for none (every
+    /// check then reads as no connection, and looks nothing up).
+    std::string probeUrl;
     int expectedStatus = 204;
     /// When not empty, the answer's body must be exactly this.
     std::string expectedBody;

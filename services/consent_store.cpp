@@ -1,6 +1,8 @@
 #include "services/consent_store.h"
 
 #include "platform/log.h"
+#include "runtime/file_text.h"
+#include "runtime/json_nesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,15 +11,22 @@
 #include <system_error>
 
 namespace ka {
+namespace {
+
+/// A record of eleven purposes is a few hundred bytes.
+constexpr std::size_t kMaxBytes = 64 << 10;
+
+} // namespace
 
 ConsentStore::ConsentStore(std::filesystem::path file) : m_file(std::move(file)) {
     if (m_file.empty()) return;
     std::error_code ec;
-    if (!std::filesystem::exists(m_file, ec)) return;
-    std::ifstream in(m_file);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_file, ec))) return;
+    std::string text;
+    const std::string unreadable = ReadRegularFile(m_file, text, kMaxBytes);
+    const nlohmann::json doc = unreadable.empty() && CheckJsonNesting(text).empty()
+                                   ? nlohmann::json::parse(text, nullptr, false)
+                                   : nlohmann::json();
     if (!doc.is_object() || !doc.contains("status") || !doc["status"].is_string()) {
         Log::Warning("consent", "the consent record " + m_file.filename().string() +
                                     " cannot be read; the player is asked again");
@@ -75,19 +84,8 @@ void ConsentStore::WriteLocked() const {
     // the old answer or the new one, never half of one.
     std::error_code ec;
     std::filesystem::create_directories(m_file.parent_path(), ec);
-    std::filesystem::path temp = m_file;
-    temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << doc.dump();
-        if (!out) {
-            Log::Error("consent",
-                       "the consent answer could not be saved in " + m_file.parent_path().string());
-            return;
-        }
-    }
-    std::filesystem::rename(temp, m_file, ec);
-    if (ec) Log::Error("consent", "the consent answer could not be saved: " + ec.message());
+    if (std::string why = ReplaceFileText(m_file, doc.dump()); !why.empty())
+        Log::Error("consent", "the consent answer could not be saved: " + why);
 }
 
 } // namespace ka

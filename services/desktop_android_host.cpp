@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "runtime/bounded_record.h"
+#include "runtime/file_text.h"
 
 #include <cctype>
 #include <fstream>
@@ -11,6 +12,9 @@
 
 namespace ka {
 namespace {
+
+/// An id and its line end, with room for a stray byte order mark or spaces.
+constexpr std::size_t kMaxAdvertisingIdFileBytes = 256;
 
 constexpr std::string_view kActivityClass = "android.app.Activity";
 constexpr std::string_view kVibratorClass = "android.os.Vibrator";
@@ -174,17 +178,24 @@ JavaValue DesktopAndroidHost::AdvertisingId(std::span<const JavaValue> args) {
     if (!m_advertisingId.empty()) return m_advertisingId;
     if (m_dataDirectory.empty()) return m_advertisingId = NewAdvertisingId();
     const auto file = m_dataDirectory / kAdvertisingIdFile;
-    {
-        std::ifstream in(file);
-        std::string kept;
-        if (in >> kept && LooksLikeAdvertisingId(kept)) return m_advertisingId = kept;
-    }
-    m_advertisingId = NewAdvertisingId();
+    std::string text;
+    const std::string unreadable =
+        ReadRegularFile(file, text, kMaxAdvertisingIdFileBytes, FileLinks::Refuse);
+    std::istringstream words(text);
+    std::string kept;
+    if (unreadable.empty() && words >> kept && LooksLikeAdvertisingId(kept))
+        return m_advertisingId = kept;
     std::error_code ec;
+    // Anything but a regular file there (a link to another file, a FIFO)
+    // is replaced by one of our own, never written through.
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+        Log::Warning("android", "the kept advertising id is unusable (" +
+                                    (unreadable.empty() ? "not an id" : unreadable) +
+                                    "); a new one replaces it");
+    m_advertisingId = NewAdvertisingId();
     std::filesystem::create_directories(m_dataDirectory, ec);
-    std::ofstream out(file, std::ios::trunc);
-    out << m_advertisingId << '\n';
-    if (!out) Log::Warning("android", "cannot keep the advertising id in " + file.string());
+    if (std::string why = ReplaceFileText(file, m_advertisingId + "\n"); !why.empty())
+        Log::Warning("android", "cannot keep the advertising id: " + why);
     return m_advertisingId;
 }
 

@@ -1,6 +1,8 @@
 #include "services/desktop_remote_config.h"
 
 #include "platform/log.h"
+#include "runtime/file_text.h"
+#include "runtime/json_nesting.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -18,85 +21,111 @@
 namespace ka {
 namespace {
 
-bool IsUrl(const std::string& s) {
-    return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
-}
-
 void SetTimeout(float seconds, auto&& set) {
     if (!(seconds > 0) || !std::isfinite(seconds)) seconds = 3;
     const auto whole = static_cast<time_t>(seconds);
     set(whole, static_cast<time_t>((seconds - static_cast<float>(whole)) * 1e6f));
 }
 
-/// The body of a GET, or an error text.
-bool Download(const DesktopRemoteConfigOptions& o, std::string& body, std::string& error) {
-    // Split "scheme://host:port/path?query" into the client's base and path.
-    const std::size_t hostStart = o.source.find("://") + 3;
-    const std::size_t pathStart = o.source.find('/', hostStart);
-    const std::string base = o.source.substr(0, pathStart);
-    const std::string path = pathStart == std::string::npos ? "/" : o.source.substr(pathStart);
-    httplib::Client client(base);
-    if (!client.is_valid()) {
-        error = "cannot use the address " + o.source;
+/// "scheme://host:port", the client's base, of an address.
+std::string Origin(const std::string& url) {
+    const std::size_t hostStart = url.find("://") + 3;
+    return url.substr(0, url.find('/', hostStart));
+}
+
+/// The body of a GET, following redirects, with the address it finally came
+/// from; or an error text.
+bool Download(const DesktopRemoteConfigOptions& o, std::string& body, std::string& finalUrl,
+              std::string& error) {
+    using Clock = std::chrono::steady_clock;
+    const float total =
+        o.deadlineSeconds > 0 && std::isfinite(o.deadlineSeconds) ? o.deadlineSeconds : 10;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<float>(total));
+    const auto late = [&] {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(total));
+        error =
+            std::string("no whole answer within the fetch's deadline of ") + seconds + " seconds";
         return false;
-    }
-    SetTimeout(o.connectTimeoutSeconds,
-               [&](time_t s, time_t us) { client.set_connection_timeout(s, us); });
-    SetTimeout(o.readTimeoutSeconds, [&](time_t s, time_t us) { client.set_read_timeout(s, us); });
-    SetTimeout(o.readTimeoutSeconds, [&](time_t s, time_t us) { client.set_write_timeout(s, us); });
-    client.set_follow_location(true);
-    bool tooLarge = false;
-    int status = 0;
-    httplib::Result result = client.Get(
-        path,
-        [&](const httplib::Response& response) {
-            status = response.status;
-            return true;
-        },
-        [&](const char* data, std::size_t length) {
-            if (body.size() + length > o.maxBytes) {
-                tooLarge = true;
+    };
+    std::string url = o.source;
+    for (int redirects = 0;; ++redirects) {
+        const float left = std::chrono::duration<float>(deadline - Clock::now()).count();
+        if (left <= 0) return late();
+        const std::string base = Origin(url);
+        const std::string path = base.size() < url.size() ? url.substr(base.size()) : "/";
+        httplib::Client client(base);
+        if (!client.is_valid()) {
+            error = "cannot use the address " + url;
+            return false;
+        }
+        // No single wait outlasts what is left of the whole.
+        SetTimeout(std::min(o.connectTimeoutSeconds, left),
+                   [&](time_t s, time_t us) { client.set_connection_timeout(s, us); });
+        SetTimeout(std::min(o.readTimeoutSeconds, left),
+                   [&](time_t s, time_t us) { client.set_read_timeout(s, us); });
+        SetTimeout(std::min(o.readTimeoutSeconds, left),
+                   [&](time_t s, time_t us) { client.set_write_timeout(s, us); });
+        // Redirects are followed here, where each can be checked and counted.
+        client.set_follow_location(false);
+        bool tooLarge = false;
+        bool pastDeadline = false;
+        body.clear();
+        httplib::Result result = client.Get(
+            path, [&](const httplib::Response&) { return true; },
+            [&](const char* data, std::size_t length) {
+                // A server that trickles a byte at a time never trips a
+                // read timeout; the whole answer has its own.
+                if (Clock::now() > deadline) {
+                    pastDeadline = true;
+                    return false;
+                }
+                if (body.size() + length > o.maxBytes) {
+                    tooLarge = true;
+                    return false;
+                }
+                body.append(data, length);
+                return true;
+            });
+        if (pastDeadline) return late();
+        if (tooLarge) {
+            error = "the answer is larger than " + std::to_string(o.maxBytes) + " bytes";
+            return false;
+        }
+        if (!result) {
+            if (Clock::now() > deadline) return late();
+            error = "no answer (" + httplib::to_string(result.error()) + ")";
+            return false;
+        }
+        const int status = result->status;
+        if (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) {
+            if (redirects == DesktopRemoteConfig::kMaxRedirects) {
+                error = "more than " + std::to_string(DesktopRemoteConfig::kMaxRedirects) +
+                        " redirects";
                 return false;
             }
-            body.append(data, length);
-            return true;
-        });
-    if (tooLarge) {
-        error = "the answer is larger than " + std::to_string(o.maxBytes) + " bytes";
-        return false;
+            std::string next;
+            if (!DesktopRemoteConfig::FollowRedirect(url, result->get_header_value("Location"),
+                                                     next, error))
+                return false;
+            url = std::move(next);
+            continue;
+        }
+        if (status != 200) {
+            error = "the server answered " + std::to_string(status) +
+                    (status == 204 ? " (no content)" : "") + " where 200 and a document was wanted";
+            return false;
+        }
+        finalUrl = url;
+        return true;
     }
-    if (!result) {
-        error = "no answer (" + httplib::to_string(result.error()) + ")";
-        return false;
-    }
-    if (status != 200) {
-        error = "the server answered " + std::to_string(status);
-        return false;
-    }
-    return true;
 }
 
 bool ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& text,
               std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot read " + file.string() + ": " + ec.message();
-        return false;
-    }
-    if (size > maxBytes) {
-        error = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = "cannot read " + file.string();
-        return false;
-    }
-    text = s.str();
-    return true;
+    error = ReadRegularFile(file, text, maxBytes);
+    return error.empty();
 }
 
 /// Replaces the cache in one step, so a reader never sees half a file; why
@@ -105,15 +134,9 @@ std::string WriteCache(const std::filesystem::path& dir, const std::string& text
     if (dir.empty()) return {};
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const auto file = dir / DesktopRemoteConfig::kCacheFileName;
-    const auto temp = dir / (std::string(DesktopRemoteConfig::kCacheFileName) + ".new");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) return "cannot write the cache " + temp.string();
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) return "cannot keep the cache: " + ec.message();
+    if (std::string why = ReplaceFileText(dir / DesktopRemoteConfig::kCacheFileName, text);
+        !why.empty())
+        return "cannot keep the cache: " + why;
     return {};
 }
 
@@ -146,6 +169,12 @@ void DesktopRemoteConfig::RemoveFetchCompleted(int id) {
 
 bool DesktopRemoteConfig::ParseAppConfig(std::string_view text, AppConfig& out,
                                          std::string& error) {
+    // Every walk of the parsed tree (dump() below, the readers of the
+    // document) recurses once per level.
+    if (std::string deep = CheckJsonNesting(text); !deep.empty()) {
+        error = "the configuration is " + deep;
+        return false;
+    }
     const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
         error = "the configuration is not valid JSON";
@@ -156,20 +185,72 @@ bool DesktopRemoteConfig::ParseAppConfig(std::string_view text, AppConfig& out,
         return false;
     }
     // The document itself is read by whoever uses it, against its own
-    // schema; but a document that is not even JSON is garbage as much as
-    // an answer that is not, and must not replace (or be cached over) the
-    // last good one.
-    if (const auto document = parsed.find(kDocumentKey);
-        document != parsed.end() && document->is_string() &&
-        !nlohmann::json::accept(document->get_ref<const std::string&>())) {
-        error = std::string("the configuration's \"") + kDocumentKey + "\" is not valid JSON";
+    // schema; but a document that is not even a JSON object is garbage as
+    // much as an answer that is not, and must not replace (or be cached
+    // over) the last good one.
+    const std::string where = std::string("the configuration's \"") + kDocumentKey + "\"";
+    const auto document = parsed.find(kDocumentKey);
+    if (document != parsed.end() && document->is_string()) {
+        const auto& inner = document->get_ref<const std::string&>();
+        if (std::string deep = CheckJsonNesting(inner); !deep.empty()) {
+            error = where + " is " + deep;
+            return false;
+        }
+        if (!nlohmann::json::parse(inner, nullptr, false).is_object()) {
+            error = where + " is not a JSON object";
+            return false;
+        }
+    } else if (document != parsed.end() && !document->is_object()) {
+        error = where + " is neither a JSON object nor the text of one";
         return false;
     }
     AppConfig config;
     for (auto it = parsed.begin(); it != parsed.end(); ++it)
         config.Set(it.key(), it->is_string() ? it->get<std::string>() : it->dump());
+    // Without the key the object is the document itself, as the studio's
+    // tools read it; its keys stay readable as the configuration's too.
+    if (document == parsed.end()) config.Set(kDocumentKey, parsed.dump());
     out = std::move(config);
     return true;
+}
+
+bool DesktopRemoteConfig::ReadAppConfigFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                            AppConfig& out, std::string& error) {
+    std::string text;
+    return ReadFile(file, maxBytes, text, error) && ParseAppConfig(text, out, error);
+}
+
+bool DesktopRemoteConfig::FollowRedirect(const std::string& from, const std::string& location,
+                                         std::string& next, std::string& error) {
+    if (location.empty()) {
+        error = "a redirect without a Location";
+        return false;
+    }
+    const std::string scheme = from.substr(0, from.find("://"));
+    if (IsUrl(location))
+        next = location;
+    else if (location.starts_with("//"))
+        next = scheme + ":" + location;
+    else if (location.starts_with("/"))
+        next = Origin(from) + location;
+    else if (location.find("://") != std::string::npos || location.find(':') < location.find('/')) {
+        error = "a redirect to " + location + ", which is neither http nor https";
+        return false;
+    } else {
+        // Relative to the directory of the address it came from.
+        const std::string origin = Origin(from);
+        const std::string path = from.size() > origin.size() ? from.substr(origin.size()) : "/";
+        next = origin + path.substr(0, path.rfind('/') + 1) + location;
+    }
+    if (scheme == "https" && next.starts_with("http://")) {
+        error = "a redirect from https to plain http (" + next + ") is not followed";
+        return false;
+    }
+    return true;
+}
+
+bool DesktopRemoteConfig::IsUrl(std::string_view s) {
+    return s.starts_with("http://") || s.starts_with("https://");
 }
 
 DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch(const DesktopRemoteConfigOptions& o) {
@@ -179,13 +260,17 @@ DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch(const DesktopRemoteConfi
         out.response = {ConfigResponse::Origin::Default, "built-in"};
         return out;
     }
-    std::string text, why;
-    const bool got =
-        IsUrl(o.source) ? Download(o, text, why) : ReadFile(o.source, o.maxBytes, text, why);
+    std::string text, why, finalUrl;
+    const bool got = IsUrl(o.source) ? Download(o, text, finalUrl, why)
+                                     : ReadFile(o.source, o.maxBytes, text, why);
     if (got && ParseAppConfig(text, out.config, why)) {
         out.warning = WriteCache(o.cacheDirectory, text);
-        out.response = {ConfigResponse::Origin::Remote,
-                        o.sourceName.empty() || IsUrl(o.source) ? o.source : o.sourceName};
+        // Where the document came from is said when redirects took it
+        // elsewhere.
+        std::string source = o.sourceName.empty() || IsUrl(o.source) ? o.source : o.sourceName;
+        if (!finalUrl.empty() && finalUrl != o.source)
+            source = finalUrl + " (redirected from " + o.source + ")";
+        out.response = {ConfigResponse::Origin::Remote, std::move(source)};
         return out;
     }
     out.warning = o.source + ": " + why;

@@ -37,6 +37,9 @@ struct DesktopRemoteConfigOptions {
     float readTimeoutSeconds = 3;
     /// Larger answers (or files) are refused.
     std::size_t maxBytes = 1 << 20;
+    /// A whole fetch, redirects and a server that trickles included, ends
+    /// within this many real seconds.
+    float deadlineSeconds = 10;
     /// Real seconds a URL fetch holds the caller (a stepped run's clock),
     /// at most its own timeouts; 0 never holds it.
     float fetchWaitSeconds = 0;
@@ -66,10 +69,24 @@ public:
     ServiceTask FetchConfigs(const UserAttributes& user, const AppAttributes& app) override;
     const AppConfig& AppConfiguration() const override { return m_core->config; }
 
-    /// Parses an app configuration object; false (with `error`) for
-    /// anything but a JSON object, or for one whose document (a string
-    /// under kDocumentKey) is not JSON.
+    /// Parses an app configuration object, whose document sits under
+    /// kDocumentKey as an object or the text of one, or a bare document (an
+    /// object without that key), which becomes the configuration's document.
+    /// False (with `error`) for anything else or nested too deep.
     static bool ParseAppConfig(std::string_view text, AppConfig& out, std::string& error);
+    /// A configuration file read and parsed as a fetch reads one: a regular
+    /// file of at most `maxBytes`, then ParseAppConfig.
+    static bool ReadAppConfigFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                  AppConfig& out, std::string& error);
+    /// Whether a source names a server rather than a file.
+    static bool IsUrl(std::string_view source);
+    /// Redirects followed before a fetch gives up.
+    static constexpr int kMaxRedirects = 5;
+    /// Where a redirect from `from` to its Location header `location` leads
+    /// (absolute, scheme-relative or a path); false with `error` for one
+    /// that is not followed: from https to plain http, or to another scheme.
+    static bool FollowRedirect(const std::string& from, const std::string& location,
+                               std::string& next, std::string& error);
 
     /// What one fetch got, worked out on the worker thread.
     struct Outcome {

@@ -10,6 +10,11 @@
 // what is left. Rows hold no secrets: the services that append them leave
 // keys out. A report a service judged carries its verdict: what the real
 // service would do with it, and the rule that decided.
+//
+// A damaged file (or a directory, link or FIFO in its place) is moved
+// aside, as the preference store's is, and a fresh journal started; a write
+// that fails (a full disk) keeps its rows and is tried again, as saves are,
+// so that a passing fault loses nothing.
 
 #include "services/report_verdict.h"
 
@@ -54,7 +59,7 @@ struct JournalEntry {
 struct JournalQuery {
     /// Only this service, when set.
     std::optional<std::string> service;
-    /// Only this event name, when set.
+    /// Only rows with this event name or operation, when set.
     std::optional<std::string> name;
     /// Only the last N of the rows that match, when set.
     std::optional<int64_t> tail;
@@ -69,7 +74,8 @@ public:
     static constexpr const char* kFileName = "events.db";
 
     /// Opens (creating when needed) the journal in `dataDir` and starts its
-    /// writer; nullptr with `error` set when it cannot.
+    /// writer; nullptr with `error` set when the directory cannot be made.
+    /// A file that cannot be opened for now is opened by the writer later.
     static std::unique_ptr<EventJournal> Open(const std::filesystem::path& dataDir,
                                               std::string& error);
     /// Reads the rows of the journal in `dataDir` that match `query`, oldest
@@ -94,23 +100,28 @@ public:
     /// The game time the next rows carry, in scaled seconds; the frame loop
     /// publishes it once a frame.
     void SetGameTime(double seconds) { m_gameTime.store(seconds, std::memory_order_relaxed); }
-    /// Waits until every row appended so far is written. False when a write
-    /// failed (the error went to the log once).
+    /// Waits until every row appended so far is written, or one more try at
+    /// writing them has failed (the rows are kept; the error went to the
+    /// log once). False then.
     bool Flush();
 
-    int64_t Run() const { return m_run; }
+    /// The run's number; 0 until the file could be opened.
+    int64_t Run() const { return m_run.load(); }
     const std::filesystem::path& FilePath() const { return m_path; }
 
 private:
     EventJournal(sqlite3* db, std::filesystem::path path, int64_t run);
     void WriterLoop();
-    /// False, with SQLite's reason in `why`, when the batch was not written.
-    bool WriteBatch(const std::vector<JournalEntry>& batch, std::string& why);
+    /// Opens the file when it is not open; why it cannot, or empty.
+    std::string EnsureOpen();
+    /// Why the batch could not be written, or empty.
+    std::string WriteBatch(const std::vector<JournalEntry>& batch);
+    void SayFailure(const std::string& why);
     void Queue(JournalEntry entry);
 
-    sqlite3* m_db;
+    sqlite3* m_db; // writer thread only, once started
     std::filesystem::path m_path;
-    int64_t m_run;
+    std::atomic<int64_t> m_run;
     std::atomic<double> m_gameTime{0};
 
     mutable std::mutex m_mutex;
@@ -118,9 +129,11 @@ private:
     std::condition_variable m_written;
     std::vector<JournalEntry> m_queue;
     uint64_t m_appended = 0; // rows queued so far
-    uint64_t m_done = 0;     // rows the writer has finished with
+    uint64_t m_done = 0;     // rows written (or given up on at the close)
+    uint64_t m_tries = 0;    // write attempts that ended, failed or not
     bool m_stopping = false;
-    bool m_failed = false;
+    bool m_failed = false; // the last attempt failed
+    bool m_flushWanted = false;
     std::map<std::string, int64_t> m_rejected;
     std::thread m_writer;
 };

@@ -608,6 +608,7 @@ void MaxSim::ShowFullScreen(MaxAdFormat format, const std::string& adUnitId,
     if (screen.placement.empty()) screen.placement = placement;
     screen.closeDelay = m_settings.closeDelay;
     const bool rewarded = format == MaxAdFormat::Rewarded;
+    screen.rewarded = rewarded;
     screen.rewardCountdown = rewarded ? m_settings.rewardCountdown : 0;
     screen.onClose = [weak, strand, format, adUnitId, info] {
         if (auto s = weak.lock())

@@ -415,8 +415,16 @@ void GoogleAdMobController::ShowingAdStatus() {
     ShowingAdFlag::ClearSoon(*this);
 }
 
+void GoogleAdMobController::FullScreenStarting() {
+    if (Instance) Instance->m_fullScreenFrame = Time::FrameCount();
+}
+
+bool GoogleAdMobController::FullScreenStartingThisFrame() {
+    return Instance && Instance->m_fullScreenFrame == Time::FrameCount();
+}
+
 bool GoogleAdMobController::AdvertInProgress() {
-    return ShowingAdFlag::AdvertInProgress();
+    return FullScreenStartingThisFrame() || ShowingAdFlag::AdvertInProgress();
 }
 
 void GoogleAdMobController::OffAdNow() {
@@ -590,6 +598,7 @@ void GoogleAdMobController::ShowInterstitialAd() {
             AdDecisions::Refuse(decision, AdGate::AdOnScreen);
         } else if (interstitialAd && interstitialAd->CanShowAd()) {
             AdEvent(GAAdAction::Show, GAAdType::Interstitial, "Interstitial");
+            FullScreenStarting();
             m_interstitial->onScreen = true;
             m_interstitial->decision = decision;
             interstitialAd->Show();
@@ -727,6 +736,7 @@ void GoogleAdMobController::ShowRewardedAd(std::function<void()> RewardCallback)
     const AdDecisions::Ticket decision = AdDecisions::Take("Rewarded", kAdMobNetwork);
     if (rewardedAd && rewardedAd->CanShowAd()) {
         AdEvent(GAAdAction::Show, GAAdType::RewardedVideo, "Rewarded");
+        FullScreenStarting();
         SetShowingAd();
         PauseLevelTimer();
         m_rewarded->onScreen = true;
@@ -877,6 +887,13 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
 
 void GoogleAdMobController::ShowAppOpenAd() {
     const AdDecisions::Ticket decision = AdDecisions::Take("AppOpen", kAdMobNetwork);
+    if (FullScreenStartingThisFrame()) {
+        // An advert asked for earlier in this frame (the interstitial of a
+        // loading panel that ended as the app came back) has the screen.
+        AdDecisions::Refuse(decision, AdGate::AdOnScreen);
+        PrintStatus("Showing Ad Thats Why No Admob App Open Shown");
+        return;
+    }
     if (!IsAppOpenAdAvailable() || ShowingAd) {
         AdDecisions::Refuse(decision, ShowingAd ? AdGate::AdOnScreen : AdGate::NotReady);
         PrintStatus(std::string("The Varible !IsAppOpenAdAvailable value is =") +
@@ -890,6 +907,7 @@ void GoogleAdMobController::ShowAppOpenAd() {
         return;
     }
     AdWatch::AppOpenShowing("AdMob");
+    FullScreenStarting();
     isShowingAppOpenAd = true;
     m_appOpen->onScreen = true;
     m_appOpen->decision = decision;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ka {
@@ -81,6 +82,14 @@ public:
     /// not happen).
     static bool AdvertInProgress();
     void OffAdNow();
+    /// Says that a full-screen advert (either network's) was just asked onto
+    /// the screen. Its network says it is up only later, so without this a
+    /// second request in the same frame would pass every check and stand
+    /// over the first. Main thread only.
+    static void FullScreenStarting();
+    /// Whether one was asked for earlier in this frame; a later request
+    /// gives way to it.
+    static bool FullScreenStartingThisFrame();
 
     void RequestAndLoadInterstitialAd();
     void ShowInterstitialAd();
@@ -140,6 +149,8 @@ private:
     /// Real seconds since start-up after which the app-open advert is stale.
     double appOpenExpireTime = 0;
     bool isShowingAppOpenAd = false;
+    /// The frame of FullScreenStarting, when there was one.
+    std::optional<uint64_t> m_fullScreenFrame;
     bool SdkInitialized = false;
 
     std::shared_ptr<AdObject> m_banner, m_squareBanner, m_interstitial, m_rewarded, m_appOpen;

@@ -351,6 +351,7 @@ void MaxMediationController::ShowInterstitial() {
             PrintStatus("Showing Ad Thats Why MAX Interstitial Not Shown");
             AdDecisions::Refuse(decision, AdGate::AdOnScreen);
         } else if (sdk && sdk->IsInterstitialReady(InterstitialAdUnitId)) {
+            GoogleAdMobController::FullScreenStarting();
             m_interstitialDecision = decision;
             ShowingAdFlag::Raise();
             const std::string placement = remote ? remote->Intersitital_PlacementName : "";
@@ -459,6 +460,7 @@ void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback
     MaxSdk* sdk = Sdk();
     const AdDecisions::Ticket decision = AdDecisions::Take("Rewarded", kMaxNetwork);
     if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId)) {
+        GoogleAdMobController::FullScreenStarting();
         m_rewardedDecision = decision;
         ShowingAdFlag::Raise();
         const std::string placement = remote ? remote->Rewarded_PlacementName : "";
@@ -547,7 +549,8 @@ void MaxMediationController::Show_MAX_AppOpenAd() {
         // An advert that started between the request and this step keeps
         // the screen, as it does on AdMob: two full-screen adverts at once
         // would leave one of them unclosable.
-        if (GoogleAdMobController::ShowingAd) {
+        if (GoogleAdMobController::ShowingAd ||
+            GoogleAdMobController::FullScreenStartingThisFrame()) {
             c.PrintStatus("Showing Ad Thats Why MAX App Open Not Shown");
             return AdDecisions::Refuse(decision, AdGate::AdOnScreen);
         }
@@ -560,6 +563,7 @@ void MaxMediationController::Show_MAX_AppOpenAd() {
         }
         c.m_appOpenDecision = decision;
         AdWatch::AppOpenShowing("MAX");
+        GoogleAdMobController::FullScreenStarting();
         ShowingAdFlag::Raise();
         const std::string placement = remote ? remote->AppOpen_PlacementName : "";
         sdk->ShowAppOpenAd(c.AppOpenAdUnitId, placement);

@@ -36,7 +36,44 @@ usage '--data-dir: must not be empty' prefs list --data-dir ""
 usage 'bad value "2" for ad simulation key "admob.banner.fill"' play --headless --ads-sim admob.banner.fill=2
 usage 'unknown ad simulation key "admob.banner.colour"' play --headless --ads-sim admob.banner.colour=red
 usage 'expected KEY=VALUE' play --headless --ads-sim admob.seed
-usage 'cannot be read' play --headless --ads-sim-file "$work/no-such.json"
+usage 'cannot read the file' play --headless --ads-sim-file "$work/no-such.json"
+usage 'expected a chance from 0 up to 1, got "nan"' play --headless --bot-videos nan
+usage 'from 0 up to 86400, got "nan"' play --headless --background-at nan
+usage 'from 0 up to 86400, got "nan"' play --headless --background-for nan
+usage 'expected a number of levels from 1 up to 1000000, got "0"' play --headless --levels 0
+usage 'expected a number of rows from 1 up to 1000000000, got "0"' events --tail 0
+usage '--service: typo not in {gameanalytics,appmetrica,firebase,adjust,studio}' events --service typo
+# A FIFO where the store should be is refused by a look, never waited on.
+mkdir -p "$work/fifo-store"
+mkfifo "$work/fifo-store/prefs.db"
+err="$(timeout 20 "$bin" prefs list --data-dir "$work/fifo-store" 2>&1 >/dev/null)" &&
+  fail "prefs list on a FIFO exited 0"
+[[ "$err" == *"not a readable preference store"* ]] || fail "prefs list on a FIFO: $err"
+# Looking at a data directory that is not there is a failure, not nothing.
+for look in events "prefs list"; do
+  err="$("$bin" $look --data-dir "$work/no-such-dir" 2>&1 >/dev/null)" && fail "$look on no directory exited 0"
+  [[ "$err" == *"there is no data directory at $work/no-such-dir"* ]] || fail "$look: $err"
+done
+[ ! -e "$work/no-such-dir" ] || fail "looking made the directory"
+# Endless and special files are refused at once, not read until memory or
+# patience runs out.
+mkfifo "$work/fifo"
+for special in /dev/zero "$work/fifo" "$work"; do
+  what='not a regular file'
+  [ -d "$special" ] && what='a directory, not a file'
+  usage "$special: $what" play --headless --settings "$special"
+  usage "$special: $what" play --headless --ads-sim-file "$special"
+  usage "$special: $what" config check "$special"
+  usage "$special: $what" config simulate "$special"
+  usage "$special: $what" config diff "$special" "$special"
+done
+
+# A configuration file the game cannot use is refused before the run, as
+# `config check` refuses it, rather than passed over for the built-in one.
+printf '[1]' >"$work/list.json"
+usage '--config: the configuration is not a JSON object' play --headless --config "$work/list.json"
+python3 -c "import sys; n=100000; open(sys.argv[1],'w').write('{\"RemoteJsonValues\":'+'['*n+']'*n+'}')" "$work/deep.json"
+usage '--config: the configuration is nested deeper than 64 levels' play --headless --config "$work/deep.json"
 usage 'takes WxH, each 100 to 4000, got "540"' play --headless --window 540
 usage 'got "50x960"' play --headless --window 50x960
 usage 'got "540x960x2"' play --headless --window 540x960x2
@@ -59,6 +96,17 @@ first="$(printf '%s\n' "$out" | head -n 1)"
 [ -z "$(ls -A "$TMPDIR")" ] || fail "the bot's temporary directory is left behind"
 [[ "$(printf '%s\n' "$out" | tail -n 1)" == "summary levels=1 completed=1 "* ]] ||
   fail "the bot did not complete its level: $out"
+
+# Stopped by SIGTERM, the bot's run ends as a quit does and leaves no
+# temporary directory behind.
+"$bin" play --headless --levels 50 >/dev/null 2>"$work/term.err" &
+runner=$!
+for _ in $(seq 100); do [ -n "$(ls -A "$TMPDIR")" ] && break; sleep 0.05; done
+sleep 0.5
+kill -TERM "$runner"
+wait "$runner"
+grep -q 'stopped by signal 15' "$work/term.err" || fail "SIGTERM: $(cat "$work/term.err")"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "SIGTERM left the bot's temporary directory behind"
 
 # One game per data directory: the second is told who holds it; looking
 # works beside it and writes nothing.

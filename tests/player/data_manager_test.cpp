@@ -2,9 +2,12 @@
 #include "player/fetch_user_levels.h"
 #include "support/fresh_prefs.h"
 
+#include "platform/log.h"
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace ka {
 namespace {
@@ -125,6 +128,44 @@ TEST_F(DataManagerTest, LoadingWithoutAStoredOrderOrAnUnreadableOneKeepsTheHeldO
     EXPECT_EQ(levels.myArray, (std::vector<int>{1, 2}));
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0], "No array found to load.");
+}
+
+// Stored progress that another program (or a hand) left out of shape: what
+// can be read as a number is kept, both ends are bounded, and the rest is
+// said once and reads as the first level, the other keys kept.
+TEST_F(DataManagerTest, StoredProgressOfTheWrongShapeKeepsWhatCanBeKept) {
+    struct Case {
+        const char* what;
+        void (*store)();
+        int level;
+        bool said;
+    };
+    const Case cases[] = {
+        {"an int", [] { PlayerPrefs::SetInt("CurrentLevelNo", 41); }, 41, false},
+        {"the lowest int", [] { PlayerPrefs::SetInt("CurrentLevelNo", INT32_MIN); }, 0, false},
+        {"the highest int", [] { PlayerPrefs::SetInt("CurrentLevelNo", INT32_MAX); },
+         DataManager::kMaxProgress, false},
+        {"a numeric string", [] { PlayerPrefs::SetString("CurrentLevelNo", "5"); }, 5, false},
+        {"a whole float", [] { PlayerPrefs::SetFloat("CurrentLevelNo", 12.0f); }, 12, false},
+        {"text", [] { PlayerPrefs::SetString("CurrentLevelNo", "abc"); }, 0, true},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        c.store();
+        PlayerPrefs::SetInt("TotalEarning", 77);
+        std::vector<std::string> said;
+        const int id = Log::AddListener([&](LogLevel, std::string_view domain, std::string_view m) {
+            if (domain == "prefs") said.emplace_back(m);
+        });
+        DataManager& dm = Restart();
+        Log::RemoveListener(id);
+        EXPECT_EQ(dm.currentLevelNo, c.level) << c.what;
+        EXPECT_EQ(dm.TotalEarningGetSet(), 77) << c.what;
+        ASSERT_EQ(said.size(), c.said ? 1u : 0u) << c.what;
+        if (c.said) {
+            EXPECT_NE(said[0].find("CurrentLevelNo"), std::string::npos) << said[0];
+        }
+    }
 }
 
 } // namespace

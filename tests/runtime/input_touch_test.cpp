@@ -182,6 +182,12 @@ TEST_F(InputTouchTest, MouseAndTouchScreenEventsBecomeTouches) {
     engine.Step(kDt);
     ASSERT_EQ(frames.back().size(), 1u);
     EXPECT_EQ(frames.back()[0].phase, TouchPhase::Canceled) << "a lost window cancels the press";
+    // Away, the game runs no frames; back, the press is gone.
+    const std::size_t seen = frames.size();
+    engine.Step(kDt);
+    EXPECT_EQ(frames.size(), seen);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    input.HandleEvent(focus);
     engine.Step(kDt);
     EXPECT_TRUE(frames.back().empty());
 }

@@ -213,7 +213,13 @@ TEST(PrefabLoaderTest, AFaultyFileRegistersNothingAndNamesFileObjectAndField) {
 
     test::TempDir dir;
     PrefabResult missing = Prefabs::LoadFile(dir / "missing.json");
-    EXPECT_EQ(missing.error, (dir / "missing.json").string() + ": cannot read the file");
+    EXPECT_TRUE(
+        missing.error.starts_with((dir / "missing.json").string() + ": cannot read the file"))
+        << missing.error;
+    // An empty file can be read; it is empty, not unreadable.
+    std::ofstream(dir / "empty.json").flush();
+    EXPECT_EQ(Prefabs::LoadFile(dir / "empty.json").error,
+              (dir / "empty.json").string() + ": the file is empty");
 }
 
 /// `depth` objects named `prefix` 0, 1 .., each the only child of the one before.

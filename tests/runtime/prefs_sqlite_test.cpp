@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +147,17 @@ TEST(PrefsSqliteTest, MovesADamagedFileAsideAndStartsFresh) {
              f.seekp(4096); // the table's page, after the header page
              const std::string junk(4096, '\xab');
              f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+         }},
+        // Opening a FIFO waits for a writer for ever; a directory is no store.
+        {"a FIFO in its place",
+         [](const std::filesystem::path& db) {
+             std::filesystem::remove(db);
+             ASSERT_EQ(::mkfifo(db.c_str(), 0600), 0);
+         }},
+        {"a directory in its place",
+         [](const std::filesystem::path& db) {
+             std::filesystem::remove(db);
+             std::filesystem::create_directory(db);
          }},
     };
     for (const Case& c : kCases) {
@@ -298,6 +310,24 @@ TEST(PrefsSqliteTest, StoredNumbersOutOfRangeReadAsBoundedOrAbsent) {
     EXPECT_FALSE(store->HasKey("Sound"));
     EXPECT_EQ(store->GetFloat("Music"), -20.0f);
     EXPECT_EQ(warnings.lines.size(), 1u);
+}
+
+// An int row whose value another program wrote as text, a blob or NULL: a
+// whole number in any form is that number, the rest is said and left out
+// (so that the game says what it lost instead of reading 0).
+TEST(PrefsSqliteTest, AnIntStoredInAnotherFormIsReadWhenItIsAWholeNumber) {
+    test::TempDir dir;
+    OpenIn(dir.Path())->SetInt("Seed", 1);
+    Sql(dir / SqlitePrefStore::kFileName,
+        "INSERT INTO prefs VALUES ('A', 'int', '5'), ('B', 'int', 7.0), ('C', 'int', 'abc'), "
+        "('D', 'int', x'0102'), ('E', 'int', NULL), ('F', 'int', 2.5)");
+    WarningCatcher warnings;
+    auto store = OpenIn(dir.Path());
+    EXPECT_EQ(store->GetInt("A", -1), 5);
+    EXPECT_EQ(store->GetInt("B", -1), 7);
+    for (const char* key : {"C", "D", "E", "F"})
+        EXPECT_FALSE(store->HasKey(key)) << key;
+    EXPECT_EQ(warnings.lines.size(), 4u);
 }
 
 TEST(PrefsSqliteTest, ADirectoryThatCannotBeCreatedIsAnError) {

@@ -3,6 +3,7 @@
 #include "scenes/run_report.h"
 
 #include "platform/prefs.h"
+#include "player/data_manager.h"
 #include "runtime/animation/animator_system.h"
 #include "runtime/input/input_system.h"
 #include "runtime/tween/tween_system.h"
@@ -23,13 +24,17 @@ struct Played {
     bool timedOut = false;
     int completed = 0;
     std::string summary;
+    int storedLevel = 0; ///< at the end
 };
 
 /// One headless run of the game from a fresh store, as `play --headless`
-/// sets it up; `bot` false leaves the game unplayed.
-Played Play(int levels, int64_t seed, bool bot = true, float levelTimeLimit = 90) {
+/// sets it up; `bot` false leaves the game unplayed. `storedLevel`, when not
+/// negative, is the level number the store holds at the start.
+Played Play(int levels, int64_t seed, bool bot = true, float levelTimeLimit = 90,
+            int storedLevel = -1) {
     Engine engine;
     test::FreshPrefs prefs;
+    if (storedLevel >= 0) PlayerPrefs::SetInt("CurrentLevelNo", storedLevel);
     Random::InitState(static_cast<uint64_t>(seed));
     RegisterGamePlayScene();
     GameObject& watcher = GameObject::Create("Bot");
@@ -47,6 +52,7 @@ Played Play(int levels, int64_t seed, bool bot = true, float levelTimeLimit = 90
     out.timedOut = report.TimedOut();
     out.completed = report.Completed();
     out.summary = report.Summary();
+    out.storedLevel = PlayerPrefs::GetInt("CurrentLevelNo");
     return out;
 }
 
@@ -93,6 +99,20 @@ TEST(BotRunTest, ALevelNobodyFinishesEndsTheRunShortAfterTheTimeLimit) {
     EXPECT_EQ(idle.completed, 0);
     EXPECT_EQ(idle.lines.size(), 1u);
     EXPECT_EQ(idle.summary, "summary levels=1 completed=0 knockouts=0 ads=0");
+}
+
+// At the level cap the number stays where it is, and a completed level
+// still counts as completed: the run ends after its levels, not replaying
+// the last one until its time runs out.
+TEST(BotRunTest, ALevelAtTheCapCompletesAsAnyOther) {
+    const Played run = Play(2, 1, true, 90, DataManager::kMaxProgress);
+    EXPECT_EQ(run.completed, 2) << run.summary;
+    EXPECT_FALSE(run.timedOut);
+    int completions = 0;
+    for (const std::string& line : run.lines)
+        completions += Moment(line) == "level-complete level=2147483647";
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(run.storedLevel, DataManager::kMaxProgress);
 }
 
 TEST(BotRunTest, TheBotAnswersTheRatingPanelAndPlaysOn) {

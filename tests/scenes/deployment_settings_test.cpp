@@ -10,6 +10,7 @@
 #include "ads/orchestration/remote_values.h"
 #include "platform/log.h"
 #include "scenes/ad_layer.h"
+#include "services/connectivity_prober.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,23 @@ TEST(DeploymentSettingsTest, ARunsSwitchesGoOnTopOfTheFile) {
     EXPECT_TRUE(remote.TestAds);
     EXPECT_TRUE(remote.ShowDebugLogs);
     EXPECT_FLOAT_EQ(remote.TimeAfterShowAd, 2);
+}
+
+// A settings file that names no probe gets none, so that a run probes no
+// outside host unless told to; the shipped file names one (above).
+TEST(DeploymentSettingsTest, NoProbeIsLookedUpUnlessTheSettingsNameOne) {
+    const char* texts[] = {"{}", R"({"Connectivity":{"intervalSeconds":5}})"};
+    for (const char* text : texts) {
+        std::string error;
+        auto settings = DeploymentSettings::Parse(text, "mine.json", error);
+        ASSERT_TRUE(settings) << error;
+        ConnectivitySettings net;
+        settings->Read("Connectivity", net);
+        EXPECT_EQ(net.probeUrl, "") << text;
+    }
+    EXPECT_EQ(ConnectivityProberOptions().probeUrl, "");
+    EXPECT_EQ(ConnectivityProber::CheckOnce(ConnectivityProberOptions()).status,
+              ConnectivityStatus::NoDnsConnection);
 }
 
 TEST(DeploymentSettingsTest, ABadFileOrSectionIsSaidAndChangesNothing) {

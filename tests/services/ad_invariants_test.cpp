@@ -76,6 +76,7 @@ TEST_F(AdInvariantsTest, ARewardIsGrantedOncePerEarnedEventAndLedgered) {
     checker.onReward = [&](const AdInvariants::RewardRow& r) { ledger.push_back(r); };
     AdSimStage stage;
     AdSimStage::FullScreen rewarded = Advert("MAX", "Rewarded");
+    rewarded.rewarded = true;
     rewarded.rewardCountdown = 5;
     ASSERT_TRUE(stage.Present(std::move(rewarded), 0));
     stage.Update(6); // watched to the end: earned
@@ -96,6 +97,7 @@ TEST_F(AdInvariantsTest, ARewardIsGrantedOncePerEarnedEventAndLedgered) {
 TEST_F(AdInvariantsTest, ARewardWithoutAnEarnedEventIsCaughtPerNetwork) {
     AdSimStage stage;
     AdSimStage::FullScreen rewarded = Advert("AdMob", "Rewarded");
+    rewarded.rewarded = true;
     rewarded.rewardCountdown = 5;
     ASSERT_TRUE(stage.Present(std::move(rewarded), 0));
     stage.Update(2); // closed early: nothing earned
@@ -137,6 +139,7 @@ TEST_F(AdInvariantsTest, AMediatedRewardIsTheMediationsAndOneNeverGrantedIsCaugh
     checker.onReward = [&](const AdInvariants::RewardRow& r) { ledger.push_back(r); };
     AdSimStage stage;
     AdSimStage::FullScreen rewarded = Mediated("Rewarded");
+    rewarded.rewarded = true;
     rewarded.rewardCountdown = 5;
     ASSERT_TRUE(stage.Present(rewarded, 0));
     stage.Update(5);

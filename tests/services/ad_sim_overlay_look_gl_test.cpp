@@ -116,6 +116,7 @@ TEST_F(AdOverlayLookTest, ARewardedAdvertCountsDownBeforeItsReward) {
     ad.format = "Rewarded";
     ad.placement = "Unlock_Punch_With_Video";
     ad.closeDelay = 2;
+    ad.rewarded = true;
     ad.rewardCountdown = 5;
     ad.onRewardEarned = [&] { ++earned; };
     ASSERT_TRUE(stage.Present(ad, Time::UnscaledTime()));

@@ -81,6 +81,11 @@ TEST(ConfigCheck, EachKindOfFinding) {
          "RateUs_Panel.ShowAfterLevel", "only at level 0"},
         {R"({"AdIds":{"MaxIds":{"MaxRewardedId":"ca-app-pub-3940256099942544/5224354917"}}})",
          S::Error, "max-id", "AdIds.MaxIds.MaxRewardedId", "16 hexadecimal digits"},
+        // Legal JSON whose last value silently wins.
+        {R"({"RateUs_Panel":{"ShowAfterLevel":5,"ShowAfterLevel":7}})", S::Warning, "duplicate-key",
+         "RateUs_Panel.ShowAfterLevel", "only the last is read"},
+        {R"({"RemoteJsonValues":"{\"Banner\":{},\"Banner\":{}}"})", S::Warning, "duplicate-key",
+         "RemoteJsonValues.Banner", "given more than once"},
     };
     const std::string builtIn = BuiltInRemoteDocument();
     for (const Case& c : cases) {
@@ -143,8 +148,10 @@ TEST(ConfigDiff, FieldsThatDifferOnceReadOverTheBuiltInDocument) {
     EXPECT_EQ(out[1].after, "7");
     EXPECT_TRUE(DiffConfigDocuments(builtIn, "{}", builtIn, out, error));
     EXPECT_TRUE(out.empty());
-    EXPECT_FALSE(DiffConfigDocuments("{}", R"({"Banner":3})", builtIn, out, error));
-    EXPECT_NE(error.find("B:"), std::string::npos) << error;
+    // The failing side is named as the studio named it, by its file.
+    EXPECT_FALSE(
+        DiffConfigDocuments("{}", R"({"Banner":3})", builtIn, out, error, "old.json", "new.json"));
+    EXPECT_TRUE(error.starts_with("new.json: ")) << error;
 }
 
 } // namespace

@@ -51,6 +51,7 @@ protected:
         o.cacheDirectory = data.Path();
         o.connectTimeoutSeconds = 1;
         o.readTimeoutSeconds = 0.5f;
+        o.deadlineSeconds = 1.5f;
         return o;
     }
     std::unique_ptr<DesktopRemoteConfig> Service(DesktopRemoteConfigOptions o) {
@@ -118,12 +119,16 @@ TEST_F(RemoteConfigSource, NoAnswerGarbageTooMuchOrAnErrorFallBackToTheCacheOrFa
         std::string body;
         bool silent;
         std::size_t maxBytes = 1 << 20;
+        const char* says = ""; ///< part of the error
     };
     const Bad cases[] = {
         {"never answers", 200, "{}", true},
         {"garbage", 200, "<html>sign in to the hotel wifi</html>", false},
         {"not an object", 200, "[1,2]", false},
-        {"server error", 500, "{}", false},
+        {"server error", 500, "{}", false, 1 << 20, "the server answered 500"},
+        // Once reported as "answered 0": the status came from a handler
+        // that an answer without a body never calls.
+        {"no content", 204, "", false, 1 << 20, "the server answered 204 (no content)"},
         {"a document that is not JSON", 200, R"({"RemoteJsonValues":"not json at all"})", false},
         {"too large", 200, "{\"RemoteJsonValues\":\"" + std::string(4000, ' ') + "\"}", false,
          1000},
@@ -137,6 +142,7 @@ TEST_F(RemoteConfigSource, NoAnswerGarbageTooMuchOrAnErrorFallBackToTheCacheOrFa
         ServiceTask task;
         const Heard none = Fetch(*service, &task);
         EXPECT_TRUE(task.Failed()) << c.what;
+        EXPECT_NE(task.Error().find(c.says), std::string::npos) << c.what << ": " << task.Error();
         EXPECT_EQ(none.calls, 0) << c.what;
 
         const std::string good = R"({"RemoteJsonValues":"{\"cached\":true}"})";
@@ -254,6 +260,8 @@ const SourceFault kSourceFaults[] = {
     {"drops the connection mid-body", test::Fault::DropMidBody},
     {"redirects to itself", test::Fault::RedirectLoop},
     {"sends 50 MB", test::Fault::Endless},
+    // Each byte comes within the read timeout; only the whole has an end.
+    {"trickles a byte at a time", test::Fault::Trickle},
 };
 
 std::string FaultUrl(const SourceFault& c, std::optional<test::FaultyHttpServer>& server) {
@@ -332,6 +340,59 @@ TEST_F(OrchestratorOverHttp, ADocumentThatIsNotJsonLeavesTheLastGoodRecords) {
     AwaitApplied();
     EXPECT_FLOAT_EQ(ram->No_Ads_Threshold, 333);
     EXPECT_EQ(CacheText(), good);
+}
+
+// Redirects are followed a few times, never from https down to plain http,
+// and the log says where the document finally came from.
+TEST(RemoteConfigRedirects, WhereARedirectLeads) {
+    struct Case {
+        const char* from;
+        const char* location;
+        const char* next; // nullptr: not followed
+    };
+    const Case cases[] = {
+        {"http://a.test/c/config", "http://b.test/x", "http://b.test/x"},
+        {"https://a.test/c/config", "https://b.test/x", "https://b.test/x"},
+        {"http://a.test/c/config", "https://b.test/x", "https://b.test/x"},
+        {"https://a.test/c/config", "http://b.test/x", nullptr},
+        {"https://a.test/c/config", "//b.test/x", "https://b.test/x"},
+        {"https://a.test:8443/c/config", "/d/y", "https://a.test:8443/d/y"},
+        {"https://a.test/c/config", "other.json", "https://a.test/c/other.json"},
+        {"https://a.test/c/config", "ftp://b.test/x", nullptr},
+        {"https://a.test/c/config", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string next, error;
+        const bool followed = DesktopRemoteConfig::FollowRedirect(c.from, c.location, next, error);
+        EXPECT_EQ(followed, c.next != nullptr) << c.from << " -> " << c.location << ": " << error;
+        if (c.next) {
+            EXPECT_EQ(next, c.next) << c.from << " -> " << c.location;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.location;
+        }
+    }
+}
+
+TEST_F(RemoteConfigSource, ARedirectedFetchSaysWhereTheDocumentCameFrom) {
+    test::LocalHttpServer elsewhere;
+    elsewhere.Set(200, R"({"RemoteJsonValues":{"RateUs_Panel":{"ShowAfterLevel":8}}})");
+    server.Redirect(302, elsewhere.Url("/moved"));
+    std::vector<std::string> said;
+    const int id = Log::AddListener([&](LogLevel, std::string_view domain, std::string_view m) {
+        if (domain == "remote-config") said.emplace_back(m);
+    });
+    auto service = Service(Options(server.Url()));
+    ServiceTask task;
+    EXPECT_EQ(Fetch(*service, &task).origin, Origin::Remote) << task.Error();
+    Log::RemoveListener(id);
+    EXPECT_EQ(nlohmann::json::parse(service->AppConfiguration().GetJson("RemoteJsonValues", "{}")),
+              nlohmann::json::parse(R"({"RateUs_Panel":{"ShowAfterLevel":8}})"));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("fetched from " + elsewhere.Url("/moved") + " (redirected from " +
+                           server.Url() + ")"),
+              std::string::npos)
+        << said[0];
+    EXPECT_EQ(server.requests, 1);
 }
 
 } // namespace

@@ -1,15 +1,20 @@
 #include "services/event_journal.h"
 
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "services/analytics_settings.h"
 #include "services/journal_adjust.h"
 #include "services/journal_appmetrica.h"
 #include "services/journal_firebase.h"
 #include "services/journal_gameanalytics.h"
 #include "support/fake_max_sdk.h"
+#include "support/read_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -55,6 +60,10 @@ TEST(EventJournalTest, FiltersByServiceAndNameAndKeepsTheLastRows) {
     q = {};
     q.name = "b";
     EXPECT_EQ(Names(ReadAll(dir, q)), std::vector<std::string>{"b"});
+    // An operation is looked for as a name is (events of set_consent carry
+    // no name of their own).
+    q.name = "log_event";
+    EXPECT_EQ(Names(ReadAll(dir, q)), std::vector<std::string>{"b"});
     // A filter is a value, never part of the statement.
     q.name = "x' OR '1'='1";
     EXPECT_TRUE(ReadAll(dir, q).empty());
@@ -83,19 +92,62 @@ TEST(EventJournalTest, EachRunIsNumberedAndAppendsAfterTheLast) {
     EXPECT_GT(rows[1].sequence, rows[0].sequence);
 }
 
-TEST(EventJournalTest, AFileThatIsNotAJournalIsAnErrorNotAnEmptyRead) {
-    test::TempDir dir;
-    {
-        std::FILE* f = std::fopen((dir / EventJournal::kFileName).c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fputs("not a database, just text that is long enough to be read", f);
-        std::fclose(f);
+// Until a run moves it aside, reading a damaged journal is an error, not an
+// empty answer; the run then says so once, keeps the old file beside, and
+// journals in a fresh one.
+TEST(EventJournalTest, ADamagedJournalIsMovedAsideAndAFreshOneStarted) {
+    struct Case {
+        const char* what;
+        void (*plant)(const std::filesystem::path& db);
+    };
+    const Case cases[] = {
+        {"random bytes",
+         [](const std::filesystem::path& db) {
+             std::ofstream(db, std::ios::binary) << std::string(5000, '\x5a');
+         }},
+        {"text", [](const std::filesystem::path& db) { std::ofstream(db) << "not a database"; }},
+        {"a directory",
+         [](const std::filesystem::path& db) { std::filesystem::create_directory(db); }},
+        // Opening a FIFO waits for ever.
+        {"a FIFO",
+         [](const std::filesystem::path& db) { ASSERT_EQ(::mkfifo(db.c_str(), 0600), 0); }},
+        {"a link to another file",
+         [](const std::filesystem::path& db) {
+             std::ofstream(db.string() + ".target") << "keep";
+             std::filesystem::create_symlink(db.string() + ".target", db);
+         }},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const auto db = dir / EventJournal::kFileName;
+        c.plant(db);
+        std::vector<JournalEntry> rows;
+        std::string error;
+        EXPECT_FALSE(EventJournal::Read(dir.Path(), {}, rows, error)) << c.what;
+        EXPECT_NE(error.find(EventJournal::kFileName), std::string::npos) << error;
+
+        std::vector<std::string> warnings;
+        const int id = Log::AddListener([&](LogLevel, std::string_view domain, std::string_view m) {
+            if (domain == "journal") warnings.emplace_back(m);
+        });
+        {
+            auto journal = OpenJournal(dir);
+            ASSERT_TRUE(journal) << c.what;
+            journal->Append("studio", "decision", "after");
+            EXPECT_TRUE(journal->Flush()) << c.what;
+        }
+        Log::RemoveListener(id);
+        ASSERT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_NE(warnings[0].find("moved it to"), std::string::npos) << warnings[0];
+        EXPECT_EQ(Names(ReadAll(dir)), std::vector<std::string>{"after"}) << c.what;
+        int movedAside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            movedAside += entry.path().filename().string().starts_with("events.db.corrupt-");
+        EXPECT_EQ(movedAside, 1) << c.what;
+        if (std::filesystem::exists(db.string() + ".target")) {
+            EXPECT_EQ(test::ReadText(db.string() + ".target"), "keep");
+        }
     }
-    std::vector<JournalEntry> rows;
-    std::string error;
-    EXPECT_FALSE(EventJournal::Read(dir.Path(), {}, rows, error));
-    EXPECT_NE(error.find(EventJournal::kFileName), std::string::npos) << error;
-    EXPECT_FALSE(EventJournal::Open(dir.Path(), error));
 }
 
 TEST(JournalAppMetricaTest, ReportsWaitInTheBufferUntilItIsSent) {

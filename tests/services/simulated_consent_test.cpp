@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <optional>
 
@@ -232,20 +234,32 @@ TEST(ConsentSimSettingsTest, ReadsItsKeysAndRefusesNonsense) {
 }
 
 TEST(ConsentStoreTest, AnUnreadableRecordAsksAgain) {
-    test::TempDir dir;
-    {
-        std::ofstream out(dir / "consent.json");
-        out << "{ not json";
+    struct Case {
+        const char* what;
+        void (*plant)(const std::filesystem::path& record);
+    };
+    const Case cases[] = {
+        {"not JSON", [](const std::filesystem::path& r) { std::ofstream(r) << "{ not json"; }},
+        {"nested without end",
+         [](const std::filesystem::path& r) {
+             std::ofstream(r) << std::string(100000, '[') << std::string(100000, ']');
+         }},
+        // Opening a FIFO waits for a writer that never comes.
+        {"a FIFO", [](const std::filesystem::path& r) { ASSERT_EQ(::mkfifo(r.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        c.plant(dir / "consent.json");
+        ConsentStore store(dir / "consent.json");
+        EXPECT_EQ(store.StoredStatus(), ConsentStatus::Unknown) << c.what;
+        store.RecordAnswer({1}, {2});
+        ConsentStore reread(dir / "consent.json");
+        EXPECT_EQ(reread.StoredStatus(), ConsentStatus::Obtained) << c.what;
+        EXPECT_EQ(reread.Purpose(1), true) << c.what;
+        EXPECT_EQ(reread.Purpose(2), false) << c.what;
+        reread.Clear();
+        EXPECT_EQ(ConsentStore(dir / "consent.json").StoredStatus(), ConsentStatus::Unknown);
     }
-    ConsentStore store(dir / "consent.json");
-    EXPECT_EQ(store.StoredStatus(), ConsentStatus::Unknown);
-    store.RecordAnswer({1}, {2});
-    ConsentStore reread(dir / "consent.json");
-    EXPECT_EQ(reread.StoredStatus(), ConsentStatus::Obtained);
-    EXPECT_EQ(reread.Purpose(1), true);
-    EXPECT_EQ(reread.Purpose(2), false);
-    reread.Clear();
-    EXPECT_EQ(ConsentStore(dir / "consent.json").StoredStatus(), ConsentStatus::Unknown);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // A server on 127.0.0.1 that misbehaves as a broken network or host does:
 // headers and then nothing, a body cut off midway, a redirect to itself, an
-// endless answer. Raw sockets, one connection at a time; everything it waits
-// on ends when it is destroyed, so a test is bounded by the client's
-// timeouts and never by this server.
+// endless answer, a good answer trickled a byte at a time. Raw sockets, one connection at a time;
+// everything it waits on ends when it is destroyed, so a test is bounded by the client's timeouts
+// and never by this server.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,7 +17,7 @@
 
 namespace ka::test {
 
-enum class Fault { HangAfterHeaders, DropMidBody, RedirectLoop, Endless };
+enum class Fault { HangAfterHeaders, DropMidBody, RedirectLoop, Endless, Trickle };
 
 class FaultyHttpServer {
 public:
@@ -115,6 +115,17 @@ private:
             Send(c, "HTTP/1.1 302 Found\r\nLocation: " + Url() +
                         "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             return;
+        case Fault::Trickle: {
+            // A byte every 20 ms: never long enough apart for a read timeout.
+            Send(c,
+                 "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+            for (char b : body) {
+                if (!Send(c, std::string(1, b))) return;
+                for (int i = 0; i < 20 && !m_closing; ++i)
+                    usleep(1000);
+            }
+            return;
+        }
         case Fault::Endless: {
             constexpr std::size_t kFifty = 50u << 20;
             Send(c, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kFifty) + "\r\n\r\n" +

@@ -48,6 +48,16 @@ public:
         m_status = status;
         m_body = std::move(body);
         m_silent = silent;
+        m_location.clear();
+        m_released.notify_all();
+    }
+    /// Answers the next requests with a redirect to `location`.
+    void Redirect(int status, std::string location) {
+        std::lock_guard lock(m_mutex);
+        m_status = status;
+        m_body.clear();
+        m_silent = false;
+        m_location = std::move(location);
         m_released.notify_all();
     }
     std::string Url(const std::string& path = "/config") const {
@@ -85,10 +95,11 @@ private:
         std::unique_lock lock(m_mutex);
         m_released.wait(lock, [this] { return !m_silent || m_closing; });
         if (m_closing) return;
-        const std::string answer = "HTTP/1.1 " + std::to_string(m_status) +
-                                   " Test\r\nContent-Type: application/json\r\nContent-Length: " +
-                                   std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" +
-                                   m_body;
+        const std::string answer =
+            "HTTP/1.1 " + std::to_string(m_status) + " Test\r\n" +
+            (m_location.empty() ? "" : "Location: " + m_location + "\r\n") +
+            "Content-Type: application/json\r\nContent-Length: " + std::to_string(m_body.size()) +
+            "\r\nConnection: close\r\n\r\n" + m_body;
         lock.unlock();
         for (std::size_t sent = 0; sent < answer.size();) {
             const ssize_t n = send(c, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
@@ -100,6 +111,7 @@ private:
     int m_status = 200;
     std::string m_body = "{}";
     bool m_silent = false;
+    std::string m_location;
     bool m_closing = false;
     std::mutex m_mutex;
     std::condition_variable m_released;

@@ -319,6 +319,36 @@ TEST_F(GoogleAdMobControllerTest, AnInterstitialGivesWayToAnAdvertAlreadyOnScree
     ASSERT_NE(sim->Stage().Current(), nullptr) << "still loaded for the next time";
 }
 
+// The network says an advert is up only a moment after it is asked for, so
+// two requests in one frame (the app-open advert of a return and the
+// interstitial of a loading panel that ended in the same frame) both passed
+// every check. The later one gives way, whichever comes first.
+TEST_F(GoogleAdMobControllerTest, AFullScreenRequestGivesWayToOneStartedInTheSameFrame) {
+    StartSdk();
+    ASSERT_TRUE(admob->IsAppOpenAdAvailable());
+    admob->ShowAppOpenAd();
+    ASSERT_NE(sim->Stage().Current(), nullptr);
+    EXPECT_EQ(sim->Stage().Current()->format, "App Open");
+    admob->ShowInterstitialAd();
+    EXPECT_EQ(sim->Stage().Current()->format, "App Open");
+    EXPECT_EQ(ga->Count("Show Interstitial Admob Interstitial"), 0);
+    ReleaseAll();
+    PlayerCloses();
+    ReleaseAll();
+    Frame(90); // the flag's second after the close
+
+    // The other way round: the interstitial first, the app-open request of
+    // the same frame refused.
+    ASSERT_TRUE(admob->interstitialAd && admob->interstitialAd->CanShowAd());
+    admob->ShowInterstitialAd();
+    ASSERT_NE(sim->Stage().Current(), nullptr);
+    EXPECT_EQ(sim->Stage().Current()->format, "Interstitial");
+    GoogleAdMobController::ShowingAd = false; // as if the flag were not up yet
+    admob->ShowAppOpenAd();
+    EXPECT_EQ(sim->Stage().Current()->format, "Interstitial");
+    EXPECT_TRUE(Logged("Showing Ad Thats Why No Admob App Open Shown"));
+}
+
 TEST_F(GoogleAdMobControllerTest, AnInterstitialLoadWithNeitherAdNorErrorLeavesTheSlotEmpty) {
     sim->ForceNextLoad("interstitial", AdMobSim::LoadOutcome::Empty);
     admob->RequestAndLoadInterstitialAd();

@@ -343,6 +343,23 @@ TEST_F(MaxControllerTest, AnInterstitialGivesWayToAnAdvertAlreadyOnScreen) {
     EXPECT_EQ(sim->Stage().Current()->format, "Interstitial");
 }
 
+// An advert of the other network asked onto the screen earlier in this
+// frame keeps it: the MAX interstitial and app-open requests give way, and
+// the interstitial shows in a later frame.
+TEST_F(MaxControllerTest, AFullScreenRequestGivesWayToOneStartedInTheSameFrame) {
+    Build();
+    Ready();
+    ASSERT_TRUE(Release("max interstitial load"));
+    GoogleAdMobController::FullScreenStarting(); // AdMob's app-open, just asked for
+    max->ShowInterstitial();
+    EXPECT_EQ(sim->Stage().Current(), nullptr);
+    Frames(1);
+    max->ShowInterstitial();
+    ASSERT_NE(sim->Stage().Current(), nullptr);
+    EXPECT_EQ(sim->Stage().Current()->format, "Interstitial");
+    EXPECT_TRUE(GoogleAdMobController::FullScreenStartingThisFrame());
+}
+
 TEST_F(MaxControllerTest, InterstitialShowsWithItsPlacementAndClearsTheFlagASecondAfterItCloses) {
     Build();
     Ready();
