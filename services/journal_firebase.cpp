@@ -129,10 +129,7 @@ const char* ToString(FirebaseConsentStatus status) {
 JournalFirebase::JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings,
                                  std::shared_ptr<SimCallbacks> core)
     : m_journal(std::move(journal)), m_settings(std::move(settings)), m_core(std::move(core)) {
-    if (m_core)
-        m_pool = m_core->AddPool(1);
-    else
-        m_core = std::make_shared<SimCallbacks>(m_settings.manual, 1);
+    m_pool = SimCallbacks::Join(m_core, m_settings.manual, 1);
     m_strand = m_core->NewStrand(m_pool);
 }
 

@@ -185,12 +185,7 @@ MaxSim::MaxSim(AdNetworkSimSettings settings, MaxMediationSimSettings mediation,
       m_consent(std::move(consent)),
       m_stage(stage ? std::move(stage) : std::make_shared<AdSimStage>()), m_rng(m_settings.seed),
       m_callbacks(std::move(core)) {
-    // A core of its own has its workers in pool 0; a run's shared core
-    // gives this network a pool of its own.
-    if (m_callbacks)
-        m_pool = m_callbacks->AddPool(m_settings.callbackThreads);
-    else
-        m_callbacks = std::make_shared<SimCallbacks>(m_settings.manual, m_settings.callbackThreads);
+    m_pool = SimCallbacks::Join(m_callbacks, m_settings.manual, m_settings.callbackThreads);
     m_sdkStrand = m_callbacks->NewStrand(m_pool);
 }
 

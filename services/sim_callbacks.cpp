@@ -56,6 +56,12 @@ int SimCallbacks::AddPool(int workers) {
     return static_cast<int>(m_pools.size() - 1);
 }
 
+int SimCallbacks::Join(std::shared_ptr<SimCallbacks>& core, bool manual, int workers) {
+    if (core) return core->AddPool(workers);
+    core = std::make_shared<SimCallbacks>(manual, workers);
+    return 0;
+}
+
 double SimCallbacks::Now() const {
     if (m_clock) return m_clock();
     return Engine::HasCurrent() ? static_cast<double>(Time::UnscaledTime()) : 0.0;

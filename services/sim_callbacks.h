@@ -79,12 +79,17 @@ public:
     /// A new pool of `workers` threads (at least one) for one service;
     /// returns its id. Main thread.
     int AddPool(int workers);
+    /// Where a service raises: on `core`, the run's shared one, a pool of its
+    /// own; with no core, a core of its own (set into `core`), whose pool 0
+    /// it has. Returns the pool. Main thread.
+    static int Join(std::shared_ptr<SimCallbacks>& core, bool manual, int workers);
     /// A new strand of `pool`. Any thread.
     uint64_t NewStrand(int pool = 0);
 
     /// Raises `callback` `delaySeconds` of unscaled time from now (live) or
     /// holds it for a test (manual); returns its id. From a callback of this
-    /// core, "now" is the frame that raised it. Any thread.
+    /// core, "now" is the frame that raised it; from a thread of neither the
+    /// engine nor this core, the frame that last raised callbacks. Any thread.
     uint64_t Post(uint64_t strand, std::string what, float delaySeconds,
                   std::function<void()> callback);
     /// Hands the callbacks due by the clock to the workers, in (due,

@@ -94,10 +94,7 @@ SimulatedConsentPlatform::SimulatedConsentPlatform(ConsentSimSettings settings,
                                                    std::shared_ptr<SimCallbacks> core)
     : m_settings(std::move(settings)), m_store(std::move(store)), m_core(std::move(core)),
       m_status(m_store->StoredStatus()) {
-    if (m_core)
-        m_pool = m_core->AddPool(1);
-    else
-        m_core = std::make_shared<SimCallbacks>(m_settings.manual, 1);
+    m_pool = SimCallbacks::Join(m_core, m_settings.manual, 1);
     m_strand = m_core->NewStrand(m_pool);
 }
 
