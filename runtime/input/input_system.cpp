@@ -44,7 +44,15 @@ void InputSystem::PollInput() {
                            m_window->PixelHeight());
         m_window->PumpEvents([this](const SDL_Event& e) { HandleEvent(e); });
     }
-    m_script.Feed(Time::UnscaledTime(), m_tracker);
+    if (EngineCore::Get().appAway) {
+        // Away in the background no finger reaches the app, as on a phone: a
+        // scripted touch still to come is dropped, and one held is cancelled,
+        // so nothing lands on whatever the screen shows once it is back.
+        m_script.Clear();
+        m_tracker.CancelAll();
+    } else {
+        m_script.Feed(Time::UnscaledTime(), m_tracker);
+    }
     m_tracker.BeginFrame();
 }
 

@@ -84,5 +84,31 @@ TEST(AppFocusTest, AwayTheGameDoesNotAdvance) {
     EXPECT_EQ(counter.invoked, 1) << "its half second of game time ran on after the return";
 }
 
+TEST(AppFocusTest, AwayNoFingerReachesTheApp) {
+    // A tap meant for an advert's close button, still to come as the app
+    // leaves: once back, that advert is gone and a button of the game sits
+    // where it was. The tap must not land on it.
+    Engine engine;
+    engine.Step(1.0f / 60);
+    InputSystem& input = *InputSystem::Find();
+    ScriptedTouches::Tap({100, 100}, 0.1f, 0.05f);
+    ScriptedTouches::Press({200, 200}, 0, /*fingerId=*/1);
+    engine.Step(1.0f / 60);
+    ASSERT_EQ(Input::TouchCount(), 1) << "the held finger";
+
+    input.SetAppPaused(true);
+    engine.Step(1.0f / 60); // the frame that leaves
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled) << "the held finger lets go";
+    engine.Run(1.0f);
+    EXPECT_EQ(Input::TouchCount(), 0);
+
+    input.SetAppPaused(false);
+    for (int i = 0; i < 30; ++i) {
+        engine.Step(1.0f / 60);
+        EXPECT_EQ(Input::TouchCount(), 0) << "the tap due while away was dropped";
+    }
+}
+
 } // namespace
 } // namespace ka
