@@ -82,18 +82,19 @@ void AdInvariants::CallbackRuns() {
     if (!IsMainThread()) Broken("a dispatched ad callback ran off the main thread");
 }
 
-void AdInvariants::ScreenWatched(double now, bool advertUp) {
+void AdInvariants::ScreenWatched(double frameSeconds, bool advertUp) {
     if (advertUp || !showingAd || !showingAd()) {
-        m_strandedSince = -1;
+        m_strandedFor = -1;
         m_strandedSaid = false;
         return;
     }
-    if (m_strandedSince < 0) m_strandedSince = now;
-    if (m_strandedSaid || now - m_strandedSince <= kStrandedSeconds) return;
+    // The frame that finds it stranded starts the stretch; each after adds.
+    m_strandedFor = m_strandedFor < 0 ? 0 : m_strandedFor + frameSeconds;
+    if (m_strandedSaid || m_strandedFor <= kStrandedSeconds) return;
     ++m_checks;
     m_strandedSaid = true;
     Broken(fmt::format("ShowingAd has stayed set for {:.1f} s with no advert on the screen",
-                       now - m_strandedSince));
+                       m_strandedFor));
 }
 
 void AdInvariants::RunEnds(double now, double graceSeconds) {
@@ -125,7 +126,7 @@ uint64_t AdInvariants::Violations() const {
 void AdInvariants::Reset() {
     std::lock_guard lock(m_mutex);
     m_earned.clear();
-    m_strandedSince = -1;
+    m_strandedFor = -1;
     m_strandedSaid = false;
     m_checks = 0;
     m_violations = 0;

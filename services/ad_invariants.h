@@ -59,10 +59,13 @@ public:
     void RewardGranted(std::string_view network);
     /// A dispatched callback runs on the calling thread.
     void CallbackRuns();
-    /// Once a frame, at `now` (seconds of the stage's clock): whether a
-    /// full-screen advert is on the simulated screen. ShowingAd set with
-    /// none for longer than kStrandedSeconds is broken once per stretch.
-    void ScreenWatched(double now, bool advertUp);
+    /// Once a frame the app is in front, with the real seconds that frame
+    /// took: whether a full-screen advert is on the simulated screen.
+    /// ShowingAd set with none for longer than kStrandedSeconds of such
+    /// frames is broken once per stretch. Time away does not count: nothing
+    /// of the game runs then, and a close that came meanwhile is handled on
+    /// the return.
+    void ScreenWatched(double frameSeconds, bool advertUp);
     static constexpr double kStrandedSeconds = 5;
     /// The run ends at `now`: a reward earned more than `graceSeconds`
     /// before and still not granted is lost.
@@ -85,9 +88,9 @@ private:
     };
     std::mutex m_mutex;          // guards m_earned
     std::deque<Earned> m_earned; // earned, not granted yet
-    // ScreenWatched's stretch, main thread only: since when the flag has
+    // ScreenWatched's stretch, main thread only: for how long the flag has
     // been set with nothing up (negative: it is not), and whether said.
-    double m_strandedSince = -1;
+    double m_strandedFor = -1;
     bool m_strandedSaid = false;
     std::atomic<uint64_t> m_checks{0};
     std::atomic<uint64_t> m_violations{0};

@@ -42,7 +42,7 @@ void AdSimSystem::PollInput() {
 void AdSimSystem::EndOfFrame() {
     const double now = static_cast<double>(Time::UnscaledTime());
     m_stage->Update(now);
-    AdInvariants::Global().ScreenWatched(now, m_stage->Current() != nullptr);
+    AdInvariants::Global().ScreenWatched(Time::UnscaledDeltaTime(), m_stage->Current() != nullptr);
     ForEachCore([](SimCallbacks& core) { core.Tick(); });
 }
 

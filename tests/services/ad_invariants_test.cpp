@@ -162,23 +162,35 @@ TEST_F(AdInvariantsTest, AMediatedRewardIsTheMediationsAndOneNeverGrantedIsCaugh
 TEST_F(AdInvariantsTest, TheFlagLeftSetWithNothingOnTheScreenIsCaughtOncePerStretch) {
     bool flag = true;
     checker.showingAd = [&] { return flag; };
+    // Frames of the app in front, each `seconds` long.
+    auto watch = [&](double seconds, double frame, bool advertUp) {
+        for (double t = 0; t < seconds - 1e-9; t += frame)
+            checker.ScreenWatched(frame, advertUp);
+    };
     // Set under an advert for longer than the limit: the advert holds it.
-    for (double t = 0; t <= 20; t += 1)
-        checker.ScreenWatched(t, true);
+    watch(20, 1, true);
     // Nothing up: a second's pending clear and a loading panel are fine...
-    for (double t = 20; t <= 20 + AdInvariants::kStrandedSeconds; t += 0.5)
-        checker.ScreenWatched(t, false);
+    watch(AdInvariants::kStrandedSeconds, 0.5, false);
     EXPECT_EQ(checker.Violations(), 0u);
     // ...a flag that outlives the limit is not, and is said once.
-    for (double t = 26; t <= 60; t += 1)
-        checker.ScreenWatched(t, false);
+    watch(35, 1, false);
     EXPECT_EQ(checker.Violations(), 1u);
     // Cleared, then stranded again: a new stretch.
     flag = false;
-    checker.ScreenWatched(61, false);
+    watch(1, 1, false);
     flag = true;
-    for (double t = 62; t <= 62 + AdInvariants::kStrandedSeconds + 1; t += 1)
-        checker.ScreenWatched(t, false);
+    watch(AdInvariants::kStrandedSeconds + 2, 1, false);
+    EXPECT_EQ(checker.Violations(), 2u);
+    // Time away counts for nothing: no frame of the game runs then, and the
+    // close that came meanwhile is handled on the frame that comes back.
+    flag = false;
+    watch(1, 1, false);
+    flag = true;
+    watch(3, 1, false);
+    // (away for a minute: no frames)
+    watch(1, 1.0 / 60, false);
+    flag = false;
+    watch(1, 1, false);
     EXPECT_EQ(checker.Violations(), 2u);
 }
 
