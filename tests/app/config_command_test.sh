@@ -3,17 +3,9 @@
 # lines, and a dry run whose table agrees with the run's own lines. $1 is
 # the knockabout binary.
 set -uo pipefail
-bin="$1"
 root_doc="$(cd "$(dirname "$0")/../.." && pwd)/assets/ads/remote_values_default.json"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_DATA_HOME="$work/xdg" TMPDIR="$work/tmp"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$TMPDIR"
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/app/shell_fixture.sh
+source "$(dirname "$0")/shell_fixture.sh" "$1"
 code() {
   local rc=0
   "$bin" "$@" >"$work/out" 2>"$work/err" || rc=$?

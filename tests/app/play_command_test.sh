@@ -3,17 +3,8 @@
 # data directory a run plays on, one game per data directory, and a run
 # whose progress could not be saved. $1 is the knockabout binary.
 set -uo pipefail
-bin="$1"
-work="$(mktemp -d)"
-trap 'chattr -R -i "$work" 2>/dev/null; rm -rf "$work"' EXIT
-# Never the real player's store, whatever the machine.
-export HOME="$work/home" XDG_DATA_HOME="$work/xdg" TMPDIR="$work/tmp"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$TMPDIR"
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/app/shell_fixture.sh
+source "$(dirname "$0")/shell_fixture.sh" "$1"
 
 # Refused values: exit 2 and one line that states the range.
 usage() {

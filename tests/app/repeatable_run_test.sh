@@ -7,16 +7,8 @@
 # internet plays through; taken away, the run says why it stopped.
 # $1 is the knockabout binary.
 set -uo pipefail
-bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_DATA_HOME="$work/xdg" TMPDIR="$work/tmp"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$TMPDIR"
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/app/shell_fixture.sh
+source "$(dirname "$0")/shell_fixture.sh" "$1"
 
 # Plays into $work/$1 with the rest as arguments; its lines in $1.txt, its
 # journal less the wall time in $1.journal.
