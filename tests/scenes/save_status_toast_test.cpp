@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "player/toast_texts.h"
 #include "runtime/assets_directory.h"
+#include "support/toasts_on_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,6 @@
 
 namespace ka {
 namespace {
-
-std::vector<std::string> Toasts() {
-    std::vector<std::string> out;
-    for (const auto& go : SceneManager::ActiveScene().Objects()) {
-        if (go->Name() != "ToastMessagePrefab(Clone)" || !go->ActiveInHierarchy()) continue;
-        const Transform& box = *go->GetTransform().GetChild(0);
-        if (const Text* label = box.GetChild(0)->GetChild(0)->GetGameObject().GetComponent<Text>())
-            out.push_back(label->text);
-    }
-    return out;
-}
 
 TEST(SaveStatusToast, WaitsForTheAdvertOnTheScreenAndSaysOnlyTheLatestNews) {
     Engine engine;
@@ -37,10 +27,10 @@ TEST(SaveStatusToast, WaitsForTheAdvertOnTheScreenAndSaysOnlyTheLatestNews) {
     EXPECT_EQ(&SaveStatusToast::Install(), &say) << "one per engine";
 
     say.Say(false);
-    EXPECT_EQ(Toasts(), std::vector<std::string>{toast_texts::kProgressNotSaved});
+    EXPECT_EQ(test::ToastsOnScreen(), std::vector<std::string>{toast_texts::kProgressNotSaved});
     for (int i = 0; i < 200; ++i)
         engine.Step(1.0f / 60);
-    EXPECT_TRUE(Toasts().empty());
+    EXPECT_TRUE(test::ToastsOnScreen().empty());
 
     // An app-open advert holds the screen (no controller: no pending clear).
     GoogleAdMobController::ShowingAd = true;
@@ -48,10 +38,10 @@ TEST(SaveStatusToast, WaitsForTheAdvertOnTheScreenAndSaysOnlyTheLatestNews) {
     say.Say(true);
     for (int i = 0; i < 30; ++i)
         engine.Step(1.0f / 60);
-    EXPECT_TRUE(Toasts().empty()) << "under the advert nobody would read it";
+    EXPECT_TRUE(test::ToastsOnScreen().empty()) << "under the advert nobody would read it";
     GoogleAdMobController::ShowingAd = false;
     engine.Step(1.0f / 60);
-    EXPECT_EQ(Toasts(), std::vector<std::string>{toast_texts::kProgressSavedAgain});
+    EXPECT_EQ(test::ToastsOnScreen(), std::vector<std::string>{toast_texts::kProgressSavedAgain});
 }
 
 } // namespace

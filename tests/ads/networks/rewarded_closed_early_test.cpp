@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 #include "player/toast_texts.h"
 #include "runtime/assets_directory.h"
+#include "support/toasts_on_screen.h"
 #include "support/two_networks.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,6 @@ namespace {
 
 using test::kFrame;
 using test::TwoNetworks;
-
-/// The texts of the toasts on the screen.
-std::vector<std::string> Toasts() {
-    std::vector<std::string> out;
-    for (const auto& go : SceneManager::ActiveScene().Objects()) {
-        if (go->Name() != "ToastMessagePrefab(Clone)" || !go->ActiveInHierarchy()) continue;
-        const Transform& box = *go->GetTransform().GetChild(0);
-        if (const Text* label = box.GetChild(0)->GetChild(0)->GetGameObject().GetComponent<Text>())
-            out.push_back(label->text);
-    }
-    return out;
-}
 
 TEST(RewardedClosedEarly, ThePlayerIsToldNoRewardCameOnEitherNetwork) {
     for (const char* adType : {"Admob", "MAX"}) {
@@ -52,12 +41,12 @@ TEST(RewardedClosedEarly, ThePlayerIsToldNoRewardCameOnEitherNetwork) {
             return rewards;
         };
         EXPECT_EQ(watch(2), 0) << "closed after 2 of 5 seconds";
-        EXPECT_EQ(Toasts(), std::vector<std::string>{toast_texts::kRewardNotEarned});
+        EXPECT_EQ(test::ToastsOnScreen(), std::vector<std::string>{toast_texts::kRewardNotEarned});
         n.Frames(static_cast<int>(3 / kFrame)); // the toast goes, the next video loads
         n.Settle();
-        EXPECT_TRUE(Toasts().empty());
+        EXPECT_TRUE(test::ToastsOnScreen().empty());
         EXPECT_EQ(watch(5.5f), 1) << "watched to the end";
-        EXPECT_TRUE(Toasts().empty()) << "nothing to say";
+        EXPECT_TRUE(test::ToastsOnScreen().empty()) << "nothing to say";
     }
 }
 
