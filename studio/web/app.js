@@ -287,9 +287,10 @@ async function compare() {
   state.lastCompare = data;
   const [A, B] = data.documents;
   const names = ['A', 'B'];
+  const colours = ['#4e79a7', '#f28e2b'];
   const bar = (id, label, values, digits) => chart(id, {
     type: 'bar',
-    data: { labels: names, datasets: [{ label, data: values }] },
+    data: { labels: names, datasets: [{ label, data: values, backgroundColor: colours }] },
     options: { plugins: { title: { display: true, text: label },
       subtitle: { display: true, text: values.map((v, i) => `${names[i]} ${fixed(v, digits)}`).join('   ') } } },
   });
@@ -299,8 +300,8 @@ async function compare() {
   chart('cmp-gates', {
     type: 'bar',
     data: { labels: gates, datasets: [
-      { label: 'A', data: gates.map((g) => A.refusals[g] || 0) },
-      { label: 'B', data: gates.map((g) => B.refusals[g] || 0) }] },
+      { label: 'A', data: gates.map((g) => A.refusals[g] || 0), backgroundColor: colours[0] },
+      { label: 'B', data: gates.map((g) => B.refusals[g] || 0), backgroundColor: colours[1] }] },
     options: { plugins: { title: { display: true, text: 'refusals by gate' } } },
   });
   const line = (key, label, fmt) => ({ attrs: { 'data-metric': key }, cells: [label, fmt(A[key]), fmt(B[key])] });
