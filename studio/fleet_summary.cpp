@@ -88,6 +88,11 @@ DocumentFigures SummariseDocument(const std::string& name,
                 p.revenue += it->second;
         }
     }
+    for (PlacementFigures& p : d.placements) {
+        p.perPlayerMinute = d.playerMinutes > 0 ? p.onScreen / d.playerMinutes : 0;
+        p.perLevel =
+            d.levelsCompleted > 0 ? static_cast<double>(p.onScreen) / d.levelsCompleted : 0;
+    }
     d.advertsPerPlayerMinute = d.playerMinutes > 0 ? d.onScreen / d.playerMinutes : 0;
     d.interstitialsPerLevel =
         d.levelsCompleted > 0 ? static_cast<double>(d.interstitials) / d.levelsCompleted : 0;
@@ -171,9 +176,9 @@ std::string FleetText(const std::vector<DocumentFigures>& documents,
             for (const auto& [gate, n] : p.refusals)
                 gates.insert(gate);
         }
-        std::snprintf(cell, sizeof cell, "  %-*s %-12s %8s %5s %8s %9s %7s %10s",
+        std::snprintf(cell, sizeof cell, "  %-*s %-12s %8s %5s %8s %9s %7s %9s %7s %10s",
                       static_cast<int>(width), "placement", "format", "requests", "shown",
-                      "failover", "on-screen", "rewards", "revenue");
+                      "failover", "on-screen", "per-min", "per-level", "rewards", "revenue");
         out += cell;
         for (const std::string& gate : gates) {
             std::snprintf(cell, sizeof cell, " %*s",
@@ -182,10 +187,10 @@ std::string FleetText(const std::vector<DocumentFigures>& documents,
         }
         out += "\n";
         for (const PlacementFigures& p : d.placements) {
-            std::snprintf(cell, sizeof cell, "  %-*s %-12s %8d %5d %8d %9d %7d %10s",
+            std::snprintf(cell, sizeof cell, "  %-*s %-12s %8d %5d %8d %9d %7.3f %9.3f %7d %10s",
                           static_cast<int>(width), p.placement.c_str(), p.format.c_str(),
-                          p.requests, p.shown, p.failOver, p.onScreen, p.rewards,
-                          Money(p.revenue).c_str());
+                          p.requests, p.shown, p.failOver, p.onScreen, p.perPlayerMinute,
+                          p.perLevel, p.rewards, Money(p.revenue).c_str());
             out += cell;
             for (const std::string& gate : gates) {
                 auto it = p.refusals.find(gate);
@@ -233,6 +238,8 @@ std::string FleetJson(const std::vector<DocumentFigures>& documents,
                                   {"shown", p.shown},
                                   {"failover", p.failOver},
                                   {"onScreen", p.onScreen},
+                                  {"perPlayerMinute", p.perPlayerMinute},
+                                  {"perLevel", p.perLevel},
                                   {"refusals", p.refusals},
                                   {"rewards", p.rewards},
                                   {"revenue", p.revenue}});

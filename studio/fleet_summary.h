@@ -17,9 +17,11 @@ struct PlacementFigures {
     std::string placement;
     std::string format;
     int requests = 0;
-    int shown = 0;    ///< through the network asked
-    int failOver = 0; ///< through the fail-over network
-    int onScreen = 0; ///< adverts the screen showed
+    int shown = 0;              ///< through the network asked
+    int failOver = 0;           ///< through the fail-over network
+    int onScreen = 0;           ///< adverts the screen showed
+    double perPlayerMinute = 0; ///< on screen per minute the players played
+    double perLevel = 0;        ///< on screen per level completed
     /// Requests that ended otherwise, by gate ("kept" and "pending" too).
     std::map<std::string, int> refusals;
     int rewards = 0;

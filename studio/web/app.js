@@ -325,15 +325,22 @@ async function compare() {
   for (const [i, d] of data.documents.entries()) {
     const t = el('table', { class: 'figures' });
     const g = gateColumns(d.placements);
-    fillTable(t, ['placement', 'format', 'requests', 'shown', 'failover', 'on screen', 'rewards', 'revenue', ...g],
+    fillTable(t, ['placement', 'format', 'requests', 'shown', 'failover', 'on screen', 'per minute',
+      'per level', 'rewards', 'revenue', ...g],
       d.placements.map((p) => ({ cells: [p.placement, p.format, p.requests, p.shown, p.failover, p.onScreen,
-        p.rewards, fixed(p.revenue, 4), ...g.map((x) => p.refusals[x] || 0)] })));
+        fixed(p.perPlayerMinute), fixed(p.perLevel), p.rewards, fixed(p.revenue, 4),
+        ...g.map((x) => p.refusals[x] || 0)] })));
     box.append(el('h3', {}, `${names[i]}: ${d.name}`), t);
   }
   setStatus(`compare: ${data.players} players done`);
 }
 
 // ---- journal
+function verdictText(v) {
+  if (!v) return '';
+  return v.rule ? `${v.outcome} (${v.rule}: ${v.detail})` : v.outcome;
+}
+
 async function loadJournal() {
   const q = new URLSearchParams({
     service: $('j-service').value, name: $('j-name').value,
@@ -363,7 +370,7 @@ async function loadJournal() {
     }));
   fillTable($('j-rows'), ['#', 'run', 'game time', 'service', 'operation', 'name', 'parameters', 'verdict'],
     data.rows.map((r) => ({ cells: [r.sequence, r.run, fixed(r.gameTime), r.service, r.operation, r.name,
-      r.parameters, r.verdict ? `${r.verdict.outcome} (${r.verdict.rule}: ${r.verdict.detail})` : ''] })));
+      r.parameters, verdictText(r.verdict)] })));
   setStatus(`journal: ${data.rows.length} rows${data.note ? ` (${data.note})` : ''}`);
 }
 

@@ -72,6 +72,8 @@ TEST(FleetSummaryTest, ADocumentSumsItsPlayersAndSkipsFailedRuns) {
     EXPECT_EQ(inter.onScreen, 2);
     // The revenue records carry the placement lower-cased.
     EXPECT_DOUBLE_EQ(inter.revenue, 0.0375);
+    EXPECT_DOUBLE_EQ(inter.perPlayerMinute, 2.0); // two on screen in a minute played
+    EXPECT_DOUBLE_EQ(inter.perLevel, 0.5);
     EXPECT_DOUBLE_EQ(d.placements[0].revenue, 0.001);
 }
 
