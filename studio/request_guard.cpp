@@ -6,6 +6,8 @@ namespace {
 /// The names the console goes by; anything else reached it through a name
 /// someone else controls.
 bool OwnHost(std::string_view host, int port) {
+    // On port 80 a browser leaves the port out.
+    if (port == 80 && (host == "127.0.0.1" || host == "localhost")) return true;
     const std::string p = ":" + std::to_string(port);
     return host == "127.0.0.1" + p || host == "localhost" + p;
 }

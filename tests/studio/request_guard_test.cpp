@@ -51,5 +51,11 @@ TEST(RequestGuardTest, AnswersOnlyItsOwnPageOrNoPage) {
         EXPECT_EQ(RefuseReason(c.request, kPort).empty(), c.answered) << c.what;
 }
 
+TEST(RequestGuardTest, OnPortEightyTheNameStandsAlone) {
+    EXPECT_EQ(RefuseReason({"GET", "127.0.0.1", "http://127.0.0.1", "", ""}, 80), "");
+    EXPECT_EQ(RefuseReason({"GET", "localhost:80", "", "", ""}, 80), "");
+    EXPECT_NE(RefuseReason({"GET", "127.0.0.1", "", "", ""}, kPort), "");
+}
+
 } // namespace
 } // namespace ka
