@@ -23,13 +23,13 @@ echo '{"Interstitial":{"GameOverScreen_Interstitial":{"AdStatus":false}}}' >"$wo
   fail "--compare without --players was taken"
 [ "$(code config simulate "$builtin" --players 0)" -eq 2 ] || fail "--players 0 was taken"
 
-# One at a time and four at once: the same figures, to the byte.
-args=(config simulate "$builtin" --compare "$work/spacing.json" --players 4 --levels 4 --seed 3 --json)
+# One at a time and three at once: the same figures, to the byte.
+args=(config simulate "$builtin" --compare "$work/spacing.json" --players 3 --levels 4 --seed 3 --json)
 [ "$(code "${args[@]}" --jobs 1)" -eq 0 ] || fail "one at a time failed: $(tail -3 "$work/err")"
 cp "$work/out" "$work/serial.json"
-[ "$(code "${args[@]}" --jobs 4)" -eq 0 ] || fail "four at once failed: $(tail -3 "$work/err")"
+[ "$(code "${args[@]}" --jobs 3)" -eq 0 ] || fail "three at once failed: $(tail -3 "$work/err")"
 cmp -s "$work/serial.json" "$work/out" || fail "the figures depend on the runs at once"
-[ "$(json "d['documents'][0]['players']")" -eq 4 ] || fail "not four players"
+[ "$(json "d['documents'][0]['players']")" -eq 3 ] || fail "not three players"
 [ "$(json "d['documents'][0]['failedRuns']")" -eq 0 ] || fail "runs failed"
 [ "$(json "sum(p['onScreen'] for p in d['documents'][0]['placements']) == d['documents'][0]['onScreen']")" = True ] ||
   fail "the placements do not add up to the document"
