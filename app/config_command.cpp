@@ -12,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -150,6 +151,13 @@ int ConfigCommand::SimulatePlayers() const {
         std::fprintf(stderr, "knockabout: cannot find this program's own file\n");
         return 1;
     }
+    // A long comparison says how far it is, where a person watches.
+    const bool watched = isatty(STDERR_FILENO) != 0;
+    if (watched)
+        request.progress = [](std::size_t done, std::size_t total) {
+            std::fprintf(stderr, "\rplayed %zu of %zu runs", done, total);
+            if (done == total) std::fprintf(stderr, "\n");
+        };
     const FleetResult result = SimulateFleet(request);
     if (!result.error.empty()) {
         std::fprintf(stderr, "knockabout: %s\n", result.error.c_str());

@@ -113,10 +113,9 @@ std::vector<PlayerOutcome> PlayPlayers(const std::vector<PlayerRunRequest>& requ
     }
     std::vector<Running> running;
     std::size_t done = 0;
-    auto finished = [&](std::size_t index) {
+    auto finished = [&] {
         ++done;
         if (options.progress) options.progress(done, requests.size());
-        (void)index;
     };
     while (!waiting.empty() || !running.empty()) {
         while (!waiting.empty() && running.size() < jobs) {
@@ -126,7 +125,7 @@ std::vector<PlayerOutcome> PlayPlayers(const std::vector<PlayerRunRequest>& requ
                       options.scratch / ("player-" + std::to_string(i))};
             r.pid = Start(requests[i], options, r.dir, outcomes[i].error);
             if (r.pid < 0) {
-                finished(i);
+                finished();
                 continue;
             }
             running.push_back(r);
@@ -140,7 +139,7 @@ std::vector<PlayerOutcome> PlayPlayers(const std::vector<PlayerRunRequest>& requ
                 waitpid(it->pid, &status, 0);
                 outcomes[it->index].error = "the run did not end and was stopped";
                 Finish(outcomes[it->index], it->dir);
-                finished(it->index);
+                finished();
                 it = running.erase(it);
                 reaped = true;
                 continue;
@@ -152,7 +151,7 @@ std::vector<PlayerOutcome> PlayPlayers(const std::vector<PlayerRunRequest>& requ
             PlayerOutcome& o = outcomes[it->index];
             o.exitCode = got > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             Finish(o, it->dir);
-            finished(it->index);
+            finished();
             it = running.erase(it);
             reaped = true;
         }

@@ -112,6 +112,27 @@ TEST_F(StudioServerTest, WritesOnlyTheFilesItWasGiven) {
               R"({"RateUs_Panel":{"ShowAfterLevel":4}})");
 }
 
+TEST_F(StudioServerTest, OffersTheCachedDocumentOnceTheGameHasKeptOne) {
+    auto sources = [this] {
+        std::vector<std::string> ids;
+        const nlohmann::json answer = nlohmann::json::parse(m_client->Get("/api/sources")->body);
+        for (const auto& s : answer["sources"])
+            ids.push_back(s["id"]);
+        return ids;
+    };
+    EXPECT_EQ(sources(), (std::vector<std::string>{"built-in", "file:0", "file:1"}));
+    std::ofstream(m_dir / "data" / "remote_config_cache.json") << R"({"RemoteJsonValues":"{}"})";
+    EXPECT_EQ(sources(), (std::vector<std::string>{"built-in", "cached", "file:0", "file:1"}));
+    auto cached = m_client->Get("/api/document?source=cached");
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(nlohmann::json::parse(cached->body)["text"], R"({"RemoteJsonValues":"{}"})");
+    auto builtIn = m_client->Get("/api/document?source=built-in");
+    ASSERT_TRUE(builtIn);
+    EXPECT_NE(
+        nlohmann::json::parse(builtIn->body)["text"].get<std::string>().find("GamePlay_Banner"),
+        std::string::npos);
+}
+
 TEST_F(StudioServerTest, AnswersTheBrowsersParallelRequestsAlike) {
     const std::string body =
         nlohmann::json{{"text", R"({"Banner":{"GamePlay_Baner":{"AdStatus":true}}})"}}.dump();
