@@ -68,6 +68,8 @@ DocumentFigures SummariseDocument(const std::string& name,
         d.interstitials += o.interstitials;
         d.rewards += o.rewards;
         d.revenue += o.revenue;
+        for (const auto& [service, n] : o.table.Rejected())
+            d.rejectedReports[service] += n;
         for (const std::string& placement : o.placements) {
             const DecisionTable::Row* row = o.table.Find(placement);
             if (!row) continue;
@@ -168,6 +170,10 @@ std::string FleetText(const std::vector<DocumentFigures>& documents,
         if (d.refusals.empty()) out += " none";
         for (const auto& [gate, n] : d.refusals)
             out += " " + gate + "=" + std::to_string(n);
+        out += "\n  analytics reports a real service would drop or change:";
+        if (d.rejectedReports.empty()) out += " none";
+        for (const auto& [service, n] : d.rejectedReports)
+            out += " " + service + "=" + std::to_string(n);
         out += "\n";
         std::size_t width = 9;
         std::set<std::string> gates;
@@ -257,6 +263,7 @@ std::string FleetJson(const std::vector<DocumentFigures>& documents,
                                   {"rewards", d.rewards},
                                   {"revenue", d.revenue},
                                   {"revenuePerPlayer", d.revenuePerPlayer},
+                                  {"rejectedReports", d.rejectedReports},
                                   {"placements", placements}});
     }
     j["paired"] = nlohmann::json::array();

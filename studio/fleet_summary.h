@@ -44,6 +44,8 @@ struct DocumentFigures {
     int rewards = 0;
     double revenue = 0;
     double revenuePerPlayer = 0;
+    /// Analytics reports a real service would drop or change, per service.
+    std::map<std::string, int> rejectedReports;
     std::vector<PlacementFigures> placements;
 };
 

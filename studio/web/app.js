@@ -315,6 +315,8 @@ async function compare() {
     line('rewards', 'rewards', int), line('revenue', 'revenue (USD)', (x) => fixed(x, 4)),
     line('revenuePerPlayer', 'revenue per player (USD)', (x) => fixed(x, 5)),
     ...gates.map((g) => ({ attrs: { 'data-gate': g }, cells: [`refused: ${g}`, A.refusals[g] || 0, B.refusals[g] || 0] })),
+    ...[...new Set([...Object.keys(A.rejectedReports), ...Object.keys(B.rejectedReports)])].sort().map((s) => ({
+      cells: [`analytics reports ${s} would reject`, A.rejectedReports[s] || 0, B.rejectedReports[s] || 0] })),
   ]);
   fillTable($('cmp-paired'), ['metric', 'mean A', 'mean B', 'B − A', 'sd', 'std error', '95% interval'],
     data.paired.map((p) => ({ attrs: { 'data-metric': p.metric }, cells: [p.metric, fixed(p.meanA, 5),

@@ -30,7 +30,7 @@ const char* const kTwoLevels =
     "30.0 decision placement=GameOverScreen_Interstitial format=Interstitial network=MAX "
     "outcome=refused gate=spacing_timer left=12.0\n"
     "invariants checks=10 broken=0\n"
-    "analytics rejected=0\n"
+    "analytics rejected=3 gameanalytics=3\n"
     "summary levels=2 completed=2 knockouts=3 ads=2\n";
 
 TEST(FleetSummaryTest, ARunsLinesGiveItsFigures) {
@@ -64,6 +64,7 @@ TEST(FleetSummaryTest, ADocumentSumsItsPlayersAndSkipsFailedRuns) {
     EXPECT_DOUBLE_EQ(d.revenuePerPlayer, 0.03); // over the two runs that counted
     EXPECT_EQ(d.refusals.at("level_threshold"), 2);
     EXPECT_EQ(d.refusals.at("spacing_timer"), 2);
+    EXPECT_EQ(d.rejectedReports, (std::map<std::string, int>{{"gameanalytics", 6}}));
     ASSERT_EQ(d.placements.size(), 2u);
     const PlacementFigures& inter = d.placements[1];
     EXPECT_EQ(inter.placement, "GameOverScreen_Interstitial");
