@@ -54,11 +54,10 @@ ConfigCommand::ConfigCommand(CLI::App& app) {
     m_simulate = m_config->add_subcommand(
         "simulate", "Let the headless bot play against the document with the simulated networks");
     m_simulate->add_option("file", m_file, "An app configuration or a bare document")->required();
-    CLI::Option* levels =
-        m_simulate
-            ->add_option("--levels", m_levels,
-                         "Levels the bot completes (3); with --players, the longest session (12)")
-            ->check(WholeRange("a number of levels", 1, PlayOptions::kMaxLevels));
+    m_simulate
+        ->add_option("--levels", m_levels,
+                     "Levels the bot completes (3); with --players, the longest session (12)")
+        ->check(WholeRange("a number of levels", 1, PlayOptions::kMaxLevels));
     m_simulate->add_option("--seed", m_seed, "Seed of the run (with --players, of the players)");
     CLI::Option* players =
         m_simulate
@@ -74,7 +73,6 @@ ConfigCommand::ConfigCommand(CLI::App& app) {
         ->check(WholeRange("a number of runs", 1, 1024))
         ->needs(players);
     m_simulate->add_flag("--json", m_json, "Print the figures as JSON");
-    (void)levels;
     m_simulate->add_option("--ads-sim", m_adsSim,
                            "Set a simulated ad network's behaviour, e.g. "
                            "admob.interstitial.fill=0.5 (repeatable)");
