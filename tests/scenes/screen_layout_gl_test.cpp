@@ -359,10 +359,12 @@ TEST_P(ScreenLayout, AdvertsAndTheOrchestratorsPanels) {
     panels.interstitial->InterBreakPanel->SetActive(true);
     Run(0.3f);
     Picture("ad-loading");
+    CheckControls("ad-loading");
     panels.interstitial->InterBreakPanel->SetActive(false);
     panels.adBreak->AdBreakPanel->SetActive(true);
     Run(0.3f);
     Picture("ad-break");
+    CheckControls("ad-break");
     panels.adBreak->AdBreakPanel->SetActive(false);
 
     AdSimStage& stage = *system->Stage();
@@ -386,6 +388,7 @@ TEST_P(ScreenLayout, AdvertsAndTheOrchestratorsPanels) {
         Run(0.8f);
         Picture(std::string("advert-") + (f.rewardCountdown > 0 ? "rewarded" : f.placement));
         ASSERT_NE(overlay->CloseButton(), nullptr) << f.name;
+        CheckControls(f.name);
         const Rect close =
             overlay->CloseButton()->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
         const Rect safe = Screen::SafeArea();
