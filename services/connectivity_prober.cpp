@@ -1,6 +1,10 @@
 #include "services/connectivity_prober.h"
 
+#ifdef __EMSCRIPTEN__
+#include "services/web_fetch.h"
+#else
 #include <httplib.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -19,6 +23,7 @@ std::chrono::milliseconds Millis(float seconds, float fallback) {
     return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
 }
 
+#ifndef __EMSCRIPTEN__
 /// getaddrinfo cannot be given a timeout: it runs on a thread of its own,
 /// which is left to finish alone when it takes too long.
 bool Resolves(const std::string& host, std::chrono::milliseconds timeout) {
@@ -34,6 +39,7 @@ bool Resolves(const std::string& host, std::chrono::milliseconds timeout) {
     }).detach();
     return answer.wait_for(timeout) == std::future_status::ready && answer.get();
 }
+#endif
 
 } // namespace
 
@@ -139,6 +145,33 @@ void ConnectivityProber::Run(const std::shared_ptr<Control>& control) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser knows whether it is online, and its fetch is the
+// probe: no interfaces to list, no name to resolve apart.
+ConnectivityProber::Result ConnectivityProber::CheckOnce(const ConnectivityProberOptions& o) {
+    Result r;
+    r.reachability = o.reachability ? o.reachability() : InterfaceReachability();
+    if (r.reachability == NetworkReachability::NotReachable) {
+        r.status = ConnectivityStatus::NoDnsConnection;
+        return r;
+    }
+    const WebFetchAnswer answer =
+        WebFetchGet(o.probeUrl, o.timeoutSeconds > 0 ? o.timeoutSeconds : 2, 1 << 20);
+    if (!answer.answered) {
+        r.status = ConnectivityStatus::NoDnsConnection;
+        return r;
+    }
+    const bool expected = answer.status == o.expectedStatus &&
+                          (o.expectedBody.empty() || answer.body == o.expectedBody);
+    r.status = expected ? ConnectivityStatus::Connected : ConnectivityStatus::WalledGarden;
+    return r;
+}
+
+NetworkReachability ConnectivityProber::InterfaceReachability() {
+    return WebBrowserOnline() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                              : NetworkReachability::NotReachable;
+}
+#else
 ConnectivityProber::Result ConnectivityProber::CheckOnce(const ConnectivityProberOptions& o) {
     Result r;
     r.reachability = o.reachability ? o.reachability() : InterfaceReachability();
@@ -190,5 +223,7 @@ NetworkReachability ConnectivityProber::InterfaceReachability() {
     return any ? NetworkReachability::ReachableViaLocalAreaNetwork
                : NetworkReachability::NotReachable;
 }
+
+#endif
 
 } // namespace ka
