@@ -6,6 +6,7 @@
 #include <httplib.h>
 #endif
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -155,14 +156,25 @@ ConnectivityProber::Result ConnectivityProber::CheckOnce(const ConnectivityProbe
         r.status = ConnectivityStatus::NoDnsConnection;
         return r;
     }
+    // A page may read answers only from its own server (another host's
+    // probe, say a 204 page, is blocked as cross-origin or mixed content):
+    // the page's own address, which answers 200 while the network works,
+    // stands in for a probe elsewhere. A fresh query keeps caches out of it.
+    const std::string page = WebPageAddress();
+    const std::string origin = page.substr(0, page.find('/', page.find("://") + 3));
+    const bool own = !origin.empty() && o.probeUrl.starts_with(origin + "/");
+    static std::atomic<uint64_t> probes{0};
+    const std::string url =
+        (own ? o.probeUrl : page) + (own ? "" : "?probe=" + std::to_string(++probes));
     const WebFetchAnswer answer =
-        WebFetchGet(o.probeUrl, o.timeoutSeconds > 0 ? o.timeoutSeconds : 2, 1 << 20);
+        WebFetchGet(url, o.timeoutSeconds > 0 ? o.timeoutSeconds : 2, 1 << 20);
     if (!answer.answered) {
         r.status = ConnectivityStatus::NoDnsConnection;
         return r;
     }
-    const bool expected = answer.status == o.expectedStatus &&
-                          (o.expectedBody.empty() || answer.body == o.expectedBody);
+    const bool expected = own ? answer.status == o.expectedStatus &&
+                                    (o.expectedBody.empty() || answer.body == o.expectedBody)
+                              : answer.status == 200;
     r.status = expected ? ConnectivityStatus::Connected : ConnectivityStatus::WalledGarden;
     return r;
 }

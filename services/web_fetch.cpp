@@ -5,6 +5,8 @@
 #include <emscripten/threading.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace ka {
@@ -14,10 +16,21 @@ namespace {
 EM_JS(int, BrowserOnline, (), {
     return typeof navigator === 'undefined' || navigator.onLine !== false ? 1 : 0;
 });
+EM_JS(char*, PageAddress, (), {
+    const here = typeof location === "undefined" ? "" : location.href.split(/[?#]/)[0];
+    const n = lengthBytesUTF8(here) + 1;
+    const p = _malloc(n);
+    stringToUTF8(here, p, n);
+    return p;
+});
 // clang-format on
 
 int OnlineOnMainThread() {
     return BrowserOnline();
+}
+
+char* PageAddressOnMainThread() {
+    return PageAddress();
 }
 
 } // namespace
@@ -53,6 +66,17 @@ WebFetchAnswer WebFetchGet(const std::string& url, float timeoutSeconds, std::si
 bool WebBrowserOnline() {
     if (emscripten_is_main_runtime_thread()) return OnlineOnMainThread() != 0;
     return emscripten_sync_run_in_main_runtime_thread(EM_FUNC_SIG_I, OnlineOnMainThread) != 0;
+}
+
+std::string WebPageAddress() {
+    char* text = emscripten_is_main_runtime_thread()
+                     ? PageAddressOnMainThread()
+                     : reinterpret_cast<char*>(
+                           static_cast<uintptr_t>(emscripten_sync_run_in_main_runtime_thread(
+                               EM_FUNC_SIG_I, PageAddressOnMainThread)));
+    std::string address = text ? text : "";
+    std::free(text);
+    return address;
 }
 
 } // namespace ka

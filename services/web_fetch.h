@@ -27,4 +27,7 @@ WebFetchAnswer WebFetchGet(const std::string& url, float timeoutSeconds, std::si
 /// The browser's own idea of being online (navigator.onLine). Any thread.
 bool WebBrowserOnline();
 
+/// The page's own address, less its query and fragment. Any thread.
+std::string WebPageAddress();
+
 } // namespace ka

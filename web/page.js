@@ -14,6 +14,9 @@
     if (params.get('levels')) args.push('--levels', params.get('levels'));
     if (params.get('seed')) args.push('--seed', params.get('seed'));
   }
+  // ?config=ADDRESS: the remote configuration from there (fetched by the
+  // page, so from its own server or one that allows it).
+  if (params.get('config')) args.push('--config', params.get('config'));
   args.push('--window', `${Math.round(innerWidth)}x${Math.round(innerHeight)}`);
 
   // Where the player's store lives: the browser's persistent storage.

@@ -30,6 +30,15 @@ async function waitForLines(page, from, test, what, seconds) {
   throw new Error(`no ${what} within ${seconds} s`);
 }
 
+// Waits until the async `test()` holds; fails naming `what` after `seconds`.
+async function waitFor(test, what, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (!(await test())) {
+    if (Date.now() > end) throw new Error(`no ${what} within ${seconds} s`);
+    await sleep(100);
+  }
+}
+
 // Taps wherever the guided run offers until `done(lines)` holds: every touch
 // goes through the browser's touch events to the game. Returns the taps.
 async function playByTaps(page, from, done, what, seconds) {
@@ -127,6 +136,27 @@ await run('web_play', async ({ open }) => {
     assert.ok(stats.colours > 200, 'the frame is a drawn scene, not a blank canvas');
     const [r, g, b] = stats.sky;
     assert.ok(b > r + 10 && b > 150, 'a pale blue sky over the level');
+
+    // Turned sideways and back, the canvas follows at the pixel ratio.
+    const canvasSize = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    await page.setViewport({ ...pixel5.viewport, width: 851, height: 393, isLandscape: true });
+    await waitFor(async () => (await canvasSize())[0] === 851 * 3, 'landscape canvas', 10);
+    await page.setViewport(pixel5.viewport);
+    await waitFor(async () => (await canvasSize())[1] === 851 * 3, 'portrait canvas again', 10);
+
+    // Hidden is the app in the background; back, it is in front again (the
+    // ad layer may show an app-open advert then, so the guide closes it).
+    const setVisibility = (state) => page.evaluate((s) => {
+      Object.defineProperty(document, 'visibilityState', { value: s, configurable: true });
+      Object.defineProperty(document, 'hidden', { value: s === 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+    const away = page.consoleLines.length;
+    await setVisibility('hidden');
+    await sleep(1500);
+    await setVisibility('visible');
+    await playByTaps(page, away, (l) => l.some((x) => / knockout level=\d+ /.test(x)),
+      'knock-out after coming back', 60);
 
     // A second tab on the same data waits instead of playing over it.
     const second = await open(pixel5);
