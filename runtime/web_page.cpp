@@ -29,6 +29,7 @@ struct PageRun {
     RenderSystem* render = nullptr;
     bool stepped = false;
     std::function<int()> finish;
+    bool framed = false;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 };
 
@@ -49,6 +50,11 @@ EM_JS(void, SyncToBrowser, (), {
     });
 });
 
+EM_JS(void, ReportFirstFrame, (), {
+    // Milliseconds from the page's navigation to the game's first frame.
+    if (Module.kaFirstFrameMs === undefined) Module.kaFirstFrameMs = performance.now();
+});
+
 EM_JS(void, ReportExit, (int code), {
     if (Module.kaOnExit) Module.kaOnExit(code);
 });
@@ -56,6 +62,10 @@ EM_JS(void, ReportExit, (int code), {
 
 void Frame(void*) {
     PageRun& run = *g_run;
+    if (!run.framed) {
+        run.framed = true;
+        ReportFirstFrame();
+    }
     if (run.stepped) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kMostStepsPerFrame && !Application::QuitRequested(); ++i) {

@@ -82,10 +82,11 @@ await run('web_play', async ({ open }) => {
   const server = await serveSite(site);
   try {
     const page = await open(pixel5);
-    const loadStart = Date.now();
     await page.goto(`${server.url}?guide=1`);
-    await waitForLines(page, 0, (l) => l.some((x) => x.includes('window: opened')), 'first frame', 60);
-    const firstFrameMs = Date.now() - loadStart;
+    await waitFor(() => page.evaluate(() => window.Module && Module.kaFirstFrameMs !== undefined),
+      'first frame', 60);
+    // From the navigation, as the page's clock counts it.
+    const firstFrameMs = Math.round(await page.evaluate(() => Module.kaFirstFrameMs));
     assert.ok(await page.evaluate(() => self.crossOriginIsolated), 'the page is cross-origin isolated');
     // The canvas fills the phone's screen at its pixel ratio.
     const canvas = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
