@@ -40,5 +40,8 @@ ka_web_target(SQLite::SQLite3 INCLUDES "${inc}" LIBS "${lib}/libsqlite3.a")
 # WebGL 2 comes with the browser; glcorearb.h gives the loader's typedefs.
 ka_web_target(OpenGL::OpenGL INCLUDES "${inc}")
 ka_web_target(OpenGL::EGL)
+# No HTTP library in a page: the outside calls go through the browser's fetch,
+# and the studio's server, the one user of its server half, is left out.
+ka_web_target(PkgConfig::HTTPLIB)
 set(BULLET_INCLUDE_DIRS "${inc}/bullet")
 set(BULLET_LIBRARIES "${lib}/libbullet.a")

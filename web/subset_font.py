@@ -21,6 +21,8 @@ def main():
     options = subset.Options()
     options.layout_features = ['*']
     options.notdef_outline = True
+    # FontForge's timestamp table means nothing to a page.
+    options.drop_tables += ['FFTM']
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)
