@@ -43,7 +43,10 @@ target_link_options(knockabout PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/knockabout/assets"
   "SHELL:--preload-file ${font_out}@/knockabout/ui-font.ttf")
-# The shell page and its script beside the game.
-add_custom_command(TARGET knockabout POST_BUILD
+# The shell page and its script beside the game, copied again when edited.
+add_custom_command(OUTPUT ${site}/index.html ${site}/page.js
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${site}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/page.js ${site}/page.js)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/page.js ${site}/page.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/page.js)
+add_custom_target(ka_web_shell DEPENDS ${site}/index.html ${site}/page.js)
+add_dependencies(knockabout ka_web_shell)
