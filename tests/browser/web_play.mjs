@@ -1,8 +1,10 @@
 // The web build played on a phone-sized headless Chromium with real touch
 // events: from the splash, the age panel and the consent dialog are answered
 // and an enemy punched with taps where the guided run shows a player would
-// tap; a level completes; a reload finds the progress kept; a second tab
-// stays off the data; the frame's pixels show the game.
+// tap; a level completes; a reload finds the progress kept; the canvas
+// follows rotation; hiding the page and showing it again brings the app-open
+// advert of the return; a second tab stays off the data; the frame's pixels
+// show the game. The ad document comes through the page's fetch.
 //
 // KA_WEB_SITE names the built site (scripts/web --test sets it);
 // KA_WEB_SHOT, if set, is where the screenshot is saved.
@@ -10,6 +12,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+
+import { fileURLToPath } from 'node:url';
 
 import { run, pixel5 } from './chromium.mjs';
 import { serveSite } from './site.mjs';
@@ -78,11 +82,25 @@ async function pixelStats(page, png) {
   }, png.toString('base64'));
 }
 
+// The site's files and, beside them, the built-in ad document with the
+// app-open advert on the return from the background switched on.
+function siteWithReturnAdvert() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'knockabout-site-'));
+  for (const f of fs.readdirSync(site)) fs.symlinkSync(path.join(site, f), path.join(dir, f));
+  const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+  const doc = JSON.parse(fs.readFileSync(path.join(root, 'assets/ads/remote_values_default.json')));
+  doc.AppOpen.OnPause_AppOpen.AdStatus = true;
+  fs.writeFileSync(path.join(dir, 'config.json'), JSON.stringify(doc));
+  return dir;
+}
+
 await run('web_play', async ({ open }) => {
-  const server = await serveSite(site);
+  const dir = siteWithReturnAdvert();
+  const server = await serveSite(dir);
   try {
     const page = await open(pixel5);
-    await page.goto(`${server.url}?guide=1`);
+    const query = `?guide=1&config=${encodeURIComponent(`${server.url}config.json`)}`;
+    await page.goto(`${server.url}${query}`);
     await waitFor(() => page.evaluate(() => window.Module && Module.kaFirstFrameMs !== undefined),
       'first frame', 60);
     // From the navigation, as the page's clock counts it.
@@ -145,8 +163,9 @@ await run('web_play', async ({ open }) => {
     await page.setViewport(pixel5.viewport);
     await waitFor(async () => (await canvasSize())[1] === 851 * 3, 'portrait canvas again', 10);
 
-    // Hidden is the app in the background; back, it is in front again (the
-    // ad layer may show an app-open advert then, so the guide closes it).
+    // Hidden is the app in the background; back, it is in front again, and
+    // the document served here brings an app-open advert, which the guide
+    // closes before the next punch.
     const setVisibility = (state) => page.evaluate((s) => {
       Object.defineProperty(document, 'visibilityState', { value: s, configurable: true });
       Object.defineProperty(document, 'hidden', { value: s === 'hidden', configurable: true });
@@ -158,6 +177,8 @@ await run('web_play', async ({ open }) => {
     await setVisibility('visible');
     await playByTaps(page, away, (l) => l.some((x) => / knockout level=\d+ /.test(x)),
       'knock-out after coming back', 60);
+    assert.ok(page.consoleLines.slice(away).some((x) => / ad format=AppOpen network=\S+ placement=AppOpen_FromBackGround/.test(x)),
+      'the return brought the app-open advert');
 
     // A second tab on the same data waits instead of playing over it.
     const second = await open(pixel5);
@@ -168,5 +189,6 @@ await run('web_play', async ({ open }) => {
     assert.ok(!second.consoleLines.some((x) => x.includes('window: opened')), 'the second tab stays off');
   } finally {
     server.close();
+    fs.rmSync(dir, { recursive: true, force: true });
   }
 });
