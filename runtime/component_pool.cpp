@@ -11,8 +11,15 @@ namespace {
 
 // Under AddressSanitizer every component gets its own heap block, so that a
 // use after destruction is still caught.
+// (GCC says so with a macro, clang through __has_feature.)
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
 #else
 constexpr bool kPooled = true;
 #endif
