@@ -1,12 +1,14 @@
 // The `knockabout` command line.
 
 #include "app/cli_checks.h"
-#include "app/config_command.h"
-#include "app/events_command.h"
 #include "app/phone_shapes.h"
 #include "app/play_command.h"
+#ifndef __EMSCRIPTEN__
+#include "app/config_command.h"
+#include "app/events_command.h"
 #include "app/prefs_command.h"
 #include "app/studio_command.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
@@ -123,10 +125,13 @@ int main(int argc, char** argv) {
                        ? std::string()
                        : "no device \"" + name + "\" (one of " + ka::PhoneShapeNames() + ")";
         });
+#ifndef __EMSCRIPTEN__
+    // A page only ever plays: these are the desktop's tools.
     ka::PrefsCommand prefs(app);
     ka::EventsCommand events(app);
     ka::ConfigCommand config(app);
     ka::StudioCommand studio(app);
+#endif
 
     try {
         app.parse(argc, argv);
@@ -156,9 +161,11 @@ int main(int argc, char** argv) {
             ka::ParseWindowSize(windowSize, play.windowWidth, play.windowHeight);
         return ka::RunPlay(play);
     }
+#ifndef __EMSCRIPTEN__
     if (prefs.Chosen()) return prefs.Run();
     if (events.Chosen()) return events.Run();
     if (config.Chosen()) return config.Run();
     if (studio.Chosen()) return studio.Run();
+#endif
     return 0;
 }
