@@ -8,15 +8,14 @@ set(inc "${KA_WEB_DEPS}/include")
 set(lib "${KA_WEB_DEPS}/lib")
 
 # KA_WEB_QUICK: the build the browser tests run on in CI, where the compile is
-# most of the stage's time: everything at -O0, and the link skips binaryen's
-# optimisation passes and the runtime's assertions. What a studio hosts is
-# the default build.
-option(KA_WEB_QUICK "Build the page unoptimised, for the browser tests" OFF)
+# most of the stage's time. The objects are compiled at -O0 and binaryen's
+# passes at the link (KA_WEB_OPT) make the page about as quick as the release
+# one: an unoptimised page ran the tests half again as long and missed their
+# timeouts on a loaded machine. What a studio hosts is the default build.
+option(KA_WEB_QUICK "Compile the page's objects unoptimised, for the browser tests" OFF)
 if(KA_WEB_QUICK)
   set(CMAKE_CXX_FLAGS_RELEASE "-O0 -DNDEBUG")
   set(CMAKE_C_FLAGS_RELEASE "-O0 -DNDEBUG")
-  set(KA_WEB_OPT "-O0" CACHE STRING "Optimisation of the web build's own code" FORCE)
-  add_link_options(-sASSERTIONS=0)
 endif()
 
 # Every object shares memory with the simulated SDKs' worker threads.

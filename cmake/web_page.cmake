@@ -29,7 +29,9 @@ add_custom_target(ka_web_font DEPENDS ${font_out})
 add_dependencies(knockabout ka_web_font)
 
 set_target_properties(knockabout PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site})
-target_compile_options(knockabout PRIVATE ${KA_WEB_OPT})
+if(NOT KA_WEB_QUICK)
+  target_compile_options(knockabout PRIVATE ${KA_WEB_OPT})
+endif()
 target_link_options(knockabout PRIVATE
   ${KA_WEB_OPT}
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
