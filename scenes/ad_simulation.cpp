@@ -7,10 +7,10 @@
 #include "platform/admob.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "services/ad_invariants.h"
 #include "services/ad_sim_network.h"
-#include "services/ad_sim_overlay.h"
-#include "services/admob_sim.h"
+#include "services/ads/ad_invariants.h"
+#include "services/ads/ad_sim_overlay.h"
+#include "services/ads/admob_sim.h"
 
 namespace ka {
 namespace {

@@ -1,8 +1,8 @@
 #include "scenes/studio_decision_journal.h"
 
 #include "ads/orchestration/ad_decision.h"
-#include "services/ad_invariants.h"
-#include "services/event_journal.h"
+#include "services/ads/ad_invariants.h"
+#include "services/journal/event_journal.h"
 
 #include <nlohmann/json.hpp>
 

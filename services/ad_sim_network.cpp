@@ -1,6 +1,6 @@
 #include "services/ad_sim_network.h"
 
-#include "services/ad_invariants.h"
+#include "services/ads/ad_invariants.h"
 
 #include <algorithm>
 

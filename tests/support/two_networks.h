@@ -13,9 +13,9 @@
 #include "platform/engine.h"
 #include "scenes/ad_simulation.h"
 #include "scenes/max_simulation.h"
-#include "services/admob_sim.h"
-#include "services/consent_store.h"
-#include "services/max_sim.h"
+#include "services/ads/admob_sim.h"
+#include "services/ads/max_sim.h"
+#include "services/consent/consent_store.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "player/data_manager.h"
 #include "player/rate_us_controller.h"
 #include "scenes/ad_layer.h"
-#include "services/desktop_android_host.h"
+#include "services/desktop/desktop_android_host.h"
 #include "support/analytics_errors.h"
 #include "support/fake_remote_config.h"
 #include "support/fresh_prefs.h"
