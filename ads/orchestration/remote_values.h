@@ -342,6 +342,15 @@ public:
     float FirebaseAdTimerWait = 10;
 
 private:
+    // What each named placement operation does with its record: the
+    // document's switch first, then the format's request under `Name`.
+    void ShowBannerPlacement(const BannerRecord& r, const char* Name);
+    void ShowSquareBannerPlacement(const SquareBannerRecord& r, const char* Name);
+    void ShowInterstitialPlacement(const InterstitialRecord& r, const char* Name);
+    void ShowRewardedPlacement(const RewardedRecord& r, const char* Name,
+                               std::function<void()> RewardCallBack);
+    void ShowAppOpenPlacement(const AppOpenRecord& r, const char* Name);
+
     // Placements: the RAM gate measured now, or as last measured; a scene
     // without the gate shows no adverts.
     bool RamGateOpen();

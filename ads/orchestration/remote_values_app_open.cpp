@@ -47,19 +47,30 @@ void RemoteValues::ShowAppOpenAd() {
     if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowAppOpenAd();
 }
 
-#define KA_APPOPEN_PLACEMENT(Operation, Record, Name)                                              \
-    void RemoteValues::Operation() {                                                               \
-        const auto& r = LoadRemoteValues.AppOpen.Record;                                           \
-        Call_AppOpen_Ad(r.AdStatus, r.AdType, Name);                                               \
-    }
+void RemoteValues::ShowAppOpenPlacement(const AppOpenRecord& r, const char* Name) {
+    Call_AppOpen_Ad(r.AdStatus, r.AdType, Name);
+}
 
-KA_APPOPEN_PLACEMENT(OnPause_AppOpen_Ad, OnPause_AppOpen, "OnPause_AppOpen_Ad")
-KA_APPOPEN_PLACEMENT(RateUs_AppOpen_Ad, RateUs_AppOpen, "RateUs_AppOpen_Ad")
-KA_APPOPEN_PLACEMENT(MoreGames_AppOpen_Ad, MoreGames_AppOpen, "MoreGames_AppOpen_Ad")
-KA_APPOPEN_PLACEMENT(CrossPromo_AppOpen_Ad, CrossPromo_AppOpen, "CrossPromo_AppOpen_Ad")
-KA_APPOPEN_PLACEMENT(PrivacyPolicy_AppOpen_Ad, PrivacyPolicy_AppOpen, "PrivacyPolicy_AppOpen_Ad")
+void RemoteValues::OnPause_AppOpen_Ad() {
+    ShowAppOpenPlacement(LoadRemoteValues.AppOpen.OnPause_AppOpen, "OnPause_AppOpen_Ad");
+}
 
-#undef KA_APPOPEN_PLACEMENT
+void RemoteValues::RateUs_AppOpen_Ad() {
+    ShowAppOpenPlacement(LoadRemoteValues.AppOpen.RateUs_AppOpen, "RateUs_AppOpen_Ad");
+}
+
+void RemoteValues::MoreGames_AppOpen_Ad() {
+    ShowAppOpenPlacement(LoadRemoteValues.AppOpen.MoreGames_AppOpen, "MoreGames_AppOpen_Ad");
+}
+
+void RemoteValues::CrossPromo_AppOpen_Ad() {
+    ShowAppOpenPlacement(LoadRemoteValues.AppOpen.CrossPromo_AppOpen, "CrossPromo_AppOpen_Ad");
+}
+
+void RemoteValues::PrivacyPolicy_AppOpen_Ad() {
+    ShowAppOpenPlacement(LoadRemoteValues.AppOpen.PrivacyPolicy_AppOpen,
+                         "PrivacyPolicy_AppOpen_Ad");
+}
 
 bool RemoteValues::AppOpenFromBackGroundStatus() {
     if (!LoadRemoteValues.AppOpen.OnPause_AppOpen.AdStatus) return false;

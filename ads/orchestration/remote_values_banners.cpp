@@ -179,27 +179,54 @@ void RemoteValues::Max_Square_BannerPositon(std::string Max_Sqaure_BannerPos) {
         i < 0 ? MaxAdViewPosition::TopLeft : static_cast<MaxAdViewPosition>(i);
 }
 
-#define KA_BANNER_PLACEMENT(Operation, Record, Name)                                               \
-    void RemoteValues::Operation() {                                                               \
-        const auto& r = LoadRemoteValues.Banner.Record;                                            \
-        if (!r.AdStatus) return RecordAdDecision(Name, "Banner", r.AdType, AdGate::PlacementOff);  \
-        Call_Banner_Ad(r.AdType, r.AdSize, r.BannerPosition, Name);                                \
-    }
+void RemoteValues::ShowBannerPlacement(const BannerRecord& r, const char* Name) {
+    if (!r.AdStatus) return RecordAdDecision(Name, "Banner", r.AdType, AdGate::PlacementOff);
+    Call_Banner_Ad(r.AdType, r.AdSize, r.BannerPosition, Name);
+}
 
-KA_BANNER_PLACEMENT(Show_PrivacyPolicy_Banner_Ad, PrivacyPolicy_Banner, "PrivacyPolicy_Banner")
-KA_BANNER_PLACEMENT(Show_MainMenuScreen_Banner_Ad, MainMenuScreen_Banner, "MainMenuScreen_Banner")
-KA_BANNER_PLACEMENT(Show_VehicleSelection_Banner_Ad, VehicleSelection_Banner,
-                    "VehicleSelection_Banner")
-KA_BANNER_PLACEMENT(Show_ModeSelection_Banner_Ad, ModeSelection_Banner, "ModeSelection_Banner")
-KA_BANNER_PLACEMENT(Show_LevelSelection_Banner_Ad, LevelSelection_Banner, "LevelSelection_Banner")
-KA_BANNER_PLACEMENT(Show_IAPScreen_Banner_Ad, IAPScreen_Banner, "IAPScreen_Banner")
-KA_BANNER_PLACEMENT(Show_GamePlay_Banner_Ad, GamePlay_Banner, "GamePlay_Banner")
-KA_BANNER_PLACEMENT(Show_GameComplete_Banner_Ad, GameComplete_Banner, "GameComplete_Banner")
-KA_BANNER_PLACEMENT(Show_GameFail_Banner_Ad, GameFail_Banner, "GameFail_Banner")
-KA_BANNER_PLACEMENT(Show_GameTimeUp_Banner_Ad, GameTimeUp_Banner, "GameTimeUp_Banner")
-KA_BANNER_PLACEMENT(Show_PauseMenu_Banner_Ad, PauseMenu_Banner, "PauseMenu_Banner")
+void RemoteValues::Show_PrivacyPolicy_Banner_Ad() {
+    ShowBannerPlacement(LoadRemoteValues.Banner.PrivacyPolicy_Banner, "PrivacyPolicy_Banner");
+}
 
-#undef KA_BANNER_PLACEMENT
+void RemoteValues::Show_MainMenuScreen_Banner_Ad() {
+    ShowBannerPlacement(LoadRemoteValues.Banner.MainMenuScreen_Banner, "MainMenuScreen_Banner");
+}
+
+void RemoteValues::Show_VehicleSelection_Banner_Ad() {
+    ShowBannerPlacement(LoadRemoteValues.Banner.VehicleSelection_Banner, "VehicleSelection_Banner");
+}
+
+void RemoteValues::Show_ModeSelection_Banner_Ad() {
+    ShowBannerPlacement(LoadRemoteValues.Banner.ModeSelection_Banner, "ModeSelection_Banner");
+}
+
+void RemoteValues::Show_LevelSelection_Banner_Ad() {
+    ShowBannerPlacement(LoadRemoteValues.Banner.LevelSelection_Banner, "LevelSelection_Banner");
+}
+
+void RemoteValues::Show_IAPScreen_Banner_Ad() {
+    ShowBannerPlacement(LoadRemoteValues.Banner.IAPScreen_Banner, "IAPScreen_Banner");
+}
+
+void RemoteValues::Show_GamePlay_Banner_Ad() {
+    ShowBannerPlacement(LoadRemoteValues.Banner.GamePlay_Banner, "GamePlay_Banner");
+}
+
+void RemoteValues::Show_GameComplete_Banner_Ad() {
+    ShowBannerPlacement(LoadRemoteValues.Banner.GameComplete_Banner, "GameComplete_Banner");
+}
+
+void RemoteValues::Show_GameFail_Banner_Ad() {
+    ShowBannerPlacement(LoadRemoteValues.Banner.GameFail_Banner, "GameFail_Banner");
+}
+
+void RemoteValues::Show_GameTimeUp_Banner_Ad() {
+    ShowBannerPlacement(LoadRemoteValues.Banner.GameTimeUp_Banner, "GameTimeUp_Banner");
+}
+
+void RemoteValues::Show_PauseMenu_Banner_Ad() {
+    ShowBannerPlacement(LoadRemoteValues.Banner.PauseMenu_Banner, "PauseMenu_Banner");
+}
 
 void RemoteValues::Show_AdBreak_Banner_Ad() {
     const AdBreakInterstitial& r = LoadRemoteValues.AdBreak_Interstitial;
@@ -260,32 +287,50 @@ void RemoteValues::Hide_All_SquareBanner_Ad() {
     if (MaxMediationController* max = MAXManager.Get()) max->HideMaxSqaureBanner();
 }
 
-#define KA_SQUARE_BANNER_PLACEMENT(Operation, Record, Name)                                        \
-    void RemoteValues::Operation() {                                                               \
-        const auto& r = LoadRemoteValues.SquareBanner.Record;                                      \
-        if (!r.AdStatus)                                                                           \
-            return RecordAdDecision(Name, "SquareBanner", r.AdType, AdGate::PlacementOff);         \
-        Call_Square_Banner_Ad(r.AdType, r.SqaureBannerPosition, Name);                             \
-    }
+void RemoteValues::ShowSquareBannerPlacement(const SquareBannerRecord& r, const char* Name) {
+    if (!r.AdStatus) return RecordAdDecision(Name, "SquareBanner", r.AdType, AdGate::PlacementOff);
+    Call_Square_Banner_Ad(r.AdType, r.SqaureBannerPosition, Name);
+}
 
-KA_SQUARE_BANNER_PLACEMENT(Show_ExitPanel_SquareBanner_Ad, ExitPanel_SquareBanner,
-                           "ExitPanel_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_LoadingScreen_SquareBanner_Ad, LoadingScreen_SquareBanner,
-                           "LoadingScreen_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_Gameplay_SquareBanner_Ad, Gameplay_SquareBanner,
-                           "Gameplay_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_ModeSelection_SquareBanner_Ad, ModeSelection_SquareBanner,
-                           "ModeSelection_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_PauseMenu_SquareBanner_Ad, PausePanel_SquareBanner,
-                           "PausePanel_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_GameOver_SquareBanner_Ad, GameOver_SquareBanner,
-                           "GameOver_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_SettingPanel_SquareBanner_Ad, SettingPanel_SquareBanner,
-                           "SettingPanel_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_DirectControlled_SquareBanner_Ad, DirectControlled_SquareBanner,
-                           "DirectControlled_SquareBanner")
+void RemoteValues::Show_ExitPanel_SquareBanner_Ad() {
+    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.ExitPanel_SquareBanner,
+                              "ExitPanel_SquareBanner");
+}
 
-#undef KA_SQUARE_BANNER_PLACEMENT
+void RemoteValues::Show_LoadingScreen_SquareBanner_Ad() {
+    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.LoadingScreen_SquareBanner,
+                              "LoadingScreen_SquareBanner");
+}
+
+void RemoteValues::Show_Gameplay_SquareBanner_Ad() {
+    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.Gameplay_SquareBanner,
+                              "Gameplay_SquareBanner");
+}
+
+void RemoteValues::Show_ModeSelection_SquareBanner_Ad() {
+    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.ModeSelection_SquareBanner,
+                              "ModeSelection_SquareBanner");
+}
+
+void RemoteValues::Show_PauseMenu_SquareBanner_Ad() {
+    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.PausePanel_SquareBanner,
+                              "PausePanel_SquareBanner");
+}
+
+void RemoteValues::Show_GameOver_SquareBanner_Ad() {
+    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.GameOver_SquareBanner,
+                              "GameOver_SquareBanner");
+}
+
+void RemoteValues::Show_SettingPanel_SquareBanner_Ad() {
+    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.SettingPanel_SquareBanner,
+                              "SettingPanel_SquareBanner");
+}
+
+void RemoteValues::Show_DirectControlled_SquareBanner_Ad() {
+    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.DirectControlled_SquareBanner,
+                              "DirectControlled_SquareBanner");
+}
 
 void RemoteValues::Show_AdBreakPanel_SquareBanner_Ad() {
     const AdBreakInterstitial& r = LoadRemoteValues.AdBreak_Interstitial;
