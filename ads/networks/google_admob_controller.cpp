@@ -6,9 +6,10 @@
 #include "ads/networks/max_banner_side.h"
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/orchestration/ad_decision.h"
+#include "ads/orchestration/ad_layer_state.h"
 #include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
-#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/remote_values_load.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "analytics/app_matrica_events.h"
 #include "analytics/level_time_calculation.h"
@@ -49,8 +50,8 @@ namespace {
 constexpr const char* kSdkName = "Admob";
 constexpr const char* kNoAd = "No Ad Availble!";
 
-RemoteValues* Orchestrator() {
-    return RemoteValues::Instance.Get();
+AdLayerState* Orchestrator() {
+    return AdLayerState::Current();
 }
 
 void AdEvent(GAAdAction action, GAAdType type, std::string_view placement) {
@@ -142,12 +143,12 @@ void GoogleAdMobController::OnDestroy() {
 }
 
 void GoogleAdMobController::PrintStatus(std::string_view message) {
-    if (RemoteValues* rv = Orchestrator()) rv->DebugLog(message);
+    if (AdLayerState* rv = Orchestrator()) rv->DebugLog(message);
 }
 
 void GoogleAdMobController::PrintStatusFromSdk(std::string message) {
     ThreadDispatcher::Enqueue([message = std::move(message)] {
-        if (RemoteValues* rv = Orchestrator()) rv->DebugLog(message);
+        if (AdLayerState* rv = Orchestrator()) rv->DebugLog(message);
     });
 }
 
@@ -214,7 +215,7 @@ void GoogleAdMobController::InitializeAdmob() {
 
 void GoogleAdMobController::RequestBannerAd(AdSize AdType, AdPosition adPosition) {
     if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
-    RemoteValues* rv = Orchestrator();
+    AdLayerState* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
     if (!rv || !sdk) return;
     const AdDecisions::Ticket decision = AdDecisions::Take("Banner", kAdMobNetwork);
@@ -234,7 +235,7 @@ void GoogleAdMobController::RequestBannerAd(AdSize AdType, AdPosition adPosition
     const char* extra = adPosition == AdPosition::Bottom ? "bottom"
                         : adPosition == AdPosition::Top  ? "top"
                                                          : nullptr;
-    const OtherVaribles& other = rv->LoadRemoteValues.Other_Varibles;
+    const OtherVaribles& other = rv->Document().Other_Varibles;
     if (rv->Collapsible_Banner) {
         if (extra) request.extras["collapsible"] = extra;
     } else if (other.Collapsible_Banner_AfterLevels &&
@@ -296,9 +297,9 @@ void GoogleAdMobController::AttachBannerHandlers(const std::shared_ptr<BannerVie
 }
 
 void GoogleAdMobController::CollapsibleCheck(AdPosition position) {
-    RemoteValues* rv = Orchestrator();
+    AdLayerState* rv = Orchestrator();
     if (!rv || !bannerView) return;
-    const OtherVaribles& other = rv->LoadRemoteValues.Other_Varibles;
+    const OtherVaribles& other = rv->Document().Other_Varibles;
     if (!other.Collapsible_Banner_AfterLevels ||
         rv->User_Current_Level < other.Collapsible_Banner_Level)
         return;
@@ -332,7 +333,7 @@ void GoogleAdMobController::DestroyBannerAd() {
 
 void GoogleAdMobController::RequestSquareBannerAd(AdPosition SquareBannerPos) {
     if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
-    RemoteValues* rv = Orchestrator();
+    AdLayerState* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
     if (!rv || !sdk) return;
     const AdDecisions::Ticket decision = AdDecisions::Take("SquareBanner", kAdMobNetwork);
@@ -434,7 +435,7 @@ void GoogleAdMobController::OffAdNow() {
 // Paid events.
 
 void GoogleAdMobController::ReportPaid(const AdValue& value, AdObject& info) {
-    RemoteValues* rv = Orchestrator();
+    AdLayerState* rv = Orchestrator();
     AdjustHandler::SendAdmobRevEvent(value);
     if (!info.gaSubscribed) {
         // One listener per ad object: it hears every later impression itself.
@@ -481,7 +482,7 @@ void GoogleAdMobController::ReportPaid(const AdValue& value, AdObject& info) {
 void GoogleAdMobController::RequestAndLoadInterstitialAd() {
     if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     const Ref<GoogleAdMobController> self(this);
-    RemoteValues* rv = Orchestrator();
+    AdLayerState* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
     PrintStatus("Requesting Admob Interstitial ad");
     DestroyInterstitialAd();
@@ -582,10 +583,10 @@ void GoogleAdMobController::OnInterstitialLoaded(std::shared_ptr<InterstitialAd>
 }
 
 void GoogleAdMobController::ShowInterstitialAd() {
-    RemoteValues* rv = Orchestrator();
+    AdLayerState* rv = Orchestrator();
     if (!rv) return;
     const AdDecisions::Ticket decision = AdDecisions::Take("Interstitial", kAdMobNetwork);
-    const bool delayTimer = rv->LoadRemoteValues.DelayAds_Work.DelayTimer;
+    const bool delayTimer = rv->Document().DelayAds_Work.DelayTimer;
     if (delayTimer && !rv->ShowAdNow && !rv->Direct_Interstitial_Call)
         return AdDecisions::Refuse(decision, AdGate::SpacingTimer);
     if (rv->AdsPurchased) AdDecisions::Refuse(decision, AdGate::AdsRemoved);
@@ -633,7 +634,7 @@ void GoogleAdMobController::DestroyInterstitialAd() {
 void GoogleAdMobController::RequestAndLoadRewardedAd() {
     if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     const Ref<GoogleAdMobController> self(this);
-    RemoteValues* rv = Orchestrator();
+    AdLayerState* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
     PrintStatus("Requesting Admob Rewarded ad");
     DestroyRewardedAd();
@@ -792,7 +793,7 @@ bool GoogleAdMobController::IsAppOpenAdAvailable() const {
 void GoogleAdMobController::RequestAndLoadAppOpenAd() {
     if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
     const Ref<GoogleAdMobController> self(this);
-    RemoteValues* rv = Orchestrator();
+    AdLayerState* rv = Orchestrator();
     AdMobSdk* sdk = Service<AdMobSdk>();
     PrintStatus("Requesting Admob App Open ad");
     DestroyAppOpenAd();
@@ -926,10 +927,10 @@ void GoogleAdMobController::OnAppStateChanged(AppState state) {
     PrintStatus(std::string("Admob App State is ") + std::string(ToString(state)));
     if (state != AppState::Foreground) return;
     PrintStatus(std::string("Admob Status of Ad = ") + TrueFalse(ShowingAd));
-    RemoteValues* rv = Orchestrator();
+    AdLayerState* rv = Orchestrator();
     // The return to the app is a request of its own in the studio's
     // records, on AdMob when the on-pause record's type says so.
-    const auto& onPause = rv ? rv->LoadRemoteValues.AppOpen.OnPause_AppOpen : OnPauseAppOpen{};
+    const auto& onPause = rv ? rv->Document().AppOpen.OnPause_AppOpen : OnPauseAppOpen{};
     const char* format = onPause.AdType == "Admob"        ? "AppOpen"
                          : onPause.AdType == "AdmobInter" ? "Interstitial"
                                                           : nullptr;

@@ -4,9 +4,11 @@
 // and applies it (ids to the network controllers, switches, timers, the RAM
 // gate, then both networks start); each frame it advances the interstitial
 // spacing and quiet-period timers, in scaled time. The network controllers
-// read its flags and last placement names. Main thread only.
+// read its flags and last placement names through AdLayerState. Main thread
+// only.
 
 #include "ads/orchestration/ad_decision.h"
+#include "ads/orchestration/ad_layer_state.h"
 #include "ads/orchestration/remote_values_load.h"
 #include "platform/admob.h"
 #include "platform/android.h"
@@ -21,73 +23,17 @@
 
 namespace ka {
 
-class GoogleAdMobController;
-class MaxMediationController;
-
-class RemoteValues final : public Component {
+class RemoteValues final : public Component, public AdLayerState {
     KA_COMPONENT(RemoteValues)
 public:
     static inline Ref<RemoteValues> Instance;
     static constexpr const char* Ad_Package_Version = "V-22.0";
 
-    // Deployment settings and references, set by the scene.
-    Ref<MaxMediationController> MAXManager;
-    Ref<GoogleAdMobController> AdmobManager;
-    /// Test ads: forces debug logs on, AdMob test units, MAX test device.
-    bool TestAds = false;
-    /// Enables DebugLog and the platform log as a whole.
-    bool ShowDebugLogs = false;
-    /// The internet gate as the device gates see it.
-    bool CheckInternet = false;
-    /// A direct interstitial is under way: the controllers bypass spacing.
-    bool Direct_Interstitial_Call = false;
-    /// Seconds between an interstitial request and its show call.
-    float TimeAfterShowAd = 0;
-    bool IsCoreGameplayLoop = false;
-    bool Menu_To_Gameplay_Loop = false;
-    /// The 1-based number of the level being played.
-    int32_t User_Current_Level = 0;
-
-    // Format switches, from the document's Main_Control_Switch.
-    bool All_AppOpen_Status = true;
-    bool All_Banners_Status = true;
-    bool All_SquareBanners_Status = true;
-    bool All_Intersitial_Status = true;
-    bool All_Rewarded_Status = true;
-    /// Free-play mode with random ad breaks.
-    bool Is_FreeMode = false;
-    /// The spacing time comes from Firebase Remote Config's "adTimer".
-    bool FireBase_Zego_Ad_Timer = false;
-    // Fail-over switches, from FailOver_Controls.
-    bool Show_Banner_FailOver_Ads = true;
-    bool Show_Intersitial_FailOver_Ads = true;
-    bool Show_Rewarded_FailOver_Ads = true;
-
     /// The document tree; filled from the built-in document when created.
     RemoteValuesLoad LoadRemoteValues;
-
-    /// The player has removed ads ("RemoveAds" = 1).
-    bool AdsPurchased = false;
-    /// Network of the interstitial waiting to be shown.
-    std::string Intersitital_Adtype;
-    // The last placement names, attached to analytics and revenue reports.
-    std::string AppOpen_PlacementName;
-    std::string Banner_PlacementName;
-    std::string SquareBanner_PlacementName;
-    std::string Intersitital_PlacementName;
-    std::string Rewarded_PlacementName;
-    /// The current AdMob banner request is collapsible.
-    bool Collapsible_Banner = false;
-    /// Show the loading panel before interstitials.
-    bool ShowIntersititalPanel = true;
     /// The requests passed on to a network and not yet answered; the
     /// controllers end them (through AdDecisions).
     AdDecisionBook Decisions;
-
-    /// The spacing time has run out: an interstitial may show.
-    bool ShowAdNow = true;
-    /// The quiet period after start-up is over.
-    bool Initial_GearUp_Complete = false;
 
     /// The configuration of the last completed fetch.
     const AppConfig& CashedConfig() const { return m_cashedConfig; }
@@ -115,13 +61,11 @@ public:
     void GetServerPlacementInfoResponse();
     void AssignAdIds();
     void StartDelayAdTimer();
-    void ResetDelayAdTimer();
+    void ResetDelayAdTimer() override;
     void StartInitialAdAdTimer();
     void ResetInitialAdAdTimer();
 
-    /// The Firebase Remote Config handler tells the spacing time it fetched
-    /// ("adTimer", seconds), or that none can be had (nullopt).
-    void FirebaseAdTimerResolved(std::optional<float> adTimer);
+    void FirebaseAdTimerResolved(std::optional<float> adTimer) override;
 
     /// Reads `text` (the document) into LoadRemoteValues in overwrite mode;
     /// invalid JSON changes nothing and is logged. True when it was read.
@@ -315,9 +259,7 @@ public:
     void MoreGames_AppOpen_Ad();
     void CrossPromo_AppOpen_Ad();
     void PrivacyPolicy_AppOpen_Ad();
-    /// Whether the return to the app may show an advert (the on-pause
-    /// placement's switch); reports the moment when it may.
-    bool AppOpenFromBackGroundStatus();
+    bool AppOpenFromBackGroundStatus() override;
     // ------------------------------------------------------------------------
 
     // ---- Ad breaks (free mode) ---------------------------------------------
@@ -328,12 +270,9 @@ public:
     void ShowAdBreakInterstitial_Ad();
     // ------------------------------------------------------------------------
 
-    /// Writes `message` to the platform log while ShowDebugLogs is true.
-    void DebugLog(std::string_view message);
+    void DebugLog(std::string_view message) override;
+    const RemoteValuesLoad& Document() const override { return LoadRemoteValues; }
 
-    /// The device's advertising identifier from the outside Android
-    /// library; nullopt on any failure.
-    static std::optional<std::string> GetAdvertisingID();
     /// The current activity (null when the bridge has none).
     static AndroidJavaObject GetAndroidContext();
 
