@@ -297,7 +297,7 @@ int Finish(const BotRun& run) {
     if (!run.report) return 0;
     // Requests still waiting for a network are recorded as far as they got.
     AdDecisions::EndOpen();
-    AdInvariants& invariants = AdInvariants::Global();
+    AdInvariants& invariants = AdInvariants::Ensure();
     invariants.RunEnds(static_cast<double>(Time::UnscaledTime()));
     std::printf("invariants checks=%llu broken=%llu\n",
                 static_cast<unsigned long long>(invariants.Checks()),
@@ -316,11 +316,11 @@ int Finish(const BotRun& run) {
     else if (run.report->TimedOut())
         std::fprintf(stderr, "knockabout: level %d was not completed within %.0f s of game time\n",
                      run.report->Started(), static_cast<double>(run.report->levelTimeLimit));
-    const uint64_t broken = AdInvariants::Global().Violations();
+    const uint64_t broken = invariants.Violations();
     if (broken > 0)
         std::fprintf(stderr, "knockabout: %llu ads invariants broken in %llu checks\n",
                      static_cast<unsigned long long>(broken),
-                     static_cast<unsigned long long>(AdInvariants::Global().Checks()));
+                     static_cast<unsigned long long>(invariants.Checks()));
     return allDone && broken == 0 ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 #include "harness/run_report.h"
 
 #include "ads/orchestration/ad_decision.h"
+#include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/net_checker_user.h"
 #include "ads/orchestration/remote_values.h"
 #include "level/game_manager.h"
@@ -76,12 +77,14 @@ void RunReport::WatchAdverts() {
 }
 
 void RunReport::Awake() {
+    AdWatch::Ensure();
+    m_watch = Services().Share<AdWatch>();
     m_decisionListener =
-        AdDecisions::AddListener([this](const AdDecision& d) { Emit("decision " + d.Text()); });
+        m_watch->AddDecisionSink([this](const AdDecision& d) { Emit("decision " + d.Text()); });
 }
 
 void RunReport::OnDestroy() {
-    AdDecisions::RemoveListener(m_decisionListener);
+    if (m_watch) m_watch->RemoveDecisionSink(m_decisionListener);
 }
 
 void RunReport::VisitFields(FieldVisitor& v) {

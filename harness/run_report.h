@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ka {
 
+class AdWatch;
 class LevelData;
 
 /// One completed level: its label number, its template and how long it took
@@ -84,6 +86,7 @@ private:
     uint64_t m_lastFullScreen = 0;
     std::vector<uint64_t> m_bannersSeen; // on the stage at the last look
     std::vector<uint64_t> m_bannersNow;  // this look's, filled each frame
+    std::shared_ptr<AdWatch> m_watch;
     int m_decisionListener = 0;
 };
 

@@ -42,7 +42,8 @@ void AdSimSystem::PollInput() {
 void AdSimSystem::EndOfFrame() {
     const double now = static_cast<double>(Time::UnscaledTime());
     m_stage->Update(now);
-    AdInvariants::Global().ScreenWatched(Time::UnscaledDeltaTime(), m_stage->Current() != nullptr);
+    if (AdInvariants* checker = AdInvariants::Current())
+        checker->ScreenWatched(Time::UnscaledDeltaTime(), m_stage->Current() != nullptr);
     ForEachCore([](SimCallbacks& core) { core.Tick(); });
 }
 

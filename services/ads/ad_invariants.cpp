@@ -7,13 +7,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace ka {
 
-AdInvariants& AdInvariants::Global() {
-    static AdInvariants checker;
-    return checker;
+AdInvariants* AdInvariants::Current() {
+    return Service<AdInvariants>();
+}
+
+AdInvariants& AdInvariants::Ensure() {
+    ServiceRegistry& services = Services();
+    if (AdInvariants* checker = services.Get<AdInvariants>()) return *checker;
+    auto checker = std::make_shared<AdInvariants>();
+    services.Set<AdInvariants>(checker);
+    return *checker;
 }
 
 void AdInvariants::Broken(const std::string& what) {

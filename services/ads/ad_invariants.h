@@ -31,8 +31,13 @@ public:
         std::string grant;   ///< "granted"
     };
 
-    /// The one checker the stage, the sims and the controllers report to.
-    static AdInvariants& Global();
+    /// The current engine's checker, which the stage, the sims and (through
+    /// the run's AdWatch) the controllers report to; nullptr where the
+    /// engine's registry holds none, or without an engine.
+    static AdInvariants* Current();
+    /// The current engine's checker, made and put in its registry on first
+    /// use; there must be a current engine.
+    static AdInvariants& Ensure();
 
     /// Whether the shared "an advert is showing" flag is set; set by the
     /// wiring, which knows the controller.

@@ -8,7 +8,8 @@
 namespace ka {
 
 void AdSimStage::ShowBanner(Banner banner) {
-    AdInvariants::Global().BannerShown(banner.network, banner.format);
+    if (AdInvariants* checker = AdInvariants::Current())
+        checker->BannerShown(banner.network, banner.format);
     for (Banner& b : m_banners)
         if (b.id == banner.id) {
             banner.serial = b.serial;
@@ -45,8 +46,8 @@ const AdSimStage::Banner* AdSimStage::FindBanner(uint64_t id) const {
 }
 
 bool AdSimStage::Present(FullScreen advert, double now) {
-    AdInvariants::Global().FullScreenPresented(advert.Label(), advert.format,
-                                               m_current.has_value());
+    if (AdInvariants* checker = AdInvariants::Current())
+        checker->FullScreenPresented(advert.Label(), advert.format, m_current.has_value());
     if (m_current) return false;
     advert.shownAt = now;
     advert.serial = ++m_serial;
@@ -88,8 +89,8 @@ void AdSimStage::Update(double now) {
     if (m_current && m_current->rewarded && !m_current->rewardEarned &&
         now - m_current->shownAt >= static_cast<double>(m_current->rewardCountdown)) {
         m_current->rewardEarned = true;
-        AdInvariants::Global().RewardEarned(m_current->network, m_current->placement,
-                                            m_current->serial, now);
+        if (AdInvariants* checker = AdInvariants::Current())
+            checker->RewardEarned(m_current->network, m_current->placement, m_current->serial, now);
         if (m_current->onRewardEarned) m_current->onRewardEarned();
     }
 }

@@ -3,6 +3,7 @@
 #include "ads/networks/gdpr_work.h"
 #include "ads/networks/google_admob_controller.h"
 #include "ads/orchestration/ad_decision.h"
+#include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/device_ram_check.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
@@ -339,8 +340,9 @@ TEST_F(GdprFlowTest, ABannerAskedForBeforeTheAnswerIsSaidSoAndAskedForAgainAfter
     // when it goes.
     struct Listening {
         int id;
-        ~Listening() { AdDecisions::RemoveListener(id); }
-    } listening{AdDecisions::AddListener([&](const AdDecision& d) { decisions.push_back(d); })};
+        ~Listening() { AdWatch::Ensure().RemoveDecisionSink(id); }
+    } listening{
+        AdWatch::Ensure().AddDecisionSink([&](const AdDecision& d) { decisions.push_back(d); })};
     Start();
     GameObject& ads = GameObject::Create("Ads");
     ads.AddComponent<DeviceRamCheck>();

@@ -2,6 +2,8 @@
 // the ordinary course of an advert passes it.
 
 #include "services/ads/ad_invariants.h"
+
+#include "platform/engine.h"
 #include "services/ads/ad_sim_stage.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +15,10 @@ namespace {
 
 class AdInvariantsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clean(); }
-    void TearDown() override { Clean(); }
-    static void Clean() {
-        AdInvariants& c = AdInvariants::Global();
-        c.Reset();
-        c.showingAd = nullptr;
-        c.adsRemoved = nullptr;
-        c.onReward = nullptr;
-    }
+    // The stage reports to the engine's checker.
+    Engine engine;
+    AdInvariants& checker = AdInvariants::Ensure();
+
     static AdSimStage::FullScreen Advert(const char* network, const char* format) {
         AdSimStage::FullScreen a;
         a.network = network;
@@ -43,7 +40,6 @@ protected:
         b.format = format;
         return b;
     }
-    AdInvariants& checker = AdInvariants::Global();
 };
 
 TEST_F(AdInvariantsTest, ASecondFullScreenAdvertOfEitherNetworkIsCaught) {

@@ -13,8 +13,7 @@ namespace ka {
 namespace {
 
 TEST(AdInvariantsThreads, ACallbackOffTheMainThreadIsCaught) {
-    AdInvariants& checker = AdInvariants::Global();
-    checker.Reset();
+    AdInvariants checker;
     {
         Engine engine;
         checker.CallbackRuns();
@@ -26,7 +25,6 @@ TEST(AdInvariantsThreads, ACallbackOffTheMainThreadIsCaught) {
         EXPECT_EQ(checker.Violations(), 1u);
         EXPECT_EQ(checker.Checks(), 2u);
     }
-    checker.Reset();
 }
 
 } // namespace
