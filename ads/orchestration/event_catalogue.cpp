@@ -1,9 +1,9 @@
-// The orchestrator's analytics operations: the game's event catalogue. Each
-// builds its texts first, then reports to GameAnalytics, AppMetrica and
-// Firebase in that order; a service that is missing or not ready loses its
-// report while the others still send theirs.
+// Each operation builds its texts first, then reports to GameAnalytics,
+// AppMetrica and Firebase in that order; a service that is missing or not
+// ready loses its report while the others still send theirs.
 
-#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/event_catalogue.h"
+
 #include "analytics/app_matrica_events.h"
 #include "analytics/event_text.h"
 #include "analytics/firebase_handler.h"
@@ -59,99 +59,99 @@ constexpr GAProgressionStatus kFail = GAProgressionStatus::Fail;
 
 } // namespace
 
-void RemoteValues::Log_CustomAppMatrica_Event(std::string EventName) {
+void EventCatalogue::Log_CustomAppMatrica_Event(std::string EventName) {
     if (AppMetricaSdk* metrica = Service<AppMetricaSdk>()) {
         metrica->ReportEvent(EventName);
         metrica->SendEventsBuffer();
     }
 }
 
-void RemoteValues::Log_CustomFireBase_Event(std::string EventName) {
+void EventCatalogue::Log_CustomFireBase_Event(std::string EventName) {
     if (FirebaseHandler::Instance) FirebaseHandler::Instance->Log_MyFireBase_Event(EventName);
 }
 
 // Fixed design events: the same name everywhere.
 
-void RemoteValues::LogCustomEvent(std::string eventName) {
+void EventCatalogue::LogCustomEvent(std::string eventName) {
     Design(eventName);
     AppMatricaEvents::Log_Design_Event({"Design", eventName});
     Log_CustomFireBase_Event(eventName);
 }
 
-void RemoteValues::LogOpenFirst() {
+void EventCatalogue::LogOpenFirst() {
     LogCustomEvent("Open_First");
 }
-void RemoteValues::LogGameStart() {
+void EventCatalogue::LogGameStart() {
     LogCustomEvent("Game_Start");
 }
-void RemoteValues::LogPlayerProfile() {
+void EventCatalogue::LogPlayerProfile() {
     LogCustomEvent("Player_Profile");
 }
-void RemoteValues::LogPlayButton() {
+void EventCatalogue::LogPlayButton() {
     LogCustomEvent("Play_Button");
 }
-void RemoteValues::LogCharacterSelected() {
+void EventCatalogue::LogCharacterSelected() {
     LogCustomEvent("Character_Selected");
 }
-void RemoteValues::LogVehicle_Selected() {
+void EventCatalogue::LogVehicle_Selected() {
     LogCustomEvent("Vehicle_Selected");
 }
-void RemoteValues::LogWeapon_Selected() {
+void EventCatalogue::LogWeapon_Selected() {
     LogCustomEvent("Weapon_Selected");
 }
-void RemoteValues::LogGameCompleteHome() {
+void EventCatalogue::LogGameCompleteHome() {
     LogCustomEvent("Game_Complete_Home");
 }
-void RemoteValues::LogGameCompleteRestart() {
+void EventCatalogue::LogGameCompleteRestart() {
     LogCustomEvent("Game_Complete_Restart");
 }
-void RemoteValues::LogGameCompleteNext() {
+void EventCatalogue::LogGameCompleteNext() {
     LogCustomEvent("Game_Complete_Next");
 }
-void RemoteValues::LogGameFailedHome() {
+void EventCatalogue::LogGameFailedHome() {
     LogCustomEvent("Game_Failed_Home");
 }
-void RemoteValues::LogGameFailedRestart() {
+void EventCatalogue::LogGameFailedRestart() {
     LogCustomEvent("Game_Failed_Restart");
 }
-void RemoteValues::LogGamePauseHome() {
+void EventCatalogue::LogGamePauseHome() {
     LogCustomEvent("Game_Pause_Home");
 }
-void RemoteValues::LogGamePauseRestart() {
+void EventCatalogue::LogGamePauseRestart() {
     LogCustomEvent("Game_Pause_Restart");
 }
-void RemoteValues::LogGamePauseResume() {
+void EventCatalogue::LogGamePauseResume() {
     LogCustomEvent("Game_Pause_Resume");
 }
 
 // First-time-user flow.
 
-void RemoteValues::LogOpenFirst_FTUX() {
+void EventCatalogue::LogOpenFirst_FTUX() {
     Design("Open_First_FTUX");
     AppMatricaEvents::Log_Design_Event({"Design", "Open_First_FTUX"});
 }
 
-void RemoteValues::LogCustomFTUXEvent(std::string eventString) {
+void EventCatalogue::LogCustomFTUXEvent(std::string eventString) {
     Design(eventString);
     AppMatricaEvents::Log_Design_Event({"Design", eventString});
 }
 
-void RemoteValues::LogLevelStart_FTUX(std::string levelName, int levelNumber) {
+void EventCatalogue::LogLevelStart_FTUX(std::string levelName, int levelNumber) {
     Progression(kStart, "FTUX_" + levelName + Num(levelNumber));
     AppMatricaEvents::Log_Progression_Event(
         {"Progression", "Start_FTUX", levelName, Num(levelNumber)});
 }
 
-void RemoteValues::LogLevelCompleteFailed_FTUX(std::string levelName, int levelNumber,
-                                               float levelScore) {
+void EventCatalogue::LogLevelCompleteFailed_FTUX(std::string levelName, int levelNumber,
+                                                 float levelScore) {
     Progression(kFail, "FTUX_" + levelName + Num(levelNumber), Score(levelScore));
     AppMatricaEvents::Log_Progression_Event(
         {"Progression", "Fail_FTUX", levelName, Num(levelNumber)});
     Log_CustomFireBase_Event("Fail_FTUX_" + levelName + Num(levelNumber));
 }
 
-void RemoteValues::LogLevelCompleteSuccessful_FTUX(std::string levelName, int levelNumber,
-                                                   float levelScore) {
+void EventCatalogue::LogLevelCompleteSuccessful_FTUX(std::string levelName, int levelNumber,
+                                                     float levelScore) {
     Progression(kComplete, "FTUX_" + levelName + Num(levelNumber), Score(levelScore));
     AppMatricaEvents::Log_Progression_Event(
         {"Progression", "Complete_FTUX", levelName, Num(levelNumber)});
@@ -160,25 +160,25 @@ void RemoteValues::LogLevelCompleteSuccessful_FTUX(std::string levelName, int le
 
 // Tasks and resources.
 
-void RemoteValues::LogTaskStart(std::string taskName) {
+void EventCatalogue::LogTaskStart(std::string taskName) {
     Progression(kStart, taskName);
     AppMatricaEvents::Log_Progression_Event({"Progression", "Task_Start", taskName});
     Log_CustomFireBase_Event("Task_Start_" + taskName);
 }
 
-void RemoteValues::LogTaskFailed(std::string taskName, float taskScore) {
+void EventCatalogue::LogTaskFailed(std::string taskName, float taskScore) {
     Progression(kFail, taskName, Num(taskScore));
     AppMatricaEvents::Log_Progression_Event({"Progression", "Task_Fail", taskName});
     Log_CustomFireBase_Event("Task_Fail_" + taskName);
 }
 
-void RemoteValues::LogTaskSuccessful(std::string taskName, float taskScore) {
+void EventCatalogue::LogTaskSuccessful(std::string taskName, float taskScore) {
     Progression(kComplete, taskName, Num(taskScore));
     AppMatricaEvents::Log_Progression_Event({"Progression", "Task_Complete", taskName});
     Log_CustomFireBase_Event("Task_Complete_" + taskName);
 }
 
-void RemoteValues::LogResourceEvent(bool isAdd, float Ammount, std::string ItemType) {
+void EventCatalogue::LogResourceEvent(bool isAdd, float Ammount, std::string ItemType) {
     const S flowName = isAdd ? "Source_Coins" : "Sink_Coins";
     if (GameAnalyticsSdk* ga = GA())
         ga->NewResourceEvent(isAdd ? GAResourceFlowType::Source : GAResourceFlowType::Sink, "Coins",
@@ -187,7 +187,7 @@ void RemoteValues::LogResourceEvent(bool isAdd, float Ammount, std::string ItemT
     Log_CustomFireBase_Event(flowName + "_" + Num(Ammount));
 }
 
-void RemoteValues::LogRewardEvent(float rewardAmount, std::string rewardType) {
+void EventCatalogue::LogRewardEvent(float rewardAmount, std::string rewardType) {
     const S text = "VirtualCurrency_" + Num(rewardAmount) + "_Reward Type_" + rewardType + "_";
     if (GameAnalyticsSdk* ga = GA())
         ga->NewResourceEvent(GAResourceFlowType::Sink, "VirtualCurrency", rewardAmount, rewardType,
@@ -196,7 +196,7 @@ void RemoteValues::LogRewardEvent(float rewardAmount, std::string rewardType) {
     Log_CustomFireBase_Event(text);
 }
 
-void RemoteValues::LogShopPurchaseEvent(int price, std::string itemID, std::string itemName) {
+void EventCatalogue::LogShopPurchaseEvent(int price, std::string itemID, std::string itemName) {
     const S text =
         "Virtual Currency_" + Num(price) + "_Shop Purchase_" + itemID + "_Item Name_" + itemName;
     if (GameAnalyticsSdk* ga = GA())
@@ -205,7 +205,7 @@ void RemoteValues::LogShopPurchaseEvent(int price, std::string itemID, std::stri
     Log_CustomFireBase_Event(text);
 }
 
-void RemoteValues::LogIAPPurchaseEvent(int price, std::string itemID, std::string itemName) {
+void EventCatalogue::LogIAPPurchaseEvent(int price, std::string itemID, std::string itemName) {
     const S text =
         "USD_" + Num(price) + "_IAP Purchase__Item Id_" + itemID + "_Item Name_" + itemName;
     if (GameAnalyticsSdk* ga = GA())
@@ -216,21 +216,21 @@ void RemoteValues::LogIAPPurchaseEvent(int price, std::string itemID, std::strin
 
 // Selections: one name for GameAnalytics and Firebase.
 
-void RemoteValues::LogSelectedLevel(int selectedLevelNumber) {
+void EventCatalogue::LogSelectedLevel(int selectedLevelNumber) {
     const S name = "Selected_Level_" + Num(selectedLevelNumber);
     Design(name);
     AppMatricaEvents::Log_Design_Event({"Design", "Selected_Level", Num(selectedLevelNumber)});
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogSelectedMode(std::string selectedModeName) {
+void EventCatalogue::LogSelectedMode(std::string selectedModeName) {
     const S name = "Selected_Mode_" + selectedModeName;
     Design(name);
     AppMatricaEvents::Log_Design_Event({"Design", "Selected_Mode", selectedModeName});
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogModeNSelectedLevel(std::string selectedModeName, int selectedLevelNumber) {
+void EventCatalogue::LogModeNSelectedLevel(std::string selectedModeName, int selectedLevelNumber) {
     const S name = "Mode_" + selectedModeName + "_Selected_Level_" + Num(selectedLevelNumber);
     Design(name);
     AppMatricaEvents::Log_Design_Event(
@@ -238,15 +238,15 @@ void RemoteValues::LogModeNSelectedLevel(std::string selectedModeName, int selec
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogSelectedEnviornment(std::string selectedEnvName) {
+void EventCatalogue::LogSelectedEnviornment(std::string selectedEnvName) {
     const S name = "Selected_Env_" + selectedEnvName;
     Design(name);
     AppMatricaEvents::Log_Design_Event({"Design", "Selected_Env" + selectedEnvName});
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogSelectedEnviornmentMode(std::string selectedEnvName,
-                                              std::string selectedModeName) {
+void EventCatalogue::LogSelectedEnviornmentMode(std::string selectedEnvName,
+                                                std::string selectedModeName) {
     const S name = "Selected_Env" + selectedEnvName + "_Mode_" + selectedModeName;
     Design(name);
     AppMatricaEvents::Log_Design_Event(
@@ -254,9 +254,9 @@ void RemoteValues::LogSelectedEnviornmentMode(std::string selectedEnvName,
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogSelectedEnviornmentModeLevel(std::string selectedModeName,
-                                                   std::string selectedEnvName,
-                                                   int selectedLevelNumber) {
+void EventCatalogue::LogSelectedEnviornmentModeLevel(std::string selectedModeName,
+                                                     std::string selectedEnvName,
+                                                     int selectedLevelNumber) {
     const S name = "Mode_" + selectedModeName + "_Env_" + selectedEnvName + "_Selected_Level_" +
                    Num(selectedLevelNumber);
     Design(name);
@@ -268,14 +268,14 @@ void RemoteValues::LogSelectedEnviornmentModeLevel(std::string selectedModeName,
 
 // Level progression.
 
-void RemoteValues::LogLevelStart(int levelNumber) {
+void EventCatalogue::LogLevelStart(int levelNumber) {
     const S name = "Start_Level_" + Num(levelNumber);
     Progression(kStart, name);
     AppMatricaEvents::Log_Progression_Event({"Progression", name, "Start"});
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogLevelStart(std::string modeName, int levelNumber) {
+void EventCatalogue::LogLevelStart(std::string modeName, int levelNumber) {
     const S level = Num(levelNumber);
     Progression(kStart, "Mode_" + modeName + "_Start_Level_" + level);
     AppMatricaEvents::Log_Progression_Event(
@@ -283,7 +283,7 @@ void RemoteValues::LogLevelStart(std::string modeName, int levelNumber) {
     Log_CustomFireBase_Event("Mode_" + modeName + "_Start_Level" + level);
 }
 
-void RemoteValues::LogLevelStart(std::string modeName, std::string envName, int levelNumber) {
+void EventCatalogue::LogLevelStart(std::string modeName, std::string envName, int levelNumber) {
     const S level = Num(levelNumber);
     const S name = "Mode_" + modeName + "_Env_" + envName + "_Start_Level_" + level;
     Progression(kStart, name);
@@ -293,14 +293,15 @@ void RemoteValues::LogLevelStart(std::string modeName, std::string envName, int 
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogLevelCompleteFailed(int levelNumber, float levelScore) {
+void EventCatalogue::LogLevelCompleteFailed(int levelNumber, float levelScore) {
     const S name = "Failed_Level_" + Num(levelNumber);
     Progression(kFail, name, Score(levelScore));
     AppMatricaEvents::Log_Progression_Event({"Progression", name, "Fail"});
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogLevelCompleteFailed(std::string modeName, int levelNumber, float levelScore) {
+void EventCatalogue::LogLevelCompleteFailed(std::string modeName, int levelNumber,
+                                            float levelScore) {
     const S level = Num(levelNumber);
     const S name = "Mode_" + modeName + "_Failed_Level_" + level;
     Progression(kFail, name, Score(levelScore));
@@ -309,8 +310,8 @@ void RemoteValues::LogLevelCompleteFailed(std::string modeName, int levelNumber,
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogLevelCompleteFailed(std::string modeName, std::string envName,
-                                          int levelNumber, float levelScore) {
+void EventCatalogue::LogLevelCompleteFailed(std::string modeName, std::string envName,
+                                            int levelNumber, float levelScore) {
     const S level = Num(levelNumber);
     const S name = "Mode_" + modeName + "_Env_" + envName + "_Failed_Level_" + level;
     Progression(kFail, name, Score(levelScore));
@@ -320,15 +321,15 @@ void RemoteValues::LogLevelCompleteFailed(std::string modeName, std::string envN
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogLevelCompleteSuccessful(int levelNumber, float levelScore) {
+void EventCatalogue::LogLevelCompleteSuccessful(int levelNumber, float levelScore) {
     const S name = "Complete_Level_" + Num(levelNumber);
     Progression(kComplete, name, Score(levelScore));
     AppMatricaEvents::Log_Progression_Event({"Progression", name, "Complete"});
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogLevelCompleteSuccessful(std::string modeName, int levelNumber,
-                                              float levelScore) {
+void EventCatalogue::LogLevelCompleteSuccessful(std::string modeName, int levelNumber,
+                                                float levelScore) {
     const S level = Num(levelNumber);
     const S name = "Mode_" + modeName + "_Complete_Level_" + level;
     Progression(kComplete, name, Score(levelScore));
@@ -338,8 +339,8 @@ void RemoteValues::LogLevelCompleteSuccessful(std::string modeName, int levelNum
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogLevelCompleteSuccessful(std::string modeName, std::string envName,
-                                              int levelNumber, float levelScore) {
+void EventCatalogue::LogLevelCompleteSuccessful(std::string modeName, std::string envName,
+                                                int levelNumber, float levelScore) {
     const S level = Num(levelNumber);
     const S name = "Mode_" + modeName + "_Env_" + envName + "_Complete_Level_" + level;
     Progression(kComplete, name, Score(levelScore));
@@ -349,7 +350,7 @@ void RemoteValues::LogLevelCompleteSuccessful(std::string modeName, std::string 
     Log_CustomFireBase_Event(name);
 }
 
-void RemoteValues::LogLevelCompleteSuccessful(std::string modeName, int levelNumber) {
+void EventCatalogue::LogLevelCompleteSuccessful(std::string modeName, int levelNumber) {
     const S level = Num(levelNumber);
     const S name = "Mode_" + modeName + "_Complete_Level_" + level;
     Progression(kComplete, name);
@@ -361,20 +362,20 @@ void RemoteValues::LogLevelCompleteSuccessful(std::string modeName, int levelNum
 
 // Player and timing.
 
-void RemoteValues::LogUserAgeEvent(std::string ageGroup) {
+void EventCatalogue::LogUserAgeEvent(std::string ageGroup) {
     Design("Age_Group: " + ageGroup);
     AppMatricaEvents::Log_Design_Event({"Age_Group: ", ageGroup});
     Log_CustomFireBase_Event("Age_Group: " + ageGroup);
 }
 
-void RemoteValues::LogAverageTimeEvent(int levelNumber, int levelAvgTime) {
+void EventCatalogue::LogAverageTimeEvent(int levelNumber, int levelAvgTime) {
     const S level = Num(levelNumber), time = Num(levelAvgTime);
     Design("AverageTime:_Level_" + level + ":_Time_" + time + "_Sec");
     AppMatricaEvents::Log_Design_Event(
         {"AverageTime", "AverageTime_Level_" + level, "AverageTime_" + time + "_Sec"});
 }
 
-void RemoteValues::LogAverageTimeEvent(std::string modeName, int levelNumber, int levelAvgTime) {
+void EventCatalogue::LogAverageTimeEvent(std::string modeName, int levelNumber, int levelAvgTime) {
     const S level = Num(levelNumber), time = Num(levelAvgTime);
     Design("AverageTime:_Mode_" + modeName + ":_Level_" + level + ":_Time_" + time + "_Sec");
     AppMatricaEvents::Log_Design_Event({"AverageTime", modeName,
@@ -382,8 +383,8 @@ void RemoteValues::LogAverageTimeEvent(std::string modeName, int levelNumber, in
                                         "AverageTime_" + time + "_Sec"});
 }
 
-void RemoteValues::LogAverageTimeEvent(std::string modeName, std::string envName, int levelNumber,
-                                       int levelAvgTime) {
+void EventCatalogue::LogAverageTimeEvent(std::string modeName, std::string envName, int levelNumber,
+                                         int levelAvgTime) {
     const S level = Num(levelNumber), time = Num(levelAvgTime);
     Design("AverageTime:_Env_" + envName + ":Mode_" + modeName + ":_Level_" + level + ":_Time_" +
            time + "_Sec");

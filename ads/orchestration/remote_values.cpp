@@ -357,6 +357,10 @@ AdLayerState* AdLayerState::Current() {
     return RemoteValues::Instance.Get();
 }
 
+EventCatalogue* EventCatalogue::Current() {
+    return RemoteValues::Instance.Get();
+}
+
 std::optional<std::string> AdLayerState::GetAdvertisingID() {
     const AndroidJavaObject context = RemoteValues::GetAndroidContext();
     if (context.IsNull()) return std::nullopt;
