@@ -9,8 +9,12 @@
 
 #include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/ad_layer_state.h"
+#include "ads/orchestration/app_open_placements.h"
+#include "ads/orchestration/banner_placements.h"
 #include "ads/orchestration/event_catalogue.h"
+#include "ads/orchestration/interstitial_placements.h"
 #include "ads/orchestration/remote_values_load.h"
+#include "ads/orchestration/rewarded_placements.h"
 #include "platform/admob.h"
 #include "platform/android.h"
 #include "platform/engine.h"
@@ -24,7 +28,13 @@
 
 namespace ka {
 
-class RemoteValues final : public Component, public AdLayerState, public EventCatalogue {
+class RemoteValues final : public Component,
+                           public AdLayerState,
+                           public EventCatalogue,
+                           public BannerPlacements,
+                           public InterstitialPlacements,
+                           public RewardedPlacements,
+                           public AppOpenPlacements {
     KA_COMPONENT(RemoteValues)
 public:
     static inline Ref<RemoteValues> Instance;
@@ -91,29 +101,10 @@ public:
     void Max_BannerPositon(std::string Max_BannerPos);
     void Admob_Square_BannerPositon(std::string Square_BannerPosition);
     void Max_Square_BannerPositon(std::string Max_Sqaure_BannerPos);
-    void Show_PrivacyPolicy_Banner_Ad();
-    void Show_MainMenuScreen_Banner_Ad();
-    void Show_VehicleSelection_Banner_Ad();
-    void Show_ModeSelection_Banner_Ad();
-    void Show_LevelSelection_Banner_Ad();
-    void Show_IAPScreen_Banner_Ad();
-    void Show_GamePlay_Banner_Ad();
-    void Show_GameComplete_Banner_Ad();
-    void Show_GameFail_Banner_Ad();
-    void Show_GameTimeUp_Banner_Ad();
-    void Show_PauseMenu_Banner_Ad();
     void Show_AdBreak_Banner_Ad();
     void Show_Admob_Banner_Top();
     void Show_MAX_Banner_Top();
-    void Show_ExitPanel_SquareBanner_Ad();
-    void Show_LoadingScreen_SquareBanner_Ad();
-    void Show_Gameplay_SquareBanner_Ad();
     void Show_AdBreakPanel_SquareBanner_Ad();
-    void Show_ModeSelection_SquareBanner_Ad();
-    void Show_PauseMenu_SquareBanner_Ad();
-    void Show_GameOver_SquareBanner_Ad();
-    void Show_SettingPanel_SquareBanner_Ad();
-    void Show_DirectControlled_SquareBanner_Ad();
     /// The last translations (what the next controller call is given).
     admob::AdSize BannerAdSize() const { return Banner_adSize; }
     admob::AdPosition AdmobBannerPosition() const { return Admob_Banner_adPosition; }
@@ -132,22 +123,6 @@ public:
                               bool AdByLevel, int32_t AdByLevelNumber);
     /// The delayed show, started under its own name.
     Routine Show_Intersitital_Ad_Now();
-    void MainMenuPlay_Interstitial_Ad();
-    void PauseButton_Interstitial_Ad();
-    void PauseHome_Interstitial_Ad();
-    void GameOverStart_Interstitial_Ad();
-    void GameOverHome_Interstitial_Ad();
-    void GarageSelection_Interstitial_Ad();
-    void ModeSelection_Interstitial_Ad();
-    void LevelSelection_Interstitial_Ad();
-    void EnvironmentSelection_Interstitial_Ad();
-    void CharacterSelection_Interstitial_Ad();
-    void Back_LevelToMode_Interstitial_Ad();
-    void Back_ModeToGarage_Interstitial_Ad();
-    void Back_GarageToMainMenu_Interstitial_Ad();
-    void ExitButton_Interstitial_Ad();
-    void GameOverNext_Interstitial_Ad();
-    void GameOverNextToGarage_Interstitial_Ad();
     /// Reported as `placementName` + "_DC_Interstitial".
     void DirectControlled_Interstitial_Ad(std::string placementName);
     void GameFailedRestart_Interstitial_Ad();
@@ -167,21 +142,6 @@ public:
     // player has earned the reward; never when the request is refused.
     void Call_Rewarded_Ad(std::string Adtype, std::function<void()> RewardedCallBack,
                           std::string PlacementName);
-    void ModeSelection3x_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void DailyReward2x_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void ShopPanelFreeCoins_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void UnlockMission_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void FuelGameplay_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void TimeGameplay_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void HealthGameplay_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void FreeCoinsVehicleSelection_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void TryCarVideo_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void UnlockTrialCar_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void SkipMissionGameFailed_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void MissionComplete2xReward_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void SkipMissionGamePlay_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void Revive_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void UnlockVehicle_Rewarded_Ad(std::function<void()> RewardCallBack);
     /// Made whenever the format is on; reported as `placementName` +
     /// "_DC_Rewarded".
     void DirectControlled_Rewarded_Ad(std::function<void()> RewardCallBack,
@@ -197,11 +157,6 @@ public:
     // AdMob is the default network here. Nothing shows once ads are removed.
     void Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::string PlacementName);
     void ShowAppOpenAd();
-    void OnPause_AppOpen_Ad();
-    void RateUs_AppOpen_Ad();
-    void MoreGames_AppOpen_Ad();
-    void CrossPromo_AppOpen_Ad();
-    void PrivacyPolicy_AppOpen_Ad();
     bool AppOpenFromBackGroundStatus() override;
     // ------------------------------------------------------------------------
 
@@ -224,6 +179,11 @@ public:
     float FirebaseAdTimerWait = 10;
 
 private:
+    friend class BannerPlacements;
+    friend class InterstitialPlacements;
+    friend class RewardedPlacements;
+    friend class AppOpenPlacements;
+
     // What each named placement operation does with its record: the
     // document's switch first, then the format's request under `Name`.
     void ShowBannerPlacement(const BannerRecord& r, const char* Name);

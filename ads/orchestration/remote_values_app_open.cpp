@@ -9,6 +9,10 @@
 
 namespace ka {
 
+RemoteValues& AppOpenPlacements::Self() {
+    return static_cast<RemoteValues&>(*this);
+}
+
 void RemoteValues::Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::string PlacementName) {
     const auto record = [&](AdGate gate) {
         RecordAdDecision(PlacementName, "AppOpen", AdType, gate);
@@ -51,25 +55,31 @@ void RemoteValues::ShowAppOpenPlacement(const AppOpenRecord& r, const char* Name
     Call_AppOpen_Ad(r.AdStatus, r.AdType, Name);
 }
 
-void RemoteValues::OnPause_AppOpen_Ad() {
-    ShowAppOpenPlacement(LoadRemoteValues.AppOpen.OnPause_AppOpen, "OnPause_AppOpen_Ad");
+void AppOpenPlacements::OnPause_AppOpen_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowAppOpenPlacement(rv.LoadRemoteValues.AppOpen.OnPause_AppOpen, "OnPause_AppOpen_Ad");
 }
 
-void RemoteValues::RateUs_AppOpen_Ad() {
-    ShowAppOpenPlacement(LoadRemoteValues.AppOpen.RateUs_AppOpen, "RateUs_AppOpen_Ad");
+void AppOpenPlacements::RateUs_AppOpen_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowAppOpenPlacement(rv.LoadRemoteValues.AppOpen.RateUs_AppOpen, "RateUs_AppOpen_Ad");
 }
 
-void RemoteValues::MoreGames_AppOpen_Ad() {
-    ShowAppOpenPlacement(LoadRemoteValues.AppOpen.MoreGames_AppOpen, "MoreGames_AppOpen_Ad");
+void AppOpenPlacements::MoreGames_AppOpen_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowAppOpenPlacement(rv.LoadRemoteValues.AppOpen.MoreGames_AppOpen, "MoreGames_AppOpen_Ad");
 }
 
-void RemoteValues::CrossPromo_AppOpen_Ad() {
-    ShowAppOpenPlacement(LoadRemoteValues.AppOpen.CrossPromo_AppOpen, "CrossPromo_AppOpen_Ad");
+void AppOpenPlacements::CrossPromo_AppOpen_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowAppOpenPlacement(rv.LoadRemoteValues.AppOpen.CrossPromo_AppOpen,
+                            "CrossPromo_AppOpen_Ad");
 }
 
-void RemoteValues::PrivacyPolicy_AppOpen_Ad() {
-    ShowAppOpenPlacement(LoadRemoteValues.AppOpen.PrivacyPolicy_AppOpen,
-                         "PrivacyPolicy_AppOpen_Ad");
+void AppOpenPlacements::PrivacyPolicy_AppOpen_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowAppOpenPlacement(rv.LoadRemoteValues.AppOpen.PrivacyPolicy_AppOpen,
+                            "PrivacyPolicy_AppOpen_Ad");
 }
 
 bool RemoteValues::AppOpenFromBackGroundStatus() {

@@ -10,6 +10,10 @@
 
 namespace ka {
 
+RemoteValues& BannerPlacements::Self() {
+    return static_cast<RemoteValues&>(*this);
+}
+
 bool RemoteValues::ConsentPending() {
     return !GDPRWork::ConsentSettled();
 }
@@ -184,48 +188,62 @@ void RemoteValues::ShowBannerPlacement(const BannerRecord& r, const char* Name) 
     Call_Banner_Ad(r.AdType, r.AdSize, r.BannerPosition, Name);
 }
 
-void RemoteValues::Show_PrivacyPolicy_Banner_Ad() {
-    ShowBannerPlacement(LoadRemoteValues.Banner.PrivacyPolicy_Banner, "PrivacyPolicy_Banner");
+void BannerPlacements::Show_PrivacyPolicy_Banner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowBannerPlacement(rv.LoadRemoteValues.Banner.PrivacyPolicy_Banner, "PrivacyPolicy_Banner");
 }
 
-void RemoteValues::Show_MainMenuScreen_Banner_Ad() {
-    ShowBannerPlacement(LoadRemoteValues.Banner.MainMenuScreen_Banner, "MainMenuScreen_Banner");
+void BannerPlacements::Show_MainMenuScreen_Banner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowBannerPlacement(rv.LoadRemoteValues.Banner.MainMenuScreen_Banner,
+                           "MainMenuScreen_Banner");
 }
 
-void RemoteValues::Show_VehicleSelection_Banner_Ad() {
-    ShowBannerPlacement(LoadRemoteValues.Banner.VehicleSelection_Banner, "VehicleSelection_Banner");
+void BannerPlacements::Show_VehicleSelection_Banner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowBannerPlacement(rv.LoadRemoteValues.Banner.VehicleSelection_Banner,
+                           "VehicleSelection_Banner");
 }
 
-void RemoteValues::Show_ModeSelection_Banner_Ad() {
-    ShowBannerPlacement(LoadRemoteValues.Banner.ModeSelection_Banner, "ModeSelection_Banner");
+void BannerPlacements::Show_ModeSelection_Banner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowBannerPlacement(rv.LoadRemoteValues.Banner.ModeSelection_Banner, "ModeSelection_Banner");
 }
 
-void RemoteValues::Show_LevelSelection_Banner_Ad() {
-    ShowBannerPlacement(LoadRemoteValues.Banner.LevelSelection_Banner, "LevelSelection_Banner");
+void BannerPlacements::Show_LevelSelection_Banner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowBannerPlacement(rv.LoadRemoteValues.Banner.LevelSelection_Banner,
+                           "LevelSelection_Banner");
 }
 
-void RemoteValues::Show_IAPScreen_Banner_Ad() {
-    ShowBannerPlacement(LoadRemoteValues.Banner.IAPScreen_Banner, "IAPScreen_Banner");
+void BannerPlacements::Show_IAPScreen_Banner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowBannerPlacement(rv.LoadRemoteValues.Banner.IAPScreen_Banner, "IAPScreen_Banner");
 }
 
-void RemoteValues::Show_GamePlay_Banner_Ad() {
-    ShowBannerPlacement(LoadRemoteValues.Banner.GamePlay_Banner, "GamePlay_Banner");
+void BannerPlacements::Show_GamePlay_Banner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowBannerPlacement(rv.LoadRemoteValues.Banner.GamePlay_Banner, "GamePlay_Banner");
 }
 
-void RemoteValues::Show_GameComplete_Banner_Ad() {
-    ShowBannerPlacement(LoadRemoteValues.Banner.GameComplete_Banner, "GameComplete_Banner");
+void BannerPlacements::Show_GameComplete_Banner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowBannerPlacement(rv.LoadRemoteValues.Banner.GameComplete_Banner, "GameComplete_Banner");
 }
 
-void RemoteValues::Show_GameFail_Banner_Ad() {
-    ShowBannerPlacement(LoadRemoteValues.Banner.GameFail_Banner, "GameFail_Banner");
+void BannerPlacements::Show_GameFail_Banner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowBannerPlacement(rv.LoadRemoteValues.Banner.GameFail_Banner, "GameFail_Banner");
 }
 
-void RemoteValues::Show_GameTimeUp_Banner_Ad() {
-    ShowBannerPlacement(LoadRemoteValues.Banner.GameTimeUp_Banner, "GameTimeUp_Banner");
+void BannerPlacements::Show_GameTimeUp_Banner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowBannerPlacement(rv.LoadRemoteValues.Banner.GameTimeUp_Banner, "GameTimeUp_Banner");
 }
 
-void RemoteValues::Show_PauseMenu_Banner_Ad() {
-    ShowBannerPlacement(LoadRemoteValues.Banner.PauseMenu_Banner, "PauseMenu_Banner");
+void BannerPlacements::Show_PauseMenu_Banner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowBannerPlacement(rv.LoadRemoteValues.Banner.PauseMenu_Banner, "PauseMenu_Banner");
 }
 
 void RemoteValues::Show_AdBreak_Banner_Ad() {
@@ -292,44 +310,52 @@ void RemoteValues::ShowSquareBannerPlacement(const SquareBannerRecord& r, const 
     Call_Square_Banner_Ad(r.AdType, r.SqaureBannerPosition, Name);
 }
 
-void RemoteValues::Show_ExitPanel_SquareBanner_Ad() {
-    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.ExitPanel_SquareBanner,
-                              "ExitPanel_SquareBanner");
+void BannerPlacements::Show_ExitPanel_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.ExitPanel_SquareBanner,
+                                 "ExitPanel_SquareBanner");
 }
 
-void RemoteValues::Show_LoadingScreen_SquareBanner_Ad() {
-    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.LoadingScreen_SquareBanner,
-                              "LoadingScreen_SquareBanner");
+void BannerPlacements::Show_LoadingScreen_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.LoadingScreen_SquareBanner,
+                                 "LoadingScreen_SquareBanner");
 }
 
-void RemoteValues::Show_Gameplay_SquareBanner_Ad() {
-    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.Gameplay_SquareBanner,
-                              "Gameplay_SquareBanner");
+void BannerPlacements::Show_Gameplay_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.Gameplay_SquareBanner,
+                                 "Gameplay_SquareBanner");
 }
 
-void RemoteValues::Show_ModeSelection_SquareBanner_Ad() {
-    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.ModeSelection_SquareBanner,
-                              "ModeSelection_SquareBanner");
+void BannerPlacements::Show_ModeSelection_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.ModeSelection_SquareBanner,
+                                 "ModeSelection_SquareBanner");
 }
 
-void RemoteValues::Show_PauseMenu_SquareBanner_Ad() {
-    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.PausePanel_SquareBanner,
-                              "PausePanel_SquareBanner");
+void BannerPlacements::Show_PauseMenu_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.PausePanel_SquareBanner,
+                                 "PausePanel_SquareBanner");
 }
 
-void RemoteValues::Show_GameOver_SquareBanner_Ad() {
-    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.GameOver_SquareBanner,
-                              "GameOver_SquareBanner");
+void BannerPlacements::Show_GameOver_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.GameOver_SquareBanner,
+                                 "GameOver_SquareBanner");
 }
 
-void RemoteValues::Show_SettingPanel_SquareBanner_Ad() {
-    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.SettingPanel_SquareBanner,
-                              "SettingPanel_SquareBanner");
+void BannerPlacements::Show_SettingPanel_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.SettingPanel_SquareBanner,
+                                 "SettingPanel_SquareBanner");
 }
 
-void RemoteValues::Show_DirectControlled_SquareBanner_Ad() {
-    ShowSquareBannerPlacement(LoadRemoteValues.SquareBanner.DirectControlled_SquareBanner,
-                              "DirectControlled_SquareBanner");
+void BannerPlacements::Show_DirectControlled_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.DirectControlled_SquareBanner,
+                                 "DirectControlled_SquareBanner");
 }
 
 void RemoteValues::Show_AdBreakPanel_SquareBanner_Ad() {

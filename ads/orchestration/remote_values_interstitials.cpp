@@ -10,6 +10,10 @@
 #include "player/rate_us_controller.h"
 
 namespace ka {
+
+RemoteValues& InterstitialPlacements::Self() {
+    return static_cast<RemoteValues&>(*this);
+}
 namespace {
 
 constexpr const char* kShowRoutine = "Show_Intersitital_Ad_Now";
@@ -100,84 +104,101 @@ void RemoteValues::ShowInterstitialPlacement(const InterstitialRecord& r, const 
     Call_Interstitial_Ad(r.AdStatus, r.AdType, Name, r.AdByLevel, r.AdByLevelNumber);
 }
 
-void RemoteValues::MainMenuPlay_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.MainMenuPlay_Interstitial,
-                              "MainMenuPlay_Interstitial");
+void InterstitialPlacements::MainMenuPlay_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.MainMenuPlay_Interstitial,
+                                 "MainMenuPlay_Interstitial");
 }
 
-void RemoteValues::PauseButton_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.PauseButton_Interstitial,
-                              "PauseButton_Interstitial");
+void InterstitialPlacements::PauseButton_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.PauseButton_Interstitial,
+                                 "PauseButton_Interstitial");
 }
 
-void RemoteValues::PauseHome_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.PauseHome_Interstitial,
-                              "PauseHome_Interstitial");
+void InterstitialPlacements::PauseHome_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.PauseHome_Interstitial,
+                                 "PauseHome_Interstitial");
 }
 
-void RemoteValues::GameOverStart_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.GameOverScreen_Interstitial,
-                              "GameOverScreen_Interstitial");
+void InterstitialPlacements::GameOverStart_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.GameOverScreen_Interstitial,
+                                 "GameOverScreen_Interstitial");
 }
 
-void RemoteValues::GameOverHome_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.GameOverHome_Interstitial,
-                              "GameOverHome_Interstitial");
+void InterstitialPlacements::GameOverHome_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.GameOverHome_Interstitial,
+                                 "GameOverHome_Interstitial");
 }
 
-void RemoteValues::GarageSelection_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.GarageSelection_Interstitial,
-                              "GarageSelection_Interstitial");
+void InterstitialPlacements::GarageSelection_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.GarageSelection_Interstitial,
+                                 "GarageSelection_Interstitial");
 }
 
-void RemoteValues::ModeSelection_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.ModeSelection_Interstitial,
-                              "ModeSelection_Interstitial");
+void InterstitialPlacements::ModeSelection_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.ModeSelection_Interstitial,
+                                 "ModeSelection_Interstitial");
 }
 
-void RemoteValues::LevelSelection_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.LevelSelection_Interstitial,
-                              "LevelSelection_Interstitial");
+void InterstitialPlacements::LevelSelection_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.LevelSelection_Interstitial,
+                                 "LevelSelection_Interstitial");
 }
 
-void RemoteValues::EnvironmentSelection_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.EnvironmentSelection_Interstitial,
-                              "EnvironmentSelection_Interstitial");
+void InterstitialPlacements::EnvironmentSelection_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.EnvironmentSelection_Interstitial,
+                                 "EnvironmentSelection_Interstitial");
 }
 
-void RemoteValues::CharacterSelection_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.CharacterSelection_Interstitial,
-                              "CharacterSelection_Interstitial");
+void InterstitialPlacements::CharacterSelection_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.CharacterSelection_Interstitial,
+                                 "CharacterSelection_Interstitial");
 }
 
-void RemoteValues::Back_LevelToMode_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.Back_LevelToMode_Interstitial,
-                              "Back_LevelToMode_Interstitial");
+void InterstitialPlacements::Back_LevelToMode_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.Back_LevelToMode_Interstitial,
+                                 "Back_LevelToMode_Interstitial");
 }
 
-void RemoteValues::Back_ModeToGarage_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.Back_ModeToGarage_Interstitial,
-                              "Back_ModeToGarage_Interstitial");
+void InterstitialPlacements::Back_ModeToGarage_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.Back_ModeToGarage_Interstitial,
+                                 "Back_ModeToGarage_Interstitial");
 }
 
-void RemoteValues::Back_GarageToMainMenu_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.Back_GarageToMainMenu_Interstitial,
-                              "Back_GarageToMainMenu_Interstitial");
+void InterstitialPlacements::Back_GarageToMainMenu_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(
+        rv.LoadRemoteValues.Interstitial.Back_GarageToMainMenu_Interstitial,
+        "Back_GarageToMainMenu_Interstitial");
 }
 
-void RemoteValues::ExitButton_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.ExitButton_Interstitial,
-                              "ExitButton_Interstitial");
+void InterstitialPlacements::ExitButton_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.ExitButton_Interstitial,
+                                 "ExitButton_Interstitial");
 }
 
-void RemoteValues::GameOverNext_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.GameOverNext_Interstitial,
-                              "GameOverNext_Interstitial");
+void InterstitialPlacements::GameOverNext_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.GameOverNext_Interstitial,
+                                 "GameOverNext_Interstitial");
 }
 
-void RemoteValues::GameOverNextToGarage_Interstitial_Ad() {
-    ShowInterstitialPlacement(LoadRemoteValues.Interstitial.GameOverNextToGarage_Interstitial,
-                              "GameOverNextToGarage_Interstitial");
+void InterstitialPlacements::GameOverNextToGarage_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.GameOverNextToGarage_Interstitial,
+                                 "GameOverNextToGarage_Interstitial");
 }
 
 void RemoteValues::DirectControlled_Interstitial_Ad(std::string placementName) {

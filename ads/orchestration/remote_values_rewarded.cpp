@@ -8,6 +8,10 @@
 
 namespace ka {
 
+RemoteValues& RewardedPlacements::Self() {
+    return static_cast<RemoteValues&>(*this);
+}
+
 void RemoteValues::Call_Rewarded_Ad(std::string Adtype, std::function<void()> RewardedCallBack,
                                     std::string PlacementName) {
     if (!All_Rewarded_Status)
@@ -33,79 +37,95 @@ void RemoteValues::ShowRewardedPlacement(const RewardedRecord& r, const char* Na
     Call_Rewarded_Ad(r.AdType, std::move(RewardCallBack), Name);
 }
 
-void RemoteValues::ModeSelection3x_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.ModeSelection3x_Rewarded,
-                          "ModeSelection3x_Rewarded", std::move(RewardCallBack));
+void RewardedPlacements::ModeSelection3x_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.ModeSelection3x_Rewarded,
+                             "ModeSelection3x_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::DailyReward2x_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.DailyReward2x_Rewarded,
-                          "DailyReward2x_Rewarded", std::move(RewardCallBack));
+void RewardedPlacements::DailyReward2x_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.DailyReward2x_Rewarded,
+                             "DailyReward2x_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::ShopPanelFreeCoins_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.ShopPanelFreeCoins_Rewarded,
-                          "ShopPanelFreeCoins_Rewarded", std::move(RewardCallBack));
+void RewardedPlacements::ShopPanelFreeCoins_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.ShopPanelFreeCoins_Rewarded,
+                             "ShopPanelFreeCoins_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::UnlockMission_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.UnlockMission_Rewarded,
-                          "UnlockMission_Rewarded", std::move(RewardCallBack));
+void RewardedPlacements::UnlockMission_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.UnlockMission_Rewarded,
+                             "UnlockMission_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::FuelGameplay_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.FuelGameplay_Rewarded, "FuelGameplay_Rewarded",
-                          std::move(RewardCallBack));
+void RewardedPlacements::FuelGameplay_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.FuelGameplay_Rewarded,
+                             "FuelGameplay_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::TimeGameplay_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.TimeGameplay_Rewarded, "TimeGameplay_Rewarded",
-                          std::move(RewardCallBack));
+void RewardedPlacements::TimeGameplay_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.TimeGameplay_Rewarded,
+                             "TimeGameplay_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::HealthGameplay_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.HealthGameplay_Rewarded,
-                          "HealthGameplay_Rewarded", std::move(RewardCallBack));
+void RewardedPlacements::HealthGameplay_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.HealthGameplay_Rewarded,
+                             "HealthGameplay_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::FreeCoinsVehicleSelection_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.FreeCoinsVehicleSelection_Rewarded,
-                          "FreeCoinsVehicleSelection_Rewarded", std::move(RewardCallBack));
+void RewardedPlacements::FreeCoinsVehicleSelection_Rewarded_Ad(
+    std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.FreeCoinsVehicleSelection_Rewarded,
+                             "FreeCoinsVehicleSelection_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::TryCarVideo_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.TryCarVideo_Rewarded, "TryCarVideo_Rewarded",
-                          std::move(RewardCallBack));
+void RewardedPlacements::TryCarVideo_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.TryCarVideo_Rewarded,
+                             "TryCarVideo_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::UnlockTrialCar_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.UnlockTrialCar_Rewarded,
-                          "UnlockTrialCar_Rewarded", std::move(RewardCallBack));
+void RewardedPlacements::UnlockTrialCar_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.UnlockTrialCar_Rewarded,
+                             "UnlockTrialCar_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::SkipMissionGameFailed_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.SkipMissionGameFailed_Rewarded,
-                          "SkipMissionGameFailed_Rewarded", std::move(RewardCallBack));
+void RewardedPlacements::SkipMissionGameFailed_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.SkipMissionGameFailed_Rewarded,
+                             "SkipMissionGameFailed_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::MissionComplete2xReward_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.MissionComplete2xReward_Rewarded,
-                          "MissionComplete2xReward_Rewarded", std::move(RewardCallBack));
+void RewardedPlacements::MissionComplete2xReward_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.MissionComplete2xReward_Rewarded,
+                             "MissionComplete2xReward_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::SkipMissionGamePlay_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.SkipMissionGamePlay_Rewarded,
-                          "SkipMissionGamePlay_Rewarded", std::move(RewardCallBack));
+void RewardedPlacements::SkipMissionGamePlay_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.SkipMissionGamePlay_Rewarded,
+                             "SkipMissionGamePlay_Rewarded", std::move(RewardCallBack));
 }
 
-void RemoteValues::Revive_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.Revive_Rewarded, "Revive_Rewarded",
-                          std::move(RewardCallBack));
+void RewardedPlacements::Revive_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.Revive_Rewarded, "Revive_Rewarded",
+                             std::move(RewardCallBack));
 }
 
-void RemoteValues::UnlockVehicle_Rewarded_Ad(std::function<void()> RewardCallBack) {
-    ShowRewardedPlacement(LoadRemoteValues.Rewarded.UnlockVehicle_Rewarded,
-                          "UnlockVehicle_Rewarded", std::move(RewardCallBack));
+void RewardedPlacements::UnlockVehicle_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.UnlockVehicle_Rewarded,
+                             "UnlockVehicle_Rewarded", std::move(RewardCallBack));
 }
 
 void RemoteValues::DirectControlled_Rewarded_Ad(std::function<void()> RewardCallBack,
