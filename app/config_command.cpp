@@ -7,9 +7,12 @@
 #include "runtime/file_text.h"
 #include "scenes/ad_layer.h"
 #include "services/desktop/desktop_remote_config.h"
+#include "studio/fleet_simulation.h"
+#include "studio/fleet_summary.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,10 +54,25 @@ ConfigCommand::ConfigCommand(CLI::App& app) {
     m_simulate = m_config->add_subcommand(
         "simulate", "Let the headless bot play against the document with the simulated networks");
     m_simulate->add_option("file", m_file, "An app configuration or a bare document")->required();
-    m_simulate->add_option("--levels", m_levels, "Levels the bot completes")
-        ->capture_default_str()
+    m_simulate
+        ->add_option("--levels", m_levels,
+                     "Levels the bot completes (3); with --players, the longest session (12)")
         ->check(WholeRange("a number of levels", 1, PlayOptions::kMaxLevels));
-    m_simulate->add_option("--seed", m_seed, "Seed of the run");
+    m_simulate->add_option("--seed", m_seed, "Seed of the run (with --players, of the players)");
+    CLI::Option* players =
+        m_simulate
+            ->add_option("--players", m_players,
+                         "Play this many simulated players, each with a profile of their own, "
+                         "in parallel")
+            ->check(WholeRange("a number of players", 1, 100000));
+    m_simulate
+        ->add_option("--compare", m_compare,
+                     "A second document the same players play, for a paired comparison")
+        ->needs(players);
+    m_simulate->add_option("--jobs", m_jobs, "Runs at once (default: the machine's cores)")
+        ->check(WholeRange("a number of runs", 1, 1024))
+        ->needs(players);
+    m_simulate->add_flag("--json", m_json, "Print the figures as JSON");
     m_simulate->add_option("--ads-sim", m_adsSim,
                            "Set a simulated ad network's behaviour, e.g. "
                            "admob.interstitial.fill=0.5 (repeatable)");
@@ -104,7 +122,76 @@ int ConfigCommand::Diff() const {
     return 0;
 }
 
+int ConfigCommand::SimulatePlayers() const {
+    FleetRequest request;
+    const std::optional<std::string> a = ReadFile(m_file);
+    if (!a) return 2;
+    request.documents.push_back({m_file, *a});
+    if (!m_compare.empty()) {
+        const std::optional<std::string> b = ReadFile(m_compare);
+        if (!b) return 2;
+        request.documents.push_back({m_compare, *b});
+    }
+    for (const FleetDocument& d : request.documents)
+        if (HasErrors(CheckConfigDocument(d.text, BuiltInRemoteDocument())))
+            std::fprintf(stderr,
+                         "knockabout: %s has errors (knockabout config check %s); its players "
+                         "play on the built-in document\n",
+                         d.name.c_str(), d.name.c_str());
+    request.players = m_players;
+    request.levels = m_simulate->count("--levels") ? m_levels : 12;
+    request.seed = m_seed.value_or(1);
+    request.jobs = m_jobs;
+    request.adsSim = m_adsSim;
+    std::error_code ec;
+    request.binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        std::fprintf(stderr, "knockabout: cannot find this program's own file\n");
+        return 1;
+    }
+    // A long comparison says how far it is, where a person watches.
+    const bool watched = isatty(STDERR_FILENO) != 0;
+    if (watched)
+        request.progress = [](std::size_t done, std::size_t total) {
+            std::fprintf(stderr, "\rplayed %zu of %zu runs", done, total);
+            if (done == total) std::fprintf(stderr, "\n");
+        };
+    const FleetResult result = SimulateFleet(request);
+    if (!result.error.empty()) {
+        std::fprintf(stderr, "knockabout: %s\n", result.error.c_str());
+        return 1;
+    }
+    if (m_json)
+        std::printf("%s\n", FleetJson(result.documents, result.paired, request.players,
+                                      request.levels, request.seed)
+                                .c_str());
+    else
+        std::printf("%s", FleetText(result.documents, result.paired).c_str());
+    int failed = 0;
+    for (const DocumentFigures& d : result.documents)
+        failed += d.failedRuns;
+    if (failed > 0) std::fprintf(stderr, "knockabout: %d run(s) gave nothing to count\n", failed);
+    return failed > 0 ? 1 : 0;
+}
+
+int ConfigCommand::SimulateJson() const {
+    const std::optional<std::string> text = ReadFile(m_file);
+    if (!text) return 2;
+    std::error_code ec;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        std::fprintf(stderr, "knockabout: cannot find this program's own file\n");
+        return 1;
+    }
+    const PlayerOutcome run =
+        DryRunOne({m_file, *text}, m_levels, m_seed.value_or(1), m_adsSim, binary);
+    std::printf("%s\n", DryRunJson(run).c_str());
+    return run.error.empty() ? run.exitCode : 1;
+}
+
 int ConfigCommand::Simulate() const {
+    if (m_players > 0) return SimulatePlayers();
+    if (m_json) return SimulateJson();
     const std::optional<std::string> text = ReadFile(m_file);
     if (!text) return 2;
     const std::vector<ConfigFinding> findings = CheckConfigDocument(*text, BuiltInRemoteDocument());

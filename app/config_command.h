@@ -26,6 +26,11 @@ private:
     int Check() const;
     int Diff() const;
     int Simulate() const;
+    /// `simulate --players N`: many simulated players, or two documents
+    /// compared over the same players.
+    int SimulatePlayers() const;
+    /// `simulate --json` for one run: its timeline and table as JSON.
+    int SimulateJson() const;
 
     CLI::App* m_config;
     CLI::App* m_check;
@@ -35,6 +40,9 @@ private:
     std::string m_other;
     bool m_json = false;
     int m_levels = 3;
+    std::string m_compare;
+    int m_players = 0;
+    int m_jobs = 0;
     std::optional<int64_t> m_seed;
     std::vector<std::string> m_adsSim;
 };

@@ -6,6 +6,7 @@
 #include "app/phone_shapes.h"
 #include "app/play_command.h"
 #include "app/prefs_command.h"
+#include "app/studio_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     ka::PrefsCommand prefs(app);
     ka::EventsCommand events(app);
     ka::ConfigCommand config(app);
+    ka::StudioCommand studio(app);
 
     try {
         app.parse(argc, argv);
@@ -157,5 +159,6 @@ int main(int argc, char** argv) {
     if (prefs.Chosen()) return prefs.Run();
     if (events.Chosen()) return events.Run();
     if (config.Chosen()) return config.Run();
+    if (studio.Chosen()) return studio.Run();
     return 0;
 }

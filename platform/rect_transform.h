@@ -68,6 +68,10 @@ public:
     /// A screen's frame follows the safe area (and the adverts' strips) as
     /// they change, whatever its parents are; its children lay out inside it.
     ScreenFit fit = ScreenFit::None;
+    /// Canvas units a fitted frame leaves free at the bottom and the top of
+    /// its area: the rows other screens' controls hold there.
+    float fitMarginBottom = 0;
+    float fitMarginTop = 0;
 
     void VisitFields(FieldVisitor& v) override;
 

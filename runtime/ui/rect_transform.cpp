@@ -13,6 +13,8 @@ void RectTransform::VisitFields(FieldVisitor& v) {
     Field(v, "anchoredPosition", anchoredPosition);
     Field(v, "sizeDelta", sizeDelta);
     Field(v, "fit", fit);
+    Field(v, "fitMarginBottom", fitMarginBottom);
+    Field(v, "fitMarginTop", fitMarginTop);
 }
 
 void RectTransform::Stretch() {

@@ -25,11 +25,16 @@ UiPlacement UiLayout::Root(float scaleFactor, float screenW, float screenH) {
 
 namespace {
 
-/// The parent's layout units of the part of the screen `fit` names.
-Rect FitArea(const UiMapping& m, ScreenFit fit) {
-    const Rect px = fit == ScreenFit::SafeArea ? Screen::SafeArea() : Screen::UiArea();
+/// The parent's layout units of the part of the screen the frame's `fit`
+/// names, less the frame's margins.
+Rect FitArea(const UiMapping& m, const RectTransform& frame) {
+    const Rect px = frame.fit == ScreenFit::SafeArea ? Screen::SafeArea() : Screen::UiArea();
     const float sx = m.sx != 0 ? m.sx : 1, sy = m.sy != 0 ? m.sy : 1;
-    return {(px.x - m.ox) / sx, (px.y - m.oy) / sy, px.width / sx, px.height / sy};
+    Rect area{(px.x - m.ox) / sx, (px.y - m.oy) / sy, px.width / sx, px.height / sy};
+    const float bottom = std::min(frame.fitMarginBottom, area.height);
+    area.y += bottom;
+    area.height = std::max(area.height - bottom - frame.fitMarginTop, 0.0f);
+    return area;
 }
 
 } // namespace
@@ -37,14 +42,14 @@ Rect FitArea(const UiMapping& m, ScreenFit fit) {
 UiPlacement UiLayout::Root(const RectTransform& canvas, float scaleFactor) {
     UiPlacement p = Root(scaleFactor, static_cast<float>(Screen::Width()),
                          static_cast<float>(Screen::Height()));
-    if (canvas.fit != ScreenFit::None) p.layout = FitArea(p.toScreen, canvas.fit);
+    if (canvas.fit != ScreenFit::None) p.layout = FitArea(p.toScreen, canvas);
     return p;
 }
 
 UiPlacement UiLayout::PlaceIn(const UiPlacement& parent, const RectTransform& rt) {
     if (rt.fit != ScreenFit::None) {
         UiPlacement p;
-        p.layout = FitArea(parent.toScreen, rt.fit);
+        p.layout = FitArea(parent.toScreen, rt);
         p.toScreen = parent.toScreen;
         return p;
     }

@@ -23,9 +23,10 @@ const Color kGold = Color::Hex(0xffd23f);
 // camera's view and clear of the level ahead.
 constexpr Vector3 kStage{4.6f, 0, -6.4f};
 constexpr Vector3 kShowcaseCamera{6.3f, 3.3f, 2.1f};
-// Looks at the foot of the podium: the figure stands in the middle of the
-// picture, above the punch buttons, with the arm coming in from the right.
-constexpr Vector3 kShowcaseLookAt{4.5f, 0.2f, -6.4f};
+// Looks just left of the podium's foot: the figure stands a little left of
+// the middle, above the punch buttons, so the arm coming in from the right
+// keeps its glove, gauntlet or bow inside the picture.
+constexpr Vector3 kShowcaseLookAt{4.1f, 0.2f, -6.4f};
 
 /// While the showcase is open, the punch controller throws the punch in
 /// force at the show enemy every so often: the player sees what a punch

@@ -46,7 +46,7 @@ bool Near(const uint8_t* px, Color c, int tolerance = 24) {
            std::abs(px[2] - c.b * 255) <= tolerance;
 }
 
-TEST_F(LookTest, AToastShowsItsBoxAHundredUnitsAboveTheBottomCentreUntilItsTimeIsUp) {
+TEST_F(LookTest, AToastShowsItsBoxAHundredUnitsAboveTheBottomRowOfControlsUntilItsTimeIsUp) {
     ASSERT_TRUE(Prefabs::LoadFile(AssetsDirectory() / "prefabs" / "toast_message.json"));
     GameObject& cam = GameObject::Create("Main Camera");
     cam.SetTag("MainCamera");
@@ -55,18 +55,21 @@ TEST_F(LookTest, AToastShowsItsBoxAHundredUnitsAboveTheBottomCentreUntilItsTimeI
     ToastMessage::ShowMessage("No Ad Availble!");
     Run(0.5f);
     const Image shown = Shot("toast");
+    // The screens' own bottom row of controls keeps 150 units.
+    constexpr float kLine = 150 + 100;
     // The box's dark fill (86% over the white) just inside its left end,
     // clear of the text.
     const Color box{0.1f * 0.86f + 0.14f, 0.11f * 0.86f + 0.14f, 0.16f * 0.86f + 0.14f};
-    EXPECT_TRUE(Near(AtCanvas(shown, 270 - 200, 100), box)) << "the box at the bottom centre";
-    EXPECT_TRUE(Near(AtCanvas(shown, 270, 300), Color(1, 1, 1))) << "nothing above it";
+    EXPECT_TRUE(Near(AtCanvas(shown, 270 - 200, kLine), box)) << "the box at the bottom centre";
+    EXPECT_TRUE(Near(AtCanvas(shown, 270, kLine + 120), Color(1, 1, 1))) << "nothing above it";
+    EXPECT_TRUE(Near(AtCanvas(shown, 270, 100), Color(1, 1, 1))) << "nor over the bottom row";
     // Some white text on the box's middle line.
     int white = 0;
     for (float x = 150; x <= 390; x += 2)
-        white += Near(AtCanvas(shown, x, 100), Color(1, 1, 1), 30);
+        white += Near(AtCanvas(shown, x, kLine), Color(1, 1, 1), 30);
     EXPECT_GT(white, 5) << "the message is written on the box";
     Run(0.6f);
-    EXPECT_TRUE(Near(AtCanvas(Shot("toast_gone"), 270 - 200, 100), Color(1, 1, 1)));
+    EXPECT_TRUE(Near(AtCanvas(Shot("toast_gone"), 270 - 200, kLine), Color(1, 1, 1)));
 }
 
 TEST_F(LookTest, TheRatingPanelCoversTheLevelWithFiveStars) {

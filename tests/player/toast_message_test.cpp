@@ -54,10 +54,11 @@ TEST_F(ToastTest, ADefaultToastShowsAboveTheBottomCentreForOneSecond) {
     EXPECT_EQ(box.anchorMin, Vector2(0.5f, 0));
     EXPECT_EQ(box.anchorMax, Vector2(0.5f, 0));
     EXPECT_EQ(box.anchoredPosition, Vector2(0.5f, 100));
-    // On screen by itself: a root canvas of its own lays it out.
+    // On screen by itself: a root canvas of its own lays it out, above the
+    // bottom row the screens' own controls hold (150 units).
     const Rect on = box.ScreenRect();
     EXPECT_NEAR(on.Center().x, 270.5f, 1);
-    EXPECT_NEAR(on.Center().y, 100, 1);
+    EXPECT_NEAR(on.Center().y, 150 + 100, 1);
     Run(0.45f);
     EXPECT_EQ(Copies().size(), 1u);
     Run(0.1f);

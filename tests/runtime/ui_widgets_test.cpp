@@ -407,6 +407,29 @@ TEST_F(UiTest, AScreenFrameKeepsToTheSafeAreaAndClearOfTheAdvertsStrips) {
     Screen::SetAdStrips(0, 0);
 }
 
+TEST_F(UiTest, AFramesMarginsKeepRowsFreeInsideItsAreaAndNeverTurnItInsideOut) {
+    GameObject& frame = Widget("Frame", {0.5f, 0.5f}, {0, 0}, {10, 10});
+    RectTransform& rt = *frame.GetComponent<RectTransform>();
+    rt.fit = ScreenFit::UiArea;
+    rt.fitMarginBottom = 150;
+    rt.fitMarginTop = 170;
+    struct Case {
+        float topStrip, bottomStrip;
+        Rect frame;
+    };
+    constexpr Case kCases[] = {
+        {0, 0, {0, 150, 540, 640}},
+        {0, 75, {0, 225, 540, 565}},  // above a bottom banner and the row
+        {90, 0, {0, 150, 540, 550}},  // below a top banner and the row
+        {350, 350, {0, 500, 540, 0}}, // rows larger than what is left
+    };
+    for (const Case& c : kCases) {
+        Screen::SetAdStrips(c.topStrip, c.bottomStrip);
+        EXPECT_EQ(rt.ScreenRect(), c.frame) << c.topStrip << " " << c.bottomStrip;
+    }
+    Screen::SetAdStrips(0, 0);
+}
+
 TEST_F(UiTest, ACanvasExpandsAlongTheLongerSideAndNeverGetsNarrower) {
     struct Case {
         int width, height;

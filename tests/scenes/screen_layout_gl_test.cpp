@@ -9,6 +9,8 @@
 #include "gameplay/punch_manager.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
+#include "platform/camera.h"
+#include "platform/mesh_renderer.h"
 #include "platform/ui.h"
 #include "player/rate_us_controller.h"
 #include "player/splash.h"
@@ -103,14 +105,71 @@ protected:
         for (Button* b : FindObjectsOfType<Button>()) {
             if (b->GetGameObject().Name() != "Banner") continue;
             const Rect r = b->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+            if (r.XMax() - r.x < static_cast<float>(Screen::Width()) - 1) continue;
             return {0, r.y, static_cast<float>(Screen::Width()), r.height};
         }
         ADD_FAILURE() << "no banner on the screen";
         return {};
     }
 
+    /// Every control the player can tap now, the adverts' own aside.
+    std::vector<std::pair<std::string, Rect>> Controls() const {
+        std::vector<std::pair<std::string, Rect>> controls;
+        for (Button* b : FindObjectsOfType<Button>()) {
+            GameObject& go = b->GetGameObject();
+            if (!go.ActiveInHierarchy() || !b->Enabled()) continue;
+            const RectTransform* rt = go.GetComponent<RectTransform>();
+            if (!rt || rt->RootCanvas() == overlay->GetGameObject().GetComponent<Canvas>())
+                continue;
+            controls.emplace_back(go.Name(), rt->ScreenRect());
+        }
+        return controls;
+    }
+
+    /// The toast's box stays clear of the banner and takes no touch, so a tap
+    /// on a card beneath it still reaches the card; on the level it also
+    /// stands clear of every control (the list and the showcase have
+    /// controls from top to bottom).
+    void CheckToast(const std::string& screen, const std::string& message, bool clearOfControls) {
+        const Rect row = BannerRow();
+        int boxes = 0;
+        for (Text* text : FindObjectsOfType<Text>()) {
+            if (text->text != message) continue;
+            ++boxes;
+            const Transform* box = text->GetTransform().Parent()->Parent();
+            const Rect r = box->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_FALSE(Meets(r, row)) << screen << ": the toast stands clear of the banner";
+            for (const Graphic* g : box->GetGameObject().GetComponentsInChildren<Graphic>(true))
+                EXPECT_FALSE(g->raycastTarget)
+                    << screen << ": the toast's " << g->GetGameObject().Name() << " takes touches";
+            if (!clearOfControls) continue;
+            for (const auto& [name, control] : Controls())
+                EXPECT_FALSE(Meets(r, control)) << screen << ": the toast covers " << name;
+        }
+        EXPECT_EQ(boxes, 1) << screen;
+    }
+
     static bool Meets(const Rect& a, const Rect& b) {
         return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+    }
+
+    /// Where a box, sphere or cylinder primitive appears on the screen, in
+    /// pixels: its unit shape's corners through the main camera.
+    static Rect OnScreen(const Transform& t) {
+        const Camera* camera = Camera::Main();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        const auto* mesh = t.GetGameObject().GetComponent<MeshRenderer>();
+        const float tall = mesh && mesh->mesh == PrimitiveMesh::Cylinder ? 1.0f : 0.5f;
+        for (const float x : {-0.5f, 0.5f})
+            for (const float y : {-tall, tall})
+                for (const float z : {-0.5f, 0.5f}) {
+                    const Vector3 p = camera->WorldToScreenPoint(t.TransformPoint({x, y, z}));
+                    x0 = std::min(x0, p.x);
+                    x1 = std::max(x1, p.x);
+                    y0 = std::min(y0, p.y);
+                    y1 = std::max(y1, p.y);
+                }
+        return {x0, y0, x1 - x0, y1 - y0};
     }
 
     /// Every control on the screen now (a greyed one too), the adverts' own aside: none
@@ -121,20 +180,14 @@ protected:
         const Rect safe = Screen::SafeArea();
         constexpr float kPixel = 1;
         int checked = 0;
-        for (Button* b : FindObjectsOfType<Button>()) {
-            GameObject& go = b->GetGameObject();
-            if (!go.ActiveInHierarchy() || !b->Enabled()) continue;
-            const RectTransform* rt = go.GetComponent<RectTransform>();
-            if (!rt || rt->RootCanvas() == overlay->GetGameObject().GetComponent<Canvas>())
-                continue;
-            const Rect r = rt->ScreenRect();
+        for (const auto& [name, r] : Controls()) {
             ++checked;
             EXPECT_FALSE(Meets(r, row))
-                << screen << ": " << go.Name() << " at y " << r.y << ".." << r.YMax()
+                << screen << ": " << name << " at y " << r.y << ".." << r.YMax()
                 << " meets the banner's row " << row.y << ".." << row.YMax();
             EXPECT_TRUE(r.x >= safe.x - kPixel && r.XMax() <= safe.XMax() + kPixel &&
                         r.y >= safe.y - kPixel && r.YMax() <= safe.YMax() + kPixel)
-                << screen << ": " << go.Name() << " leaves the safe area";
+                << screen << ": " << name << " leaves the safe area";
         }
         return checked;
     }
@@ -156,6 +209,35 @@ protected:
         return *ui;
     }
 
+    /// Each punch type's arm comes in from the lower right with the thing
+    /// that tells it apart (glove, web hand, gauntlet, wooden hand, bow)
+    /// whole inside the picture, clear of the banner. The giant fist is
+    /// meant to fill its corner.
+    void CheckProp(const std::string& screen, int punch) {
+        struct Prop {
+            int punch;
+            const char* path;
+        };
+        constexpr Prop kProps[] = {{0, "Boxer/Arm/Glove"},
+                                   {1, "SpiderMan/Hand"},
+                                   {2, "Ironman/Gauntlet"},
+                                   {3, "Groot/Wood Hand"},
+                                   {5, "Archery/Spine/RightArm/Bow/Bow Upper"},
+                                   {5, "Archery/Spine/RightArm/Bow/Bow Lower"}};
+        for (const Prop& prop : kProps) {
+            if (prop.punch != punch) continue;
+            const Transform* t = PunchManager::instance->GetTransform().Find(
+                std::string("Arm Parent/Wobble/") + prop.path);
+            ASSERT_NE(t, nullptr) << prop.path;
+            const Rect r = OnScreen(*t);
+            const Rect area = Screen::UiArea();
+            EXPECT_TRUE(r.x >= area.x && r.XMax() <= area.XMax() && r.y >= area.y &&
+                        r.YMax() <= area.YMax())
+                << screen << ": " << prop.path << " at x " << r.x << ".." << r.XMax() << ", y "
+                << r.y << ".." << r.YMax() << " leaves the picture's free area";
+        }
+    }
+
     AdSimSystem* system = nullptr;
     AdSimOverlay* overlay = nullptr;
 };
@@ -166,17 +248,35 @@ TEST_P(ScreenLayout, ShowcaseAndHud) {
     ASSERT_TRUE(ui.PunchSelectionScreenNew->ActiveSelf()) << "a run opens on the showcase";
     Picture("showcase");
     EXPECT_GE(CheckControls("showcase"), 6) << "six punch buttons (no way back at a run's start)";
+    // Between two of the showcase's throws, each type's arm aimed at the
+    // show enemy, as it stands before a throw; nothing steps meanwhile.
+    PunchManager& punches = *PunchManager::instance;
+    for (int i = 0; i < 40 && (punches.IsPunching() || punches.IsPunchingReverse()); ++i)
+        Run(0.1f);
+    ASSERT_FALSE(punches.IsPunching() || punches.IsPunchingReverse());
+    const int shown = punches.CurrentPunchNo;
+    Transform& aim = *punches.aramParent;
+    const Quaternion rest = aim.LocalRotation();
+    for (int punch = 0; punch < 6; ++punch) {
+        punches.SetCurrentPunch(punch);
+        punches.SetPunchLookat();
+        CheckProp("showcase", punch);
+    }
+    punches.SetCurrentPunch(shown);
+    aim.SetLocalRotation(rest);
 
     ui.BackPunchSelectionNew();
     Run(0.6f);
     Picture("hud");
     EXPECT_GE(CheckControls("hud"), 2) << "the settings gear and the punch button";
 
-    // Each punch type's arm and props, for the pictures.
     for (int punch = 0; punch < 6; ++punch) {
         PunchManager::instance->SetCurrentPunch(punch);
         Run(0.3f);
-        Picture("punch-" + std::to_string(punch));
+        const std::string screen = "punch-" + std::to_string(punch);
+        Picture(screen);
+        EXPECT_GE(CheckControls(screen), 2) << "the gear and the punch button";
+        CheckProp(screen, punch);
     }
 
     // The win moment: nothing to tap, the pop stays clear of the banner.
@@ -185,6 +285,7 @@ TEST_P(ScreenLayout, ShowcaseAndHud) {
     Run(0.1f);
     Picture("win");
     EXPECT_FALSE(Meets(pop->banner->ScreenRect(), BannerRow()));
+    EXPECT_GE(CheckControls("win"), 2) << "the gear and the punch button";
 }
 
 TEST_P(ScreenLayout, ListSettingsAndRating) {
@@ -225,18 +326,29 @@ TEST_P(ScreenLayout, NoInternetPanelAndToast) {
     EXPECT_GE(CheckControls("no-internet"), 1) << "retry";
     NetCheckerUser::Instance->NoInternet->SetActive(false);
 
-    ToastMessage::ShowMessage("进度无法保存", 3.0f);
+    ToastMessage::ShowMessage("进度无法保存", 1.0f);
     Run(0.5f);
     Picture("toast");
-    const Rect row = BannerRow();
-    int boxes = 0;
-    for (Text* text : FindObjectsOfType<Text>()) {
-        if (text->text != "进度无法保存") continue;
-        ++boxes;
-        EXPECT_FALSE(Meets(text->GetRectTransform()->ScreenRect(), row))
-            << "the toast stands clear of the banner";
-    }
-    EXPECT_EQ(boxes, 1);
+    CheckToast("toast over the level", "进度无法保存", true);
+    Run(0.6f);
+
+    // The list and the showcase are where the video buttons say there is
+    // no advert.
+    UIManager& ui = *UIManager::Instance;
+    ui.PunchSelection();
+    Run(0.6f);
+    ToastMessage::ShowMessage("No Ad Availble!");
+    Run(0.4f);
+    Picture("toast-list");
+    CheckToast("toast over the list", "No Ad Availble!", false);
+    Run(0.7f);
+    ui.BackPunchSelection();
+    ui.PunchSelectionNew();
+    Run(0.6f);
+    ToastMessage::ShowMessage("No Ad Availble!");
+    Run(0.4f);
+    Picture("toast-showcase");
+    CheckToast("toast over the showcase", "No Ad Availble!", false);
 }
 
 TEST_P(ScreenLayout, AdvertsAndTheOrchestratorsPanels) {
@@ -247,10 +359,12 @@ TEST_P(ScreenLayout, AdvertsAndTheOrchestratorsPanels) {
     panels.interstitial->InterBreakPanel->SetActive(true);
     Run(0.3f);
     Picture("ad-loading");
+    CheckControls("ad-loading");
     panels.interstitial->InterBreakPanel->SetActive(false);
     panels.adBreak->AdBreakPanel->SetActive(true);
     Run(0.3f);
     Picture("ad-break");
+    CheckControls("ad-break");
     panels.adBreak->AdBreakPanel->SetActive(false);
 
     AdSimStage& stage = *system->Stage();
@@ -268,11 +382,13 @@ TEST_P(ScreenLayout, AdvertsAndTheOrchestratorsPanels) {
         ad.format = f.name;
         ad.placement = f.placement;
         ad.closeDelay = 0.5f;
+        ad.rewarded = f.rewardCountdown > 0;
         ad.rewardCountdown = f.rewardCountdown;
         ASSERT_TRUE(stage.Present(ad, Time::UnscaledTime()));
         Run(0.8f);
         Picture(std::string("advert-") + (f.rewardCountdown > 0 ? "rewarded" : f.placement));
         ASSERT_NE(overlay->CloseButton(), nullptr) << f.name;
+        CheckControls(f.name);
         const Rect close =
             overlay->CloseButton()->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
         const Rect safe = Screen::SafeArea();
@@ -281,15 +397,52 @@ TEST_P(ScreenLayout, AdvertsAndTheOrchestratorsPanels) {
         stage.Dismiss();
         Run(0.1f);
     }
+
+    // A square banner in the middle of the screen, as the document places
+    // them, covers no control; a collapsible banner opens over the level
+    // until its X is tapped, and the interface keeps to the collapsed row.
+    AdSimStage::Banner square;
+    square.id = 2;
+    square.network = "MAX";
+    square.format = "Square Banner";
+    square.widthDp = 300;
+    square.heightDp = 250;
+    square.anchor = {0.5f, 0.5f};
+    stage.ShowBanner(square);
+    Run(0.2f);
+    Picture("advert-square-banner");
+    for (Button* b : FindObjectsOfType<Button>()) {
+        if (b->GetGameObject().Name() != "Banner") continue;
+        const Rect r = b->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+        if (r.XMax() - r.x >= static_cast<float>(Screen::Width()) - 1) continue;
+        for (const auto& [name, control] : Controls())
+            EXPECT_FALSE(Meets(r, control)) << "the square banner covers " << name;
+    }
+    stage.RemoveBanner(2);
+    AdSimStage::Banner collapsible;
+    collapsible.id = 1;
+    collapsible.network = "AdMob";
+    collapsible.format = "Banner";
+    collapsible.widthDp = -1;
+    collapsible.heightDp = 60;
+    collapsible.anchor = {0.5f, GetParam().bannerOnTop ? 1.0f : 0.0f};
+    collapsible.expanded = true;
+    collapsible.expandedUntil = 1e9;
+    const Rect area = Screen::UiArea();
+    stage.ShowBanner(collapsible);
+    Run(0.2f);
+    Picture("advert-collapsible");
+    EXPECT_EQ(Screen::UiArea(), area) << "the interface does not jump for an expanded banner";
 }
 
 TEST_P(ScreenLayout, SplashAndAgePanel) {
     test::FreshPrefs prefs;
     RegisterSplashScene();
     SceneManager::LoadScene(kSplashSceneName);
-    Run(2.6f);
+    // The logo has popped up by 3 s.
+    Run(3.0f);
     Picture("splash");
-    Run(1.8f);
+    Run(1.4f);
     ASSERT_EQ(FindObjectsOfType<Splash>().size(), 1u);
     Picture("age");
     EXPECT_GE(CheckControls("age"), 3) << "the tick, the privacy policy and continue";
