@@ -237,7 +237,7 @@ TEST_F(Orchestrator, EachSwitchIsCopiedFromItsOwnKey) {
     struct Case {
         const char* section;
         const char* key;
-        bool RemoteValues::*field;
+        bool AdLayerState::*field;
     };
     const Case kCases[] = {
         {"Main_Control_Switch", "All_AppOpen_Status", &RemoteValues::All_AppOpen_Status},
