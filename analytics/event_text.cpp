@@ -1,6 +1,7 @@
 #include "analytics/event_text.h"
 
 #include "platform/json.h"
+#include "platform/number_text.h"
 
 #include <charconv>
 #include <cstdio>
@@ -18,7 +19,7 @@ std::string EventNumber(int value) {
 std::string EventNumber(float value) {
     // to_chars picks the shortest round-trip form and ignores the locale.
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    auto r = ToChars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
 }
 

@@ -1,4 +1,5 @@
 #include "app/cli_checks.h"
+#include "platform/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -22,7 +23,7 @@ CLI::Validator SecondsRange(double min, bool minIncluded, double max) {
         [=](std::string& text) -> std::string {
             double v = 0;
             const char* end = text.data() + text.size();
-            auto r = std::from_chars(text.data(), end, v);
+            auto r = FromChars(text.data(), end, v);
             const bool number = r.ec == std::errc() && r.ptr == end;
             if (!number || !std::isfinite(v) || v > max || v < min || (!minIncluded && v == min))
                 return "expected a number of seconds " + range + ", got \"" + text + "\"";
@@ -37,7 +38,7 @@ CLI::Validator NumberRange(const char* what, double min, double max) {
         [=](std::string& text) -> std::string {
             double v = 0;
             const char* end = text.data() + text.size();
-            auto r = std::from_chars(text.data(), end, v);
+            auto r = FromChars(text.data(), end, v);
             const bool number = r.ec == std::errc() && r.ptr == end;
             if (!number || !std::isfinite(v) || v < min || v > max)
                 return "expected " + range + ", got \"" + text + "\"";
@@ -53,7 +54,7 @@ CLI::Validator WholeRange(const char* what, long long min, long long max) {
         [=](std::string& text) -> std::string {
             long long v = 0;
             const char* end = text.data() + text.size();
-            auto r = std::from_chars(text.data(), end, v);
+            auto r = FromChars(text.data(), end, v);
             if (r.ec != std::errc() || r.ptr != end || v < min || v > max)
                 return "expected " + range + ", got \"" + text + "\"";
             return {};

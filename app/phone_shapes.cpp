@@ -1,4 +1,5 @@
 #include "app/phone_shapes.h"
+#include "platform/number_text.h"
 
 #include <array>
 #include <charconv>
@@ -42,7 +43,7 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
     const auto x = text.find_first_of("xX");
     if (x == std::string_view::npos) return false;
     auto number = [](std::string_view part, int& out) {
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+        const auto [end, ec] = FromChars(part.data(), part.data() + part.size(), out);
         return ec == std::errc() && end == part.data() + part.size() && out >= 100 && out <= 4000;
     };
     int w = 0, h = 0;

@@ -35,6 +35,11 @@
 #include "services/desktop/desktop_remote_config.h"
 #include "services/desktop/desktop_review.h"
 
+#ifdef __EMSCRIPTEN__
+#include "runtime/web_page.h"
+#include "services/web_browser.h"
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -251,7 +256,11 @@ BotRun LoadFirstScene(const PlayOptions& options, const RunServices& services, b
     auto host = std::make_shared<DesktopAndroidHost>(dataDir);
     host->SetVibratorListener(VibrationCue::Show);
     Services().Set<AndroidHost>(host);
+#ifdef __EMSCRIPTEN__
+    Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>("a new tab", OpenInNewTab));
+#else
     Services().Set<UrlOpener>(std::make_shared<DesktopBrowser>());
+#endif
     Services().Set<ReviewService>(std::make_shared<DesktopReview>());
     InstallMaxSimulation(services.adSim, services.mediation,
                          InstallConsentPlatform(dataDir, services.consent)->Store(), journal);
@@ -467,6 +476,14 @@ private:
     bool m_said = false;
 };
 
+// In a page the frames run after RunPlay has returned (the browser owns the
+// loop): what they use is kept off its stack.
+#ifdef __EMSCRIPTEN__
+#define KA_OUTLIVES_RUNPLAY static
+#else
+#define KA_OUTLIVES_RUNPLAY
+#endif
+
 } // namespace
 
 int RunPlay(const PlayOptions& options) {
@@ -516,7 +533,7 @@ int RunPlay(const PlayOptions& options) {
             return 2;
         }
     }
-    RunStore store;
+    KA_OUTLIVES_RUNPLAY RunStore store;
     int failed = 0;
     if (options.headless) {
         if (!store.Open(options, true, failed)) return failed;
@@ -525,7 +542,7 @@ int RunPlay(const PlayOptions& options) {
     }
 
     std::string why;
-    std::unique_ptr<Window> window;
+    KA_OUTLIVES_RUNPLAY std::unique_ptr<Window> window;
     // Screenshots need no screen: without a display they render offscreen.
     if (Window::ChooseVideoDriver(screenshot, &why)) {
         WindowSettings settings;
@@ -553,6 +570,10 @@ int RunPlay(const PlayOptions& options) {
 
     EngineSetup setup;
     setup.clock = screenshot ? Engine::ClockMode::Stepped : Engine::ClockMode::Real;
+#ifdef __EMSCRIPTEN__
+    // The bot plays a page on the fixed steps it plays headless on.
+    if (options.bot) setup.clock = Engine::ClockMode::Stepped;
+#endif
     setup.window = window.get();
     setup.render = RenderSystem::Create(*window, &why);
     if (!setup.render) {
@@ -562,7 +583,7 @@ int RunPlay(const PlayOptions& options) {
     setup.audio = AudioOutput::Device;
     RenderSystem& render = *setup.render;
     // Declared after the window so it ends first: its systems release GL objects.
-    Engine engine(std::move(setup));
+    KA_OUTLIVES_RUNPLAY Engine engine(std::move(setup));
     engine.Services().Set<PrefStore>(store.Shared());
     Application::SetTargetFrameRate(60);
     SaveStatusToast::Install(); // before any save can fail
@@ -571,8 +592,26 @@ int RunPlay(const PlayOptions& options) {
     // A screenshot is taken unattended: the bot gets past the showcase screen.
     const int64_t seed = options.seed.value_or(static_cast<int64_t>(std::random_device{}() >> 1));
     services.stepped = screenshot;
-    const BotRun run = LoadFirstScene(options, services, options.bot || screenshot, options.levels,
-                                      screenshot ? options.seed.value_or(kDefaultSeed) : seed);
+#ifdef __EMSCRIPTEN__
+    // A guided page: the bot shows where a player would tap and the page (a
+    // browser test's real touches) taps there, on the player's own store.
+    const char* guideFlag = std::getenv("KA_WEB_GUIDE");
+    const bool guide = guideFlag && std::string_view(guideFlag) == "1" && !options.bot;
+#else
+    const bool guide = false;
+#endif
+    KA_OUTLIVES_RUNPLAY const BotRun run =
+        LoadFirstScene(options, services, options.bot || screenshot || guide, options.levels,
+                       screenshot ? options.seed.value_or(kDefaultSeed) : seed);
+#ifdef __EMSCRIPTEN__
+    if (guide && run.bot) {
+        run.bot->tapper = [](Vector2 at) { OfferTap(at.x, at.y); };
+        // Time for the tap to come back through the browser before the bot
+        // looks again.
+        run.bot->lookTime = 1.0f;
+        run.bot->betweenPunches = 1.0f;
+    }
+#endif
 
     if (screenshot) {
         // Only the last frame is drawn; the ones before it just step the game.
@@ -589,8 +628,20 @@ int RunPlay(const PlayOptions& options) {
     }
 
     if (options.seconds > 0) engine.AddSystem(std::make_unique<QuitAfter>(options.seconds));
+#ifdef __EMSCRIPTEN__
+    // The player's own store is kept in the browser after each save; a run
+    // the bot plays stays on its temporary one.
+    if (!options.bot) KeepDataDirectoryPersisted(store.Directory());
+    RunInPage(engine, &render, options.bot, [bot = options.bot] {
+        const int code = store.Finish(Finish(run));
+        if (!bot) PersistDataDirectory(store.Directory());
+        return code;
+    });
+    return 0;
+#else
     engine.RunRealtime();
     return store.Finish(Finish(run));
+#endif
 }
 
 } // namespace ka

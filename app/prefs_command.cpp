@@ -1,6 +1,7 @@
 #include "app/prefs_command.h"
 
 #include "app/cli_checks.h"
+#include "platform/number_text.h"
 #include "runtime/data_directory.h"
 #include "runtime/data_directory_lock.h"
 #include "runtime/prefs_sqlite.h"
@@ -16,7 +17,7 @@ namespace {
 
 template <class T> bool ParseWhole(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    auto r = std::from_chars(text.data(), end, out);
+    auto r = FromChars(text.data(), end, out);
     return r.ec == std::errc() && r.ptr == end;
 }
 
@@ -54,7 +55,7 @@ std::string FormatValue(const PrefEntry& e) {
     if (const int32_t* i = std::get_if<int32_t>(&e.value)) return std::to_string(*i);
     if (const float* f = std::get_if<float>(&e.value)) {
         char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, *f);
+        auto r = ToChars(buf, buf + sizeof buf, *f);
         return std::string(buf, r.ptr);
     }
     return Printable(std::get<std::string>(e.value));

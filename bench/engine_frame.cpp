@@ -1,5 +1,5 @@
 // Per-frame engine cost for 1,000 objects with one each-frame behaviour each,
-// against a plain loop making the same 1,000 virtual calls.
+// against a plain loop making the same 1,000 calls.
 
 #include "platform/engine.h"
 
@@ -21,16 +21,19 @@ struct Work {
     virtual void Update() = 0;
 };
 
+// Not inlined, on either side: the compiler sees that Spin is the only Work
+// there is and would otherwise fold the loop's calls into bare additions,
+// which no engine calling a game's components can do.
 struct Spin final : Work {
     float angle = 0;
-    void Update() override { angle += 0.5f; }
+    [[gnu::noinline]] void Update() override { angle += 0.5f; }
 };
 
 class Spinner final : public ka::Component {
     KA_COMPONENT(Spinner)
 public:
     float angle = 0;
-    void Update() override { angle += 0.5f; }
+    [[gnu::noinline]] void Update() override { angle += 0.5f; }
 };
 
 double g_engineNs = 0, g_plainNs = 0;

@@ -71,7 +71,10 @@ void PunchBot::Start() {
 }
 
 void PunchBot::Tap(Vector2 at) {
-    ScriptedTouches::Tap(at, 0, 0.05f);
+    if (tapper)
+        tapper(at);
+    else
+        ScriptedTouches::Tap(at, 0, 0.05f);
     ++m_taps;
 }
 
@@ -91,7 +94,9 @@ void PunchBot::AnswerAgePanel(Splash& splash) {
             const Rect r = track->ScreenRect();
             const float t = (static_cast<float>(ageGroup) - slider->minValue) /
                             (slider->maxValue - slider->minValue);
-            Tap({r.x + r.width * std::clamp(t, 0.0f, 1.0f), r.y + r.height * 0.5f});
+            // Just inside the track's ends: a real finger's rounding must not
+            // land beside a track whose end is the group's place.
+            Tap({r.x + r.width * std::clamp(t, 0.02f, 0.98f), r.y + r.height * 0.5f});
             return;
         }
     }

@@ -9,6 +9,7 @@
 
 #include "platform/engine.h"
 
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -49,6 +50,10 @@ public:
     /// than taking it from the showcase; with no advert to watch it takes
     /// the showcase after all.
     float watchVideos = 0;
+    /// Where the taps go instead of the scripted touch source, when set: the
+    /// bot then only shows where a person would tap, and they tap there
+    /// themselves (a browser test's real touches).
+    std::function<void(Vector2 at)> tapper;
 
     void VisitFields(FieldVisitor& v) override;
     void Start() override;

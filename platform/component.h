@@ -16,9 +16,11 @@
 #include "platform/routine.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -42,6 +44,13 @@ public:
     Component(const Component& o) : Object(o), m_enabled(o.m_enabled) {}
     Component& operator=(const Component&) = delete;
     ~Component() override;
+
+    // Components are made in pools of their size (runtime/component_pool.h),
+    // so that a frame's calls walk memory that lies together.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
     /// The registered type name ("PunchManager").
     virtual const char* TypeName() const = 0;
@@ -96,8 +105,8 @@ public:
     virtual void Start() {}
     // The defaults note that they are not overridden, so the frame loop
     // stops calling them.
-    virtual void Update() { m_skipUpdate = true; }
-    virtual void LateUpdate() { m_skipLateUpdate = true; }
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}

@@ -77,6 +77,11 @@ public:
         (void)min, (void)max;
         Float(name, value);
     }
+    /// The next field visited is a copy that its Field overload turns back
+    /// into the real field when the visit returns (an enum by its index, a
+    /// clip by its name): a reader must write it during the visit, never
+    /// keep its address for later.
+    virtual void NextIsCopy() {}
 };
 
 /// A type with a field list.
@@ -136,6 +141,7 @@ template <class T> void Field(FieldVisitor& v, std::string_view n, Ref<T>& x) {
 
 template <ReflectedEnum E> void Field(FieldVisitor& v, std::string_view n, E& x) {
     int32_t i = static_cast<int32_t>(x);
+    v.NextIsCopy();
     v.Enum(n, i, std::span<const std::string_view>(EnumNames<E>::kNames));
     x = static_cast<E>(i);
 }

@@ -13,7 +13,8 @@
 //
 // A routine runs at once up to its first wait. Main thread only.
 
-#include <coroutine>
+#include "platform/coroutine.h"
+
 #include <exception>
 #include <functional>
 #include <memory>

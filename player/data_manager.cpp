@@ -2,6 +2,7 @@
 
 #include "gameplay/punch_types.h"
 #include "platform/log.h"
+#include "platform/number_text.h"
 #include "platform/prefs.h"
 #include "player/fetch_user_levels.h"
 
@@ -39,7 +40,7 @@ int StoredProgress(std::string_view key) {
     while (!digits.empty() && digits.back() == ' ')
         digits.remove_suffix(1);
     long long n = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    const auto [end, ec] = FromChars(digits.data(), digits.data() + digits.size(), n);
     if (!digits.empty() && end == digits.data() + digits.size() &&
         (ec == std::errc() || ec == std::errc::result_out_of_range)) {
         if (ec == std::errc::result_out_of_range) n = digits.front() == '-' ? 0 : LLONG_MAX;

@@ -1,12 +1,40 @@
 #include "platform/component.h"
 
 #include "platform/engine.h"
+#include "runtime/component_pool.h"
 #include "runtime/engine_core.h"
 #include "runtime/scene_graph.h"
 
 namespace ka {
 
 Component::~Component() = default;
+
+void Component::Update() {
+    m_skipUpdate = true;
+    SceneGraph::HookNotOverridden(*this);
+}
+
+void Component::LateUpdate() {
+    m_skipLateUpdate = true;
+    SceneGraph::HookNotOverridden(*this);
+}
+
+void* Component::operator new(std::size_t size) {
+    return ComponentPool::Allocate(size);
+}
+
+void* Component::operator new(std::size_t size, std::align_val_t align) {
+    // Over-aligned components are rare enough for the general heap.
+    return ::operator new(size, align);
+}
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+    ComponentPool::Free(p, size);
+}
+
+void Component::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(p, size, align);
+}
 
 void Component::SetEnabled(bool on) {
     KA_ASSERT_MAIN_THREAD();

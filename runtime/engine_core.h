@@ -6,6 +6,7 @@
 #include "runtime/clock.h"
 #include "runtime/component_index.h"
 #include "runtime/delayed_calls.h"
+#include "runtime/pass_list.h"
 #include "runtime/routine_runner.h"
 
 #include <map>
@@ -78,6 +79,9 @@ public:
     };
     std::vector<ComponentSlot> components;
     bool componentsDirty = false;
+    // The slots whose update or lateUpdate flag is set, for the passes.
+    PassList updaters;
+    PassList lateUpdaters;
     // The live scenes' components by the types looked up, and the count that
     // orders objects in their scenes and components in their objects.
     ComponentIndex componentIndex;

@@ -3,6 +3,8 @@
 // parsed: the loaders and every walk over what they load recurse once per
 // level, so a hostile file could otherwise exhaust the stack.
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,13 @@ inline constexpr int kMaxJsonNesting = 64;
 /// "nested deeper than 64 levels at line 3, column 17". Brackets inside
 /// strings do not count; the text need not be valid JSON.
 std::string CheckJsonNesting(std::string_view text, int maxDepth = kMaxJsonNesting);
+
+/// Parses `text` into `out` as nlohmann::json::parse does, with the bound
+/// checked while parsing rather than in a pass of its own. Returns the
+/// message CheckJsonNesting gives when the text nests too deep; otherwise
+/// empty, or throws what json::parse throws for text that is not JSON.
+/// The nesting message comes first, as when the check ran before the parse.
+std::string ParseJsonWithin(std::string_view text, nlohmann::json& out,
+                            int maxDepth = kMaxJsonNesting);
 
 } // namespace ka

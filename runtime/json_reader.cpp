@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ka {
@@ -38,22 +40,62 @@ template <class I> bool ToInteger(const json& j, I& out) {
     return false;
 }
 
-/// One walk over the field list. The checking walk writes nothing; the
-/// applying walk runs only after a checking walk found no error, so it
-/// cannot fail half way.
+/// One walk over the field list. The checking walk writes nothing to the
+/// record: it notes each value it would write, and those notes are applied
+/// once the whole document has been found to fit, so a read cannot fail half
+/// way. Arrays and copies are the exception: array elements are written
+/// through the element type's own visit, and a copy (NextIsCopy) lives only
+/// during its visit, so a document that sets one is applied by a second,
+/// applying walk (which cannot fail once the check passed).
 class OverwriteReader final : public FieldVisitor {
 public:
     OverwriteReader(const json& object, const JsonReadOptions& options, bool apply)
         : m_options(options), m_apply(apply), m_object(&object) {}
 
     const std::string& Error() const { return m_error; }
+    /// The checking walk met a field it cannot note for later (an array, a
+    /// copy): the document is applied by an applying walk instead.
+    bool NeedsApplyingWalk() const { return m_needsApplyingWalk; }
+    /// Writes what the checking walk noted; the document (whose strings the
+    /// notes point into) must still be alive.
+    void ApplyStaged() {
+        for (const Staged& w : m_staged) {
+            switch (w.kind) {
+            case Staged::Kind::Bool:
+                *static_cast<bool*>(w.target) = w.b;
+                break;
+            case Staged::Kind::Int32:
+                *static_cast<int32_t*>(w.target) = w.i32;
+                break;
+            case Staged::Kind::Int64:
+                *static_cast<int64_t*>(w.target) = w.i64;
+                break;
+            case Staged::Kind::Float:
+                *static_cast<float*>(w.target) = w.f;
+                break;
+            case Staged::Kind::Double:
+                *static_cast<double*>(w.target) = w.d;
+                break;
+            case Staged::Kind::String:
+                if (w.s)
+                    *static_cast<std::string*>(w.target) = *w.s;
+                else
+                    static_cast<std::string*>(w.target)->clear();
+                break;
+            case Staged::Kind::Reference:
+                static_cast<RefBase*>(w.target)->Assign(w.o);
+                break;
+            }
+        }
+        m_staged.clear();
+    }
 
     void Top(RecordRef record) { ReadRecord(*m_object, record); }
 
     void Bool(std::string_view n, bool& v) override {
         if (const json* j = Find(n)) {
             if (!j->is_boolean()) return Fail(n, "expected true or false");
-            if (m_apply) v = j->get<bool>();
+            Put(v, j->get<bool>());
         }
     }
     void Int32(std::string_view n, int32_t& v) override { Integer(n, v); }
@@ -63,7 +105,7 @@ public:
             if (!j->is_number()) return Fail(n, "expected a number");
             const auto f = static_cast<float>(j->get<double>());
             if (!std::isfinite(f)) return Fail(n, "number out of range");
-            if (m_apply) v = f;
+            Put(v, f);
         }
     }
     void Double(std::string_view n, double& v) override {
@@ -71,7 +113,7 @@ public:
             if (!j->is_number()) return Fail(n, "expected a number");
             // The parser turns 1e400 into infinity.
             if (!std::isfinite(j->get<double>())) return Fail(n, "number out of range");
-            if (m_apply) v = j->get<double>();
+            Put(v, j->get<double>());
         }
     }
     void BoundedInt32(std::string_view n, int32_t& v, int32_t min, int32_t max) override {
@@ -79,7 +121,7 @@ public:
             int32_t parsed{};
             if (!Integer(n, *j, parsed)) return;
             if (parsed < min || parsed > max) return OutOfBounds(n, min, max);
-            if (m_apply) v = parsed;
+            Put(v, parsed);
         }
     }
     void BoundedFloat(std::string_view n, float& v, float min, float max) override {
@@ -87,17 +129,17 @@ public:
             if (!j->is_number()) return Fail(n, "expected a number");
             const auto f = static_cast<float>(j->get<double>());
             if (!std::isfinite(f) || f < min || f > max) return OutOfBounds(n, min, max);
-            if (m_apply) v = f;
+            Put(v, f);
         }
     }
     void String(std::string_view n, std::string& v) override {
         if (const json* j = Find(n)) {
             if (j->is_null()) {
-                if (m_apply) v.clear();
+                PutString(v, nullptr);
             } else if (!j->is_string()) {
                 return Fail(n, "expected a string");
-            } else if (m_apply) {
-                v = j->get_ref<const std::string&>();
+            } else {
+                PutString(v, &j->get_ref<const std::string&>());
             }
         }
     }
@@ -117,7 +159,7 @@ public:
             const auto& s = j->get_ref<const std::string&>();
             for (std::size_t i = 0; i < names.size(); ++i)
                 if (names[i] == s) {
-                    if (m_apply) v = static_cast<int32_t>(i);
+                    Put(v, static_cast<int32_t>(i));
                     return;
                 }
         }
@@ -132,8 +174,9 @@ public:
         Object* target = nullptr;
         std::string why;
         if (!m_options.references->Resolve(*j, ref, target, why)) return Fail(n, why);
-        if (m_apply) ref.Assign(target);
+        PutReference(ref, target);
     }
+    void NextIsCopy() override { m_nextIsCopy = true; }
     void Record(std::string_view n, RecordRef r) override {
         if (const json* j = Find(n)) {
             if (!j->is_object()) return Fail(n, "expected an object");
@@ -156,7 +199,9 @@ public:
                 Element(i, (*j)[i], [&] { a.VisitElement(i, *this); });
         } else {
             // Elements are checked against a scratch element appended for
-            // the purpose, so the existing ones are never written.
+            // the purpose, so the existing ones are never written. Their
+            // values are not staged: an array read needs the applying walk.
+            m_needsApplyingWalk = true;
             const std::size_t old = a.Size();
             a.Resize(old + 1);
             for (std::size_t i = 0; i < count && m_error.empty(); ++i)
@@ -171,6 +216,74 @@ private:
         const char* key;
         float* value;
     };
+
+    // A value the checking walk will write once the document fits.
+    struct Staged {
+        enum class Kind : uint8_t { Bool, Int32, Int64, Float, Double, String, Reference };
+        Kind kind;
+        void* target;
+        union {
+            bool b;
+            int32_t i32;
+            int64_t i64;
+            float f;
+            double d;
+            const std::string* s; // null: clear
+            Object* o;
+        };
+    };
+
+    template <class T> void Put(T& v, T x) {
+        if (m_apply) {
+            v = x;
+            return;
+        }
+        Staged w{};
+        w.target = &v;
+        if constexpr (std::is_same_v<T, bool>) {
+            w.kind = Staged::Kind::Bool;
+            w.b = x;
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+            w.kind = Staged::Kind::Int32;
+            w.i32 = x;
+        } else if constexpr (std::is_same_v<T, int64_t>) {
+            w.kind = Staged::Kind::Int64;
+            w.i64 = x;
+        } else if constexpr (std::is_same_v<T, float>) {
+            w.kind = Staged::Kind::Float;
+            w.f = x;
+        } else {
+            static_assert(std::is_same_v<T, double>);
+            w.kind = Staged::Kind::Double;
+            w.d = x;
+        }
+        m_staged.push_back(w);
+    }
+    void PutString(std::string& v, const std::string* x) {
+        if (m_apply) {
+            if (x)
+                v = *x;
+            else
+                v.clear();
+            return;
+        }
+        Staged w{};
+        w.kind = Staged::Kind::String;
+        w.target = &v;
+        w.s = x;
+        m_staged.push_back(w);
+    }
+    void PutReference(RefBase& ref, Object* target) {
+        if (m_apply) {
+            ref.Assign(target);
+            return;
+        }
+        Staged w{};
+        w.kind = Staged::Kind::Reference;
+        w.target = &ref;
+        w.o = target;
+        m_staged.push_back(w);
+    }
 
     // The path to the value being read, kept as pieces and joined only
     // for an error message: a field name, or an array index.
@@ -228,7 +341,7 @@ private:
             const auto f = static_cast<float>(it->get<double>());
             if (!std::isfinite(f))
                 return Fail(n, std::string("\"") + p.key + "\": number out of range");
-            if (m_apply) *p.value = f;
+            Put(*p.value, f);
         }
         if (m_options.rejectUnknownKeys)
             for (const auto& [key, value] : j->items()) {
@@ -242,7 +355,7 @@ private:
     template <class I> void Integer(std::string_view n, I& v) {
         if (const json* j = Find(n)) {
             I parsed{};
-            if (Integer(n, *j, parsed) && m_apply) v = parsed;
+            if (Integer(n, *j, parsed)) Put(v, parsed);
         }
     }
     template <class I> bool Integer(std::string_view n, const json& j, I& parsed) {
@@ -267,6 +380,7 @@ private:
     // Field names are never empty; an empty name is the array element being
     // visited.
     const json* Find(std::string_view name) {
+        const bool copy = std::exchange(m_nextIsCopy, false);
         if (!m_error.empty()) return nullptr;
         if (name.empty()) {
             const json* e = m_element;
@@ -275,7 +389,9 @@ private:
         }
         if (m_seen) m_seen->push_back(name);
         auto it = m_object->find(name);
-        return it == m_object->end() ? nullptr : &*it;
+        if (it == m_object->end()) return nullptr;
+        if (copy && !m_apply) m_needsApplyingWalk = true;
+        return &*it;
     }
 
     std::string FieldPath(std::string_view name) const {
@@ -311,6 +427,9 @@ private:
     std::vector<Step> m_path;
     std::vector<std::string_view>* m_seen = nullptr;
     std::string m_error;
+    std::vector<Staged> m_staged;
+    bool m_needsApplyingWalk = false;
+    bool m_nextIsCopy = false;
 };
 
 } // namespace
@@ -321,6 +440,10 @@ JsonResult ReadJsonOverwrite(const json& object, RecordRef record, const JsonRea
         OverwriteReader check(object, options, false);
         check.Top(record);
         if (!check.Error().empty()) return {check.Error()};
+        if (!check.NeedsApplyingWalk()) {
+            check.ApplyStaged();
+            return {};
+        }
         OverwriteReader apply(object, options, true);
         apply.Top(record);
         return {apply.Error()};
@@ -330,10 +453,10 @@ JsonResult ReadJsonOverwrite(const json& object, RecordRef record, const JsonRea
 }
 
 JsonResult FromJsonOverwrite(std::string_view text, RecordRef record) {
-    if (std::string deep = CheckJsonNesting(text); !deep.empty()) return {"invalid JSON: " + deep};
     json doc;
     try {
-        doc = json::parse(text);
+        if (std::string deep = ParseJsonWithin(text, doc); !deep.empty())
+            return {"invalid JSON: " + deep};
     } catch (const json::exception& e) {
         // Drop the library's "[json.exception.parse_error.101] " tag.
         std::string what = e.what();

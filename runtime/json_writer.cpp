@@ -1,4 +1,5 @@
 #include "platform/json.h"
+#include "platform/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -161,7 +162,7 @@ private:
     }
     template <class I> void Integer(I v) {
         char buf[24];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        auto r = ToChars(buf, buf + sizeof buf, v);
         m_out.append(buf, r.ptr);
     }
     template <class F> void Number(F v) {
@@ -170,7 +171,7 @@ private:
             return;
         }
         char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v); // shortest round-trip form
+        auto r = ToChars(buf, buf + sizeof buf, v); // shortest round-trip form
         m_out.append(buf, r.ptr);
     }
     void Quoted(std::string_view s) { AppendJsonQuoted(m_out, s); }

@@ -145,20 +145,29 @@ public:
     explicit Builder(std::string fileName) : m_file(std::move(fileName)) {}
 
     PrefabResult Build(std::string_view text) {
-        if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
-            return Fail("the file is empty");
-        if (std::string deep = CheckJsonNesting(text); !deep.empty())
-            return Fail("invalid JSON: " + deep);
         json doc;
+        if (std::string why = Parse(text, doc); !why.empty()) return Fail(why);
+        return Build(doc);
+    }
+
+    /// Why `text` is no prefab file at all (empty, or not JSON), with `doc`
+    /// parsed when it is one.
+    static std::string Parse(std::string_view text, json& doc) {
+        if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return "the file is empty";
         try {
-            doc = json::parse(text);
+            if (std::string deep = ParseJsonWithin(text, doc); !deep.empty())
+                return "invalid JSON: " + deep;
         } catch (const std::exception& e) {
             std::string what = e.what();
             if (auto close = what.find("] ");
                 what.starts_with("[json.") && close != std::string::npos)
                 what.erase(0, close + 2);
-            return Fail("invalid JSON: " + what);
+            return "invalid JSON: " + what;
         }
+        return {};
+    }
+
+    PrefabResult Build(const json& doc) {
         Scene staging("prefab staging", Scene::Kind::Template);
         GameObject* root = BuildObject(doc, staging, nullptr, "", 1);
         if (!root) return {m_error, nullptr};
@@ -345,14 +354,11 @@ std::map<std::string, Registered, std::less<>>& Registry() {
 
 } // namespace
 
-PrefabResult Prefabs::LoadText(std::string_view text, std::string_view fileName,
-                               std::span<const std::string_view> reservedNames) {
-    PrefabResult r;
-    try {
-        r = Builder(std::string(fileName)).Build(text);
-    } catch (const std::exception& e) {
-        return {std::string(fileName) + ": " + e.what(), nullptr};
-    }
+namespace {
+
+/// Registers what a build made under its root's name.
+PrefabResult Register(PrefabResult r, std::string_view fileName,
+                      std::span<const std::string_view> reservedNames) {
     if (!r) return r;
     const std::string& name = r.root->Name();
     auto refuse = [&](std::string why) {
@@ -371,6 +377,27 @@ PrefabResult Prefabs::LoadText(std::string_view text, std::string_view fileName,
     if (GameObject* old = slot.root.Get(); old && old != r.root) Destroy(*old);
     slot = {r.root, std::string(fileName)};
     return r;
+}
+
+/// Builds a tree from `text` or, when the caller has parsed it already,
+/// from `doc`.
+PrefabResult BuildAndRegister(std::string_view text, const json* doc, std::string_view fileName,
+                              std::span<const std::string_view> reservedNames) {
+    PrefabResult r;
+    try {
+        Builder b{std::string(fileName)};
+        r = doc ? b.Build(*doc) : b.Build(text);
+    } catch (const std::exception& e) {
+        return {std::string(fileName) + ": " + e.what(), nullptr};
+    }
+    return Register(std::move(r), fileName, reservedNames);
+}
+
+} // namespace
+
+PrefabResult Prefabs::LoadText(std::string_view text, std::string_view fileName,
+                               std::span<const std::string_view> reservedNames) {
+    return BuildAndRegister(text, nullptr, fileName, reservedNames);
 }
 
 PrefabResult Prefabs::LoadFile(const std::filesystem::path& file,
@@ -394,16 +421,17 @@ std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir
         std::string unreadable; // why, when the file cannot be read
         std::string name;       // the root's, when the text tells
         std::vector<std::string> needs;
+        json doc;            // the text parsed, once for the ordering and the load
+        bool parsed = false; // otherwise its load says why
     };
     std::vector<File> files;
     for (const auto& p : paths) {
-        File f{p, {}, {}, {}, {}};
+        File f{p, {}, {}, {}, {}, {}, false};
         f.unreadable = ReadRegularFile(p, f.text);
-        if (!CheckJsonNesting(f.text).empty()) {
-            // Its load says why.
-        } else if (json doc = json::parse(f.text, nullptr, false); doc.is_object()) {
-            if (auto n = doc.find("name"); n != doc.end() && n->is_string()) f.name = *n;
-            CollectNeeds(doc, f.needs);
+        f.parsed = f.unreadable.empty() && Builder::Parse(f.text, f.doc).empty();
+        if (f.parsed && f.doc.is_object()) {
+            if (auto n = f.doc.find("name"); n != f.doc.end() && n->is_string()) f.name = *n;
+            CollectNeeds(f.doc, f.needs);
         }
         files.push_back(std::move(f));
     }
@@ -441,8 +469,10 @@ std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir
         std::vector<const File*> failed;
         errors.clear();
         for (const File* f : order) {
-            PrefabResult r = f->unreadable.empty() ? LoadText(f->text, f->path.string())
-                                                   : PrefabResult{f->unreadable, nullptr};
+            PrefabResult r =
+                f->unreadable.empty()
+                    ? BuildAndRegister(f->text, f->parsed ? &f->doc : nullptr, f->path.string(), {})
+                    : PrefabResult{f->unreadable, nullptr};
             if (!r) {
                 failed.push_back(f);
                 errors.push_back(r.error);

@@ -1,6 +1,7 @@
 #include "runtime/prefs_sqlite.h"
 
 #include "platform/log.h"
+#include "platform/number_text.h"
 #include "runtime/damaged_file.h"
 
 #include <sqlite3.h>
@@ -298,8 +299,7 @@ bool SqlitePrefStore::Load(std::string& error) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
                 const std::string_view digits(text ? text : "");
                 sqlite3_int64 v = 0;
-                const auto [end, ec] =
-                    std::from_chars(digits.data(), digits.data() + digits.size(), v);
+                const auto [end, ec] = FromChars(digits.data(), digits.data() + digits.size(), v);
                 if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty())
                     n = v;
             }

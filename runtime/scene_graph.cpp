@@ -171,6 +171,8 @@ void Release(EngineCore& core, Component& c) {
 void SceneGraph::Unregister(EngineCore& core, Component& c) {
     if (!c.m_awoken) return;
     if (auto* slot = SlotOf(core, c, c.m_registryIndex)) {
+        if (slot->update) core.updaters.Remove(c.m_registryIndex);
+        if (slot->lateUpdate) core.lateUpdaters.Remove(c.m_registryIndex);
         *slot = {nullptr};
         core.componentsDirty = true;
     }
@@ -178,10 +180,25 @@ void SceneGraph::Unregister(EngineCore& core, Component& c) {
 
 void SceneGraph::Sync(Component& c) {
     if (!c.m_awoken) return;
-    if (auto* slot = SlotOf(EngineCore::Get(), c, c.m_registryIndex)) {
+    EngineCore& core = EngineCore::Get();
+    if (auto* slot = SlotOf(core, c, c.m_registryIndex)) {
         const bool live = c.m_started && c.m_enabledCalled;
-        slot->update = live && !c.m_skipUpdate;
-        slot->lateUpdate = live && !c.m_skipLateUpdate;
+        const bool update = live && !c.m_skipUpdate;
+        const bool lateUpdate = live && !c.m_skipLateUpdate;
+        if (update != slot->update) {
+            if (update)
+                core.updaters.Insert(c, c.m_registryIndex);
+            else
+                core.updaters.Remove(c.m_registryIndex);
+        }
+        if (lateUpdate != slot->lateUpdate) {
+            if (lateUpdate)
+                core.lateUpdaters.Insert(c, c.m_registryIndex);
+            else
+                core.lateUpdaters.Remove(c.m_registryIndex);
+        }
+        slot->update = update;
+        slot->lateUpdate = lateUpdate;
     }
 }
 
@@ -303,26 +320,16 @@ void SceneGraph::RunPendingStarts() {
 }
 
 void SceneGraph::UpdatePass() {
-    auto& list = EngineCore::Get().components;
-    // Components that wake during the pass get their first Update next frame.
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!list[i].update) continue;
-        Component* c = list[i].component;
-        Call(*c, "Update", [c] { c->Update(); });
-        if (c->m_skipUpdate) Sync(*c);
-    }
+    // Components that wake during the pass get their first Update next
+    // frame: they have not started, so they are not members yet.
+    // A default Update takes its component out of the list itself.
+    EngineCore::Get().updaters.ForEach(
+        [](Component& c) { Call(c, "Update", [&c] { c.Update(); }); });
 }
 
 void SceneGraph::LateUpdatePass() {
-    auto& list = EngineCore::Get().components;
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!list[i].lateUpdate) continue;
-        Component* c = list[i].component;
-        Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
-        if (c->m_skipLateUpdate) Sync(*c);
-    }
+    EngineCore::Get().lateUpdaters.ForEach(
+        [](Component& c) { Call(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
 }
 
 void SceneGraph::ApplicationPause(bool paused) {
@@ -337,11 +344,16 @@ void SceneGraph::ApplicationPause(bool paused) {
 
 void SceneGraph::Compact() {
     EngineCore& core = EngineCore::Get();
-    if (!core.componentsDirty) return;
-    std::erase_if(core.components, [](const auto& slot) { return !slot.component; });
-    for (std::size_t i = 0; i < core.components.size(); ++i)
-        core.components[i].component->m_registryIndex = i;
-    core.componentsDirty = false;
+    const bool renumber = core.componentsDirty;
+    if (renumber) {
+        std::erase_if(core.components, [](const auto& slot) { return !slot.component; });
+        for (std::size_t i = 0; i < core.components.size(); ++i)
+            core.components[i].component->m_registryIndex = i;
+        core.componentsDirty = false;
+    }
+    auto order = [](const Component& c) { return c.m_registryIndex; };
+    core.updaters.Compact(renumber, order);
+    core.lateUpdaters.Compact(renumber, order);
 }
 
 } // namespace ka

@@ -45,6 +45,9 @@ public:
     static void ApplicationPause(bool paused);
     /// Drops the slots of destroyed components from the update list.
     static void Compact();
+    /// The component's Update or LateUpdate is the default one: the passes
+    /// stop calling it.
+    static void HookNotOverridden(Component& c) { Sync(c); }
     /// Runs a hook, logging (not propagating) an exception.
     template <class F> static void Call(Component& c, const char* hook, F&& f);
 

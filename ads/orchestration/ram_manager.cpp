@@ -1,6 +1,7 @@
 #include "ads/orchestration/ram_manager.h"
 
 #include "ads/orchestration/device_ram_check.h"
+#include "platform/number_text.h"
 #include "platform/ui_text.h"
 
 #include <charconv>
@@ -20,7 +21,7 @@ void RamManager::Start() {
 
 std::string RamManager::Format(float value) {
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    const auto end = ToChars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
 }
 

@@ -195,7 +195,12 @@ void RunOne(std::function<void()>& callback) {
     } catch (const std::exception& e) {
         ReportFailure(e.what(), Demangled(typeid(e).name()));
     } catch (...) {
+#ifdef __EMSCRIPTEN__
+        // The browser's exceptions do not say the type of a foreign one.
+        const std::type_info* type = nullptr;
+#else
         const std::type_info* type = abi::__cxa_current_exception_type();
+#endif
         ReportFailure("unknown error", type ? Demangled(type->name()) : "unknown type");
     }
 }

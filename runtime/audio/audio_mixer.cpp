@@ -64,6 +64,7 @@ AudioMixerGroup AudioMixerGroup::Find(std::string_view name) {
 void Field(FieldVisitor& v, std::string_view name, AudioMixerGroup& group) {
     std::string text = group ? group.Name() : std::string();
     const std::string before = text;
+    v.NextIsCopy();
     v.String(name, text);
     if (text == before) return;
     group = text.empty() ? AudioMixerGroup{} : AudioMixerGroup::Find(text);

@@ -215,6 +215,10 @@ namespace {
 // Without a sound card or a sound server there is nothing to open, and
 // asking ALSA anyway fills the terminal with its complaints.
 bool SoundOutputVisible() {
+#ifdef __EMSCRIPTEN__
+    // A page always has Web Audio; the browser starts it on the first touch.
+    return true;
+#endif
     if (std::getenv("PULSE_SERVER")) return true;
     std::error_code ec;
     if (std::filesystem::exists("/dev/snd", ec)) return true;
@@ -242,7 +246,7 @@ bool AudioSystem::OpenOutput(bool headless) {
 
 void AudioSystem::WarmUpClips() {
     if (m_warmUp.joinable()) return;
-    m_warmUp = std::jthread([] {
+    m_warmUp = JoiningThread([] {
         for (std::string_view name : AudioClips::Names())
             if (AudioClipPtr clip = AudioClips::Get(name)) clip->Samples();
     });

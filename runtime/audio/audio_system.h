@@ -4,6 +4,7 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "runtime/joining_thread.h"
 
 #include <atomic>
 #include <cstdint>
@@ -121,7 +122,7 @@ private:
     std::string m_driver;
     // Builds every clip off the main thread once a real device is open;
     // joined (last member, first destroyed) before the rest goes.
-    std::jthread m_warmUp;
+    JoiningThread m_warmUp;
 };
 
 } // namespace ka

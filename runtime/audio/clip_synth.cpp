@@ -297,6 +297,7 @@ std::span<const std::string_view> AudioClips::Names() {
 void Field(FieldVisitor& v, std::string_view name, AudioClipPtr& clip) {
     std::string text = clip ? clip->Name() : std::string();
     const std::string before = text;
+    v.NextIsCopy();
     v.String(name, text);
     if (text == before) return;
     clip = text.empty() ? nullptr : AudioClips::Get(text);

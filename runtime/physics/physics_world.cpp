@@ -98,8 +98,8 @@ PhysicsWorld::PhysicsWorld()
       m_dispatcher(std::make_unique<physics::Dispatcher>(m_config.get(), *this)),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_config.get())) {
+      m_world(std::make_unique<physics::SteppedWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                      m_solver.get(), m_config.get())) {
     m_layerMatrix.fill(0xffffffffu);
     m_world->setGravity(ToBt(m_gravity));
     m_world->setInternalTickCallback(&PhysicsWorld::AfterSubstep, this, false);
@@ -633,6 +633,13 @@ void PhysicsWorld::FixedUpdate(float dt) {
         m_lastDt = dt;
         for (auto& o : m_objects)
             if (o->kind == WorldObject::Kind::Body) ApplySettings(*o);
+    }
+    // An empty world (a menu, a test scene, the engine's own benchmark) costs
+    // Bullet a full pipeline of empty passes per substep: only its clock moves.
+    if (m_objects.empty() && m_joints.empty() && m_touching.empty() && m_pending.empty() &&
+        m_world->getNumCollisionObjects() == 0 && m_world->getNumConstraints() == 0) {
+        m_world->PassIdle(dt, dt / kSubsteps);
+        return;
     }
     // Bodies take their transforms' poses first: a joint built from a pose
     // its object has since left would hold its bodies apart.

@@ -78,6 +78,24 @@ struct JointRecord {
 
 class Dispatcher;
 
+/// Bullet's world, which can also let a step's time pass without stepping:
+/// a world holding nothing has nothing to simulate, but its clock must move
+/// as a step would move it, so that the substeps of later steps fall as
+/// they would have.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// The time keeping of stepSimulation with a fixed substep, alone.
+    void PassIdle(btScalar timeStep, btScalar fixedTimeStep) {
+        m_fixedTimeStep = fixedTimeStep;
+        m_localTime += timeStep;
+        if (m_localTime >= fixedTimeStep) {
+            const int substeps = int(m_localTime / fixedTimeStep);
+            m_localTime -= substeps * fixedTimeStep;
+        }
+    }
+};
+
 } // namespace ka::physics
 
 namespace ka {
@@ -178,7 +196,7 @@ private:
     std::unique_ptr<physics::Dispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    std::unique_ptr<physics::SteppedWorld> m_world;
     physics::ObjectPool m_pool; // outlive the objects below
     physics::ShapePool m_shapes;
 

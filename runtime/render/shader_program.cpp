@@ -1,13 +1,30 @@
 #include "runtime/render/shader_program.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace ka {
 namespace {
 
+/// The shaders are written once, for desktop GL 3.3 core; WebGL 2 (OpenGL
+/// ES 3.0) takes the same bodies under its own version line and with a
+/// default float precision, which ES fragment shaders must state.
+std::string ForThisGl(const char* source) {
+#ifdef __EMSCRIPTEN__
+    constexpr const char* kDesktop = "#version 330 core";
+    if (std::strncmp(source, kDesktop, std::strlen(kDesktop)) == 0)
+        return std::string("#version 300 es\nprecision highp float;\nprecision highp int;") +
+               (source + std::strlen(kDesktop));
+#endif
+    return source;
+}
+
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
     GLuint s = gl.CreateShader(kind);
-    gl.ShaderSource(s, 1, &source, nullptr);
+    const std::string text = ForThisGl(source);
+    const char* chars = text.c_str();
+    gl.ShaderSource(s, 1, &chars, nullptr);
     gl.CompileShader(s);
     GLint ok = 0;
     gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);

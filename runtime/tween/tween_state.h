@@ -10,36 +10,36 @@ namespace ka {
 
 /// Main thread only.
 struct TweenState {
-    // How the tween reads and writes its value: `capture` reads the start
-    // values when the tween first starts; `apply` writes the value at eased
-    // progress (0 = start, 1 = end).
-    std::function<void(bool relative)> capture;
-    std::function<void(float eased)> apply;
-    // A float tween keeps its span here and writes through its setter
-    // alone: one call through a type-erased function per frame, not two.
-    std::function<float()> getFloat;
-    std::function<void(float)> setFloat;
-    float floatStart = 0, floatEnd = 0;
-
-    float duration = 1;
-    float delay = 0;
-    Ease ease = kDefaultEase;
-    int loops = 1; ///< -1: endless
-    LoopType loopType = LoopType::Restart;
-    bool unscaled = false;
-    bool autoKill = true;
-    bool relative = false;
-    TweenId id;
-    std::shared_ptr<LifeToken> target; ///< null when unbound
-    std::function<void()> onComplete;
-
+    // What each frame reads comes first, so that a frame's walk over every
+    // tween touches as few cache lines of each as it can.
     bool active = true;
     bool playing = true;
     bool started = false; ///< start values captured
     bool complete = false;
+    bool unscaled = false;
+    bool autoKill = true;
+    bool relative = false;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
+    int loops = 1; ///< -1: endless
+    int loopsDone = 0;
+    float duration = 1;
+    float delay = 0;
     float delayElapsed = 0;
     float loopTime = 0; ///< seconds into the current pass
-    int loopsDone = 0;
+    float floatStart = 0, floatEnd = 0;
+    // A float tween keeps its span above and writes through its setter
+    // alone: one call through a type-erased function per frame, not two.
+    std::function<void(float)> setFloat;
+    std::shared_ptr<LifeToken> target; ///< null when unbound
+    std::function<float()> getFloat;
+    // How any other tween reads and writes its value: `capture` reads the
+    // start values when the tween first starts; `apply` writes the value at
+    // eased progress (0 = start, 1 = end).
+    std::function<void(bool relative)> capture;
+    std::function<void(float eased)> apply;
+    TweenId id;
+    std::function<void()> onComplete;
 
     /// Bound and the target is gone.
     bool TargetLost() const { return target && !target->target; }

@@ -22,18 +22,33 @@ void TweenSystem::AfterUpdate() {
 
 void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     // Callbacks may add tweens (they wait for the next frame) or kill any
-    // tween (it is skipped from then on); the list is compacted afterwards.
+    // tween (it is skipped from then on). Finished tweens leave the list at
+    // the end of a frame whose walk met one; a tween killed behind the walk
+    // is met, and leaves, the next frame.
     const std::size_t count = m_tweens.size();
+    bool finished = false;
     for (std::size_t i = 0; i < count; ++i) {
         // A raw pointer: appends may move the handles, never the states.
         TweenState* t = m_tweens[i].get();
-        if (!t->active) continue;
+        // The states lie apart on the heap, each over two cache lines.
+        if (i + 4 < count) {
+            const char* ahead = reinterpret_cast<const char*>(m_tweens[i + 4].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (!t->active) {
+            finished = true;
+            continue;
+        }
         if (t->TargetLost()) {
             t->active = false;
+            finished = true;
             continue;
         }
         t->Advance(t->unscaled ? unscaledDelta : scaledDelta);
+        finished = finished || !t->active;
     }
+    if (!finished) return;
     std::erase_if(m_tweens, [](const auto& t) {
         if (t->TargetLost()) t->active = false;
         return !t->active;

@@ -9,6 +9,12 @@
 namespace ka {
 
 bool Window::ChooseVideoDriver(bool allowOffscreen, std::string* why) {
+#ifdef __EMSCRIPTEN__
+    // In a page there is one driver, the canvas.
+    (void)allowOffscreen;
+    (void)why;
+    return true;
+#endif
     // A driver the user named is theirs to choose.
     if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return true;
     const char* display = std::getenv("DISPLAY");
@@ -31,9 +37,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
     std::unique_ptr<Window> w(new Window);
+#ifdef __EMSCRIPTEN__
+    // WebGL 2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

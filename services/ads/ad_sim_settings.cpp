@@ -1,5 +1,6 @@
 #include "services/ads/ad_sim_settings.h"
 
+#include "platform/number_text.h"
 #include "runtime/file_text.h"
 #include "runtime/json_nesting.h"
 
@@ -17,12 +18,12 @@ constexpr std::string_view kFormats[] = {"banner", "mrec", "interstitial", "rewa
 
 bool ParseDouble(std::string_view text, double& out) {
     // std::from_chars for double reads the same on every locale.
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
 bool ParseInt(std::string_view text, int64_t& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
 

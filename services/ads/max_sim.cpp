@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/number_text.h"
 #include "runtime/bounded_record.h"
 #include "services/consent/consent_store.h"
 
@@ -90,7 +91,7 @@ AdSimStage::Anchor AnchorOf(int position) {
 }
 
 bool ParseDouble(std::string_view text, double& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 

@@ -1,6 +1,7 @@
 #include "services/consent/simulated_consent.h"
 
 #include "platform/log.h"
+#include "platform/number_text.h"
 #include "services/consent/consent_dialog.h"
 #include "services/sim_callbacks.h"
 
@@ -14,7 +15,7 @@ namespace {
 constexpr int kInternalError = 1;
 
 bool ParseInt(std::string_view text, int& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && end == text.data() + text.size();
 }
 

@@ -1,7 +1,12 @@
 #include "services/desktop/connectivity_prober.h"
 
+#ifdef __EMSCRIPTEN__
+#include "services/web_fetch.h"
+#else
 #include <httplib.h>
+#endif
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -19,6 +24,7 @@ std::chrono::milliseconds Millis(float seconds, float fallback) {
     return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
 }
 
+#ifndef __EMSCRIPTEN__
 /// getaddrinfo cannot be given a timeout: it runs on a thread of its own,
 /// which is left to finish alone when it takes too long.
 bool Resolves(const std::string& host, std::chrono::milliseconds timeout) {
@@ -34,6 +40,7 @@ bool Resolves(const std::string& host, std::chrono::milliseconds timeout) {
     }).detach();
     return answer.wait_for(timeout) == std::future_status::ready && answer.get();
 }
+#endif
 
 } // namespace
 
@@ -139,6 +146,44 @@ void ConnectivityProber::Run(const std::shared_ptr<Control>& control) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser knows whether it is online, and its fetch is the
+// probe: no interfaces to list, no name to resolve apart.
+ConnectivityProber::Result ConnectivityProber::CheckOnce(const ConnectivityProberOptions& o) {
+    Result r;
+    r.reachability = o.reachability ? o.reachability() : InterfaceReachability();
+    if (r.reachability == NetworkReachability::NotReachable) {
+        r.status = ConnectivityStatus::NoDnsConnection;
+        return r;
+    }
+    // A page may read answers only from its own server (another host's
+    // probe, say a 204 page, is blocked as cross-origin or mixed content):
+    // the page's own address, which answers 200 while the network works,
+    // stands in for a probe elsewhere. A fresh query keeps caches out of it.
+    const std::string page = WebPageAddress();
+    const std::string origin = page.substr(0, page.find('/', page.find("://") + 3));
+    const bool own = !origin.empty() && o.probeUrl.starts_with(origin + "/");
+    static std::atomic<uint64_t> probes{0};
+    const std::string url =
+        (own ? o.probeUrl : page) + (own ? "" : "?probe=" + std::to_string(++probes));
+    const WebFetchAnswer answer =
+        WebFetchGet(url, o.timeoutSeconds > 0 ? o.timeoutSeconds : 2, 1 << 20);
+    if (!answer.answered) {
+        r.status = ConnectivityStatus::NoDnsConnection;
+        return r;
+    }
+    const bool expected = own ? answer.status == o.expectedStatus &&
+                                    (o.expectedBody.empty() || answer.body == o.expectedBody)
+                              : answer.status == 200;
+    r.status = expected ? ConnectivityStatus::Connected : ConnectivityStatus::WalledGarden;
+    return r;
+}
+
+NetworkReachability ConnectivityProber::InterfaceReachability() {
+    return WebBrowserOnline() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                              : NetworkReachability::NotReachable;
+}
+#else
 ConnectivityProber::Result ConnectivityProber::CheckOnce(const ConnectivityProberOptions& o) {
     Result r;
     r.reachability = o.reachability ? o.reachability() : InterfaceReachability();
@@ -190,5 +235,7 @@ NetworkReachability ConnectivityProber::InterfaceReachability() {
     return any ? NetworkReachability::ReachableViaLocalAreaNetwork
                : NetworkReachability::NotReachable;
 }
+
+#endif
 
 } // namespace ka

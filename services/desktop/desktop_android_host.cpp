@@ -1,5 +1,9 @@
 #include "services/desktop/desktop_android_host.h"
 
+#ifdef __EMSCRIPTEN__
+#include "services/web_memory.h"
+#endif
+
 #include "platform/log.h"
 #include "runtime/bounded_record.h"
 #include "runtime/file_text.h"
@@ -156,6 +160,11 @@ JavaValue DesktopAndroidHost::FillMemoryInfo(std::span<const JavaValue> args) {
         Log::Warning("android", "desktop host: getMemoryInfo wants a MemoryInfo");
         return {};
     }
+#ifdef __EMSCRIPTEN__
+    // A page has no /proc/meminfo: the browser says what the device has.
+    WebMemoryInfo(info->totalMem, info->availMem);
+    return {};
+#endif
     // Lines such as "MemTotal:       16314144 kB".
     std::ifstream in(m_memInfoFile);
     std::string line;

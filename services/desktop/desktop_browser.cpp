@@ -77,6 +77,11 @@ bool DesktopBrowser::Open(std::string_view url) {
 
 bool DesktopBrowser::Spawn(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs: the web build opens addresses in a new tab.
+    Log::Error("browser", "cannot start " + argv[0] + " in a page");
+    return false;
+#else
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -101,6 +106,7 @@ bool DesktopBrowser::Spawn(const std::vector<std::string>& argv) {
         }
     }).detach();
     return true;
+#endif
 }
 
 } // namespace ka

@@ -4,8 +4,13 @@
 #include "runtime/file_text.h"
 #include "runtime/json_nesting.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#ifdef __EMSCRIPTEN__
+#include "services/web_fetch.h"
+#else
+#include <httplib.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +38,37 @@ std::string Origin(const std::string& url) {
     return url.substr(0, url.find('/', hostStart));
 }
 
+#ifdef __EMSCRIPTEN__
+/// The body of a GET through the page's fetch, which follows redirects
+/// itself, under the same whole deadline and size limit; or an error text.
+bool Download(const DesktopRemoteConfigOptions& o, std::string& body, std::string& finalUrl,
+              std::string& error) {
+    const float total =
+        o.deadlineSeconds > 0 && std::isfinite(o.deadlineSeconds) ? o.deadlineSeconds : 10;
+    const WebFetchAnswer a = WebFetchGet(
+        o.source, std::min(total, o.connectTimeoutSeconds + o.readTimeoutSeconds), o.maxBytes);
+    if (a.tooLarge) {
+        error = "the answer is larger than " + std::to_string(o.maxBytes) + " bytes";
+        return false;
+    }
+    if (!a.answered) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(total));
+        error = a.timedOut ? std::string("no whole answer within the fetch's deadline of ") +
+                                 seconds + " seconds"
+                           : "no answer (" + a.error + ")";
+        return false;
+    }
+    if (a.status != 200) {
+        error = "the server answered " + std::to_string(a.status) +
+                (a.status == 204 ? " (no content)" : "") + " where 200 and a document was wanted";
+        return false;
+    }
+    body = a.body;
+    finalUrl = a.finalUrl;
+    return true;
+}
+#else
 /// The body of a GET, following redirects, with the address it finally came
 /// from; or an error text.
 bool Download(const DesktopRemoteConfigOptions& o, std::string& body, std::string& finalUrl,
@@ -121,6 +157,7 @@ bool Download(const DesktopRemoteConfigOptions& o, std::string& body, std::strin
         return true;
     }
 }
+#endif
 
 bool ReadFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& text,
               std::string& error) {

@@ -1,5 +1,6 @@
 #include "services/desktop/simulated_connection.h"
 
+#include "platform/number_text.h"
 #include "services/sim_callbacks.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace ka {
 namespace {
 
 bool ParseSeconds(std::string_view text, float& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && end == text.data() + text.size() && out >= 0;
 }
 

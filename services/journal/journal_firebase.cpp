@@ -1,5 +1,6 @@
 #include "services/journal/journal_firebase.h"
 
+#include "platform/number_text.h"
 #include "services/journal/event_journal.h"
 #include "services/journal/firebase_rules.h"
 #include "services/journal/journal_text.h"
@@ -42,7 +43,7 @@ double AsDouble(const FirebaseRemoteConfigValue& value) {
     if (const double* d = std::get_if<double>(&value)) return *d;
     const std::string& s = std::get<std::string>(value);
     double out = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = FromChars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() ? out : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "services/journal/journal_text.h"
 
 #include "platform/json.h"
+#include "platform/number_text.h"
 
 #include <charconv>
 #include <cstdio>
@@ -9,13 +10,13 @@ namespace ka {
 
 std::string FloatText(float value) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    auto r = ToChars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
 }
 
 std::string DoubleText(double value) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    auto r = ToChars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
 }
 

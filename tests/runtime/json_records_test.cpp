@@ -148,6 +148,10 @@ TEST(JsonOverwriteTest, AFailedReadLeavesEverythingAsItWas) {
          "Inter.AdByLevelNumber\": integer out of range"},
         {R"({"timer":9,"Inter":{"AdByLevelNumber":1.5}})", "expected an integer"},
         {R"({"timer":9,"order":[1,"x"]})", R"(field "order[1]": expected an integer)"},
+        // An enum is read through a copy: a later fault still leaves it be.
+        {R"({"side":"Left","Banner":{"AdType":"x","AdStatus":1}})",
+         R"(field "Banner.AdStatus": expected true)"},
+        {R"({"side":"Left","timer":9,"pos":{"x":5,"y":"a"}})", R"(field "pos": "y": expected)"},
         {R"({"timer":9,"list":[{},{"AdType":5}]})", R"(field "list[1].AdType": expected a string)"},
         {R"({"timer":9,"order":5})", "expected an array"},
         {R"({"timer":9,"Banner":[]})", "expected an object"},
@@ -167,8 +171,13 @@ TEST(JsonOverwriteTest, AFailedReadLeavesEverythingAsItWas) {
         R"({"timer":9,"order":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
     const Case kDeep{deep.c_str(),
                      "invalid JSON: nested deeper than 64 levels at line 1, column 83"};
+    // Too deep after a syntax error: the depth is what is reported.
+    const std::string brokenThenDeep = R"({"timer":9,"order":x)" + std::string(100, '[');
+    const Case kBrokenThenDeep{brokenThenDeep.c_str(),
+                               "invalid JSON: nested deeper than 64 levels at line 1, column 84"};
     std::vector<Case> cases(std::begin(kCases), std::end(kCases));
     cases.push_back(kDeep);
+    cases.push_back(kBrokenThenDeep);
     for (const Case& c : cases) {
         Doc d = Filled();
         const std::string before = ToJson(d);
