@@ -40,9 +40,11 @@ void HitableObject::OnCollisionEnter(const Collision& collision) {
     if (!limb) return;
     // The speed it arrived with: by the time contacts are reported the
     // solver has already stopped it against the limb, so its own velocity
-    // now reads near zero. A standing enemy's limbs hold still, so the
-    // speed relative to the limb is the object's speed before the step.
-    const float impact = limb->Mass() * (self ? collision.relativeVelocity.Magnitude() : 0.0f);
+    // now reads near zero. Its own, not the speed relative to the limb: a
+    // limb already flung away meets the object fast, and pushing the figure
+    // by its own speed flung it faster at every touch until its joints
+    // tore.
+    const float impact = limb->Mass() * (self ? collision.ownVelocity.Magnitude() : 0.0f);
     if (impact <= forceRequiredToHitOther) return;
     if (Enemy* enemy = other.GetComponentInParent<Enemy>(); enemy && collision.ContactCount() > 0) {
         const Vector3 q = collision.GetContact(0).point;

@@ -35,6 +35,9 @@ struct Collision {
     /// The receiver's velocity minus the other's, just before the step that
     /// brought them together, in units per second.
     Vector3 relativeVelocity;
+    /// The receiver's own velocity just before that step, in units per
+    /// second: how fast it came, whatever the other was doing.
+    Vector3 ownVelocity;
     /// Every touching point of the pair; the deepest first.
     std::vector<ContactPoint> contacts;
 

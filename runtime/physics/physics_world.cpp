@@ -694,13 +694,15 @@ template <class F> void SendTo(GameObject& go, const char* hook, F&& call) {
 }
 
 Collision CollisionFor(const Ref<Collider>& other, const Ref<Rigidbody>& otherBody,
-                       const Vector3& relativeVelocity, std::vector<ContactPoint> points) {
+                       const Vector3& ownVelocity, const Vector3& otherVelocity,
+                       std::vector<ContactPoint> points) {
     Collision col;
     col.collider = other;
     col.rigidbody = otherBody;
     col.transform = otherBody ? &otherBody->GetTransform() : &other->GetTransform();
     col.gameObject = &col.transform->GetGameObject();
-    col.relativeVelocity = relativeVelocity;
+    col.relativeVelocity = ownVelocity - otherVelocity;
+    col.ownVelocity = ownVelocity;
     col.contacts = std::move(points);
     return col;
 }
@@ -802,12 +804,12 @@ void PhysicsWorld::DeliverContacts() {
         for (ContactPoint& p : flipped)
             p.normal = -p.normal;
         const Collision forA =
-            CollisionFor(pc.b, pc.bodyB, pc.velocityA - pc.velocityB, std::move(pc.points));
+            CollisionFor(pc.b, pc.bodyB, pc.velocityA, pc.velocityB, std::move(pc.points));
         SendTo(pc.a->GetGameObject(), "OnCollisionEnter",
                [&](Component& c) { c.OnCollisionEnter(forA); });
         if (!Live(pc.a) || !Live(pc.b)) continue;
         const Collision forB =
-            CollisionFor(pc.a, pc.bodyA, pc.velocityB - pc.velocityA, std::move(flipped));
+            CollisionFor(pc.a, pc.bodyA, pc.velocityB, pc.velocityA, std::move(flipped));
         SendTo(pc.b->GetGameObject(), "OnCollisionEnter",
                [&](Component& c) { c.OnCollisionEnter(forB); });
     }

@@ -30,6 +30,7 @@ TEST_F(HitableObjectTest, ImpactTestAndWhatSpendsTheObject) {
     struct Case {
         const char* what;
         float speed;
+        float limbSpeed = 0; ///< towards the object
         const char* tag = "Enemy";
         bool withEnemy = true;
         bool limbBody = true;
@@ -41,6 +42,9 @@ TEST_F(HitableObjectTest, ImpactTestAndWhatSpendsTheObject) {
         {.what = "at rest", .speed = 0},
         {.what = "exactly the threshold", .speed = 5},
         {.what = "just over it", .speed = 5.01f, .spent = true},
+        {.what = "a flung limb meeting it at rest", .speed = 0, .limbSpeed = -20},
+        {.what = "a flung limb meeting it slowly", .speed = 4, .limbSpeed = -20},
+        {.what = "meeting a limb flung its way", .speed = 5.01f, .limbSpeed = 20, .spent = true},
         {.what = "not an enemy", .speed = 20, .tag = "Untagged"},
         {.what = "enemy-tagged without an Enemy", .speed = 20, .withEnemy = false, .spent = true},
         {.what = "limb without a body", .speed = 20, .limbBody = false},
@@ -67,7 +71,8 @@ TEST_F(HitableObjectTest, ImpactTestAndWhatSpendsTheObject) {
         Collision contact;
         contact.collider = &collider;
         contact.gameObject = &limb;
-        contact.relativeVelocity = {0, 0, c.speed};
+        contact.ownVelocity = {0, 0, c.speed};
+        contact.relativeVelocity = contact.ownVelocity - Vector3{0, 0, c.limbSpeed};
         contact.contacts.push_back({{0, 5, 0.5f}, {0, 0, -1}, -0.01f});
         h.OnCollisionEnter(contact);
         EXPECT_EQ(h.hasCollided, c.spent) << c.what;

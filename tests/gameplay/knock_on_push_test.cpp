@@ -16,13 +16,15 @@ namespace {
 class KnockOnPushTest : public test::ShotRange {
 protected:
     /// What the physics step reports to a body touched by `limb`, at `point`.
-    static Collision TouchBy(Rigidbody& limb, Vector3 point, Vector3 relativeVelocity = {}) {
+    /// The body came at `ownVelocity`; the limb stood still.
+    static Collision TouchBy(Rigidbody& limb, Vector3 point, Vector3 ownVelocity = {}) {
         Collision c;
         c.collider = limb.GetGameObject().GetComponent<Collider>();
         c.rigidbody = &limb;
         c.transform = &limb.GetTransform();
         c.gameObject = &limb.GetGameObject();
-        c.relativeVelocity = relativeVelocity;
+        c.relativeVelocity = ownVelocity;
+        c.ownVelocity = ownVelocity;
         c.contacts.push_back({point, Vector3::Back(), -0.01f});
         return c;
     }

@@ -162,20 +162,27 @@ public:
     }
 };
 
+// One function per leaf, kept out of line: folded into one body, the 150
+// leaves made a single function that took a compiler minutes to optimise.
+template <int N> [[gnu::noinline]] void AddLeaf(GameObject& go) {
+    go.AddComponent<Leaf<N>>();
+}
 template <int... N> void AddLeaves(GameObject& go, std::integer_sequence<int, N...>) {
-    (go.AddComponent<Leaf<N>>(), ...);
+    (AddLeaf<N>(go), ...);
+}
+template <int N>
+[[gnu::noinline]] void ExpectLeaf(const GameObject& go, const std::vector<Component*>& all) {
+    EXPECT_EQ(go.GetComponent<Leaf<N>>(), all[N + 1]) << "leaf " << N;
+    EXPECT_EQ(go.GetComponents<Leaf<N>>().size(), 1u) << "leaf " << N;
 }
 template <int... N> void ExpectLeaves(GameObject& go, std::integer_sequence<int, N...>) {
     // Each asked twice: the second answer comes from what the first left.
     const std::vector<Component*> all = go.GetComponents<Component>();
-    for (int pass = 0; pass < 2; ++pass) {
-        (
-            [&] {
-                EXPECT_EQ(go.GetComponent<Leaf<N>>(), all[N + 1]) << "leaf " << N;
-                EXPECT_EQ(go.GetComponents<Leaf<N>>().size(), 1u) << "leaf " << N;
-            }(),
-            ...);
-    }
+    using Check = void (*)(const GameObject&, const std::vector<Component*>&);
+    static constexpr Check kChecks[] = {&ExpectLeaf<N>...};
+    for (int pass = 0; pass < 2; ++pass)
+        for (Check check : kChecks)
+            check(go, all);
 }
 
 TEST(FindObjectsTest, TypeChecksStayRightAcrossManyClassesAndSubclasses) {

@@ -230,7 +230,20 @@ TEST_F(GamePlay, TheBowIsHeldStillAtRestAndKicksOnlyALittleOnAShot) {
     EXPECT_LT(Vector3::Distance(held(), rest), 0.005f) << "and back to where it was held";
 }
 
-TEST_F(GamePlay, ABlastLeavesTheRagdollsOnTheirJoints) {
+// Where the fist meets the barrel decides how it flies and how many of the
+// crowd it takes down, and that turns on a frame and the last bits of a
+// float; so the blast is thrown from several points, and whatever it takes
+// down must stay in one piece.
+struct BlastAim {
+    Vector3 onBarrel; ///< from the barrel's foot
+    const char* what;
+};
+void PrintTo(const BlastAim& aim, std::ostream* out) {
+    *out << aim.what;
+}
+class GamePlayBlast : public GamePlay, public ::testing::WithParamInterface<BlastAim> {};
+
+TEST_P(GamePlayBlast, LeavesTheRagdollsOnTheirJoints) {
     Open(0, 5); // the crowd around a blast barrel
     Choose(0);
     Run(0.3f);
@@ -249,25 +262,38 @@ TEST_F(GamePlay, ABlastLeavesTheRagdollsOnTheirJoints) {
     GameObject* barrel = GameObject::Find("Blast Barrel");
     ASSERT_NE(barrel, nullptr);
     const Vector3 p =
-        Camera::Main()->WorldToScreenPoint(barrel->GetTransform().Position() + Vector3{0, 0.6f, 0});
+        Camera::Main()->WorldToScreenPoint(barrel->GetTransform().Position() + GetParam().onBarrel);
     ScriptedTouches::Tap({p.x, p.y}, 0, 0.05f);
     float apart = 0;
-    int down = 0;
     for (float t = 0; t < 2.0f; t += kFrame) {
         engine.Step(kFrame);
+        // Only limbs the physics moves: a standing enemy's are posed by its
+        // animator, whose look-at turns the head about its own centre.
         for (const Held& h : joints)
-            apart = std::max(apart,
-                             Vector3::Distance(
-                                 h.joint->GetTransform().TransformPoint(h.joint->anchor),
-                                 h.joint->connectedBody->GetTransform().TransformPoint(h.onOther)));
+            if (!h.joint->GetComponent<Rigidbody>()->IsKinematic())
+                apart = std::max(
+                    apart, Vector3::Distance(
+                               h.joint->GetTransform().TransformPoint(h.joint->anchor),
+                               h.joint->connectedBody->GetTransform().TransformPoint(h.onOther)));
     }
+    int down = 0;
     for (Enemy* enemy : FindObjectsOfType<Enemy>())
         down += enemy->Dead;
-    EXPECT_GT(down, 1) << "the blast knocked enemies over";
+    EXPECT_GE(down, 1) << "the barrel flew into the crowd";
     // A plain punch stretches a joint by about 0.2 for a frame; a blast used
-    // to throw limbs 1.7 away from their torsos.
-    EXPECT_LT(apart, 0.35f) << "limbs stay on their joints";
+    // to throw limbs 1.7 away from their torsos, and an enemy already flung
+    // away was flung faster by each touch of the barrel until its limbs tore
+    // 1.4 from it.
+    EXPECT_LT(apart, 0.35f) << "limbs stay on their joints (" << down << " down)";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FromEveryPoint, GamePlayBlast,
+    ::testing::Values(BlastAim{{0, 0.3f, 0}, "Low"}, BlastAim{{0, 0.6f, 0}, "Middle"},
+                      BlastAim{{0, 0.9f, 0}, "High"}, BlastAim{{0.15f, 0.6f, 0}, "Right"},
+                      BlastAim{{-0.1f, 0.4f, 0}, "LowLeft"},
+                      BlastAim{{0.1f, 0.8f, 0}, "HighRight"}),
+    [](const ::testing::TestParamInfo<BlastAim>& info) { return std::string(info.param.what); });
 
 TEST_F(GamePlay, SettingsWorkByTouchAndPlayResumesAfterACountdown) {
     Open(0);

@@ -79,12 +79,15 @@ TEST_F(ContactsTest, LandingReportsOneCollisionToEachSideWithPointsAndVelocity) 
     ExpectNear(onBall.GetContact(0).normal, {0, 1, 0}, 1e-3f, "from the floor to the ball");
     // Fallen 2.5 units: about sqrt(2 g h) = 7 units a second, downwards.
     EXPECT_NEAR(onBall.relativeVelocity.y, -7.0f, 0.3f);
+    EXPECT_NEAR(onBall.ownVelocity.y, -7.0f, 0.3f)
+        << "the ball's own, before the solver stopped it";
 
     const Collision& onGround = groundRecorder.entries[0].collision;
     EXPECT_EQ(onGround.rigidbody.Get(), &ball);
     EXPECT_EQ(onGround.gameObject.Get(), &ball.GetGameObject());
     ExpectNear(onGround.GetContact(0).normal, {0, -1, 0}, 1e-3f);
     EXPECT_NEAR(onGround.relativeVelocity.y, 7.0f, 0.3f);
+    ExpectNear(onGround.ownVelocity, {0, 0, 0}, 1e-6f, "the floor stands still");
 }
 
 TEST_F(ContactsTest, IgnoredLayerPairsNeitherTouchNorReport) {

@@ -11,12 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace ka {
 namespace {
 
-constexpr const char* kPlanted = "0123abcd-0000-0000-0000-000000000000";
+// The line as written; gcc's bounds check misreads a string built from the
+// id and "\n" in the test.
+constexpr std::string_view kPlantedLine = "0123abcd-0000-0000-0000-000000000000\n";
+constexpr std::string_view kPlanted = kPlantedLine.substr(0, kPlantedLine.size() - 1);
 
 TEST(DesktopAndroidHostTest, WhatSitsAtTheIdsNameIsReplacedNeverWrittenThrough) {
     struct Case {
@@ -28,7 +32,7 @@ TEST(DesktopAndroidHostTest, WhatSitsAtTheIdsNameIsReplacedNeverWrittenThrough) 
         // another file's contents, writing through it would replace them.
         {"a link to another file",
          [](const test::TempDir& dir, const std::filesystem::path& id) {
-             std::ofstream(dir / "precious") << kPlanted << '\n';
+             std::ofstream(dir / "precious") << kPlantedLine;
              std::filesystem::create_symlink(dir / "precious", id);
          }},
         {"a FIFO",
@@ -51,7 +55,7 @@ TEST(DesktopAndroidHostTest, WhatSitsAtTheIdsNameIsReplacedNeverWrittenThrough) 
             << c.what;
         EXPECT_EQ(test::ReadText(file), *id + "\n") << c.what;
         if (std::filesystem::exists(dir / "precious")) {
-            EXPECT_EQ(test::ReadText(dir / "precious"), std::string(kPlanted) + "\n") << c.what;
+            EXPECT_EQ(test::ReadText(dir / "precious"), kPlantedLine) << c.what;
         }
         // The next start keeps the id it made.
         Services().Set<AndroidHost>(std::make_shared<DesktopAndroidHost>(dir.Path()));
