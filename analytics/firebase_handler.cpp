@@ -1,7 +1,7 @@
 #include "analytics/firebase_handler.h"
 
 #include "ads/networks/gdpr_work.h"
-#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/ad_layer_state.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "analytics/event_text.h"
 #include "platform/services.h"
@@ -12,7 +12,7 @@ namespace ka {
 namespace {
 
 void DebugLog(std::string_view message) {
-    if (RemoteValues::Instance) RemoteValues::Instance->DebugLog(message);
+    if (AdLayerState::Current()) AdLayerState::Current()->DebugLog(message);
 }
 
 } // namespace
@@ -110,8 +110,7 @@ void FirebaseHandler::RemoteConfigActivated() {
 }
 
 void FirebaseHandler::ReportAdTimer(std::optional<float> seconds) {
-    if (RemoteValues* remote = RemoteValues::Instance.Get())
-        remote->FirebaseAdTimerResolved(seconds);
+    if (AdLayerState* remote = AdLayerState::Current()) remote->FirebaseAdTimerResolved(seconds);
 }
 
 void FirebaseHandler::Log_MyFireBase_Event(std::string_view EventName) {

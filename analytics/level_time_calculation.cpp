@@ -1,13 +1,14 @@
 #include "analytics/level_time_calculation.h"
 
-#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/ad_layer_state.h"
+#include "ads/orchestration/event_catalogue.h"
 #include "analytics/event_text.h"
 
 namespace ka {
 namespace {
 
 void DebugLog(std::string_view message) {
-    if (RemoteValues::Instance) RemoteValues::Instance->DebugLog(message);
+    if (AdLayerState* state = AdLayerState::Current()) state->DebugLog(message);
 }
 
 } // namespace
@@ -67,22 +68,22 @@ bool LevelTimeCalculation::Complete(int& seconds) {
 
 void LevelTimeCalculation::CompleteLevelTimer(int levelNumber) {
     int seconds = 0;
-    if (Complete(seconds) && RemoteValues::Instance)
-        RemoteValues::Instance->LogAverageTimeEvent(levelNumber, seconds);
+    if (Complete(seconds) && EventCatalogue::Current())
+        EventCatalogue::Current()->LogAverageTimeEvent(levelNumber, seconds);
 }
 
 void LevelTimeCalculation::CompleteLevelTimer(std::string modeName, int levelNumber) {
     int seconds = 0;
-    if (Complete(seconds) && RemoteValues::Instance)
-        RemoteValues::Instance->LogAverageTimeEvent(std::move(modeName), levelNumber, seconds);
+    if (Complete(seconds) && EventCatalogue::Current())
+        EventCatalogue::Current()->LogAverageTimeEvent(std::move(modeName), levelNumber, seconds);
 }
 
 void LevelTimeCalculation::CompleteLevelTimer(std::string modeName, std::string envName,
                                               int levelNumber) {
     int seconds = 0;
-    if (Complete(seconds) && RemoteValues::Instance)
-        RemoteValues::Instance->LogAverageTimeEvent(std::move(modeName), std::move(envName),
-                                                    levelNumber, seconds);
+    if (Complete(seconds) && EventCatalogue::Current())
+        EventCatalogue::Current()->LogAverageTimeEvent(std::move(modeName), std::move(envName),
+                                                       levelNumber, seconds);
 }
 
 void LevelTimeCalculation::GameFailResetTime() {
@@ -93,12 +94,12 @@ void LevelTimeCalculation::GameFailResetTime() {
 }
 
 void LevelTimeCalculation::StartLevel() {
-    if (RemoteValues::Instance) RemoteValues::Instance->LogLevelStart("TestMode", 1);
+    if (EventCatalogue::Current()) EventCatalogue::Current()->LogLevelStart("TestMode", 1);
 }
 
 void LevelTimeCalculation::EndLevel() {
-    if (RemoteValues::Instance)
-        RemoteValues::Instance->LogLevelCompleteSuccessful("TestMode", 1, 0);
+    if (EventCatalogue::Current())
+        EventCatalogue::Current()->LogLevelCompleteSuccessful("TestMode", 1, 0);
 }
 
 KA_REGISTER_COMPONENT(LevelTimeCalculation)

@@ -2,11 +2,11 @@
 
 #include "app/cli_checks.h"
 #include "app/play_command.h"
+#include "harness/config_check.h"
+#include "harness/decision_table.h"
 #include "runtime/file_text.h"
 #include "scenes/ad_layer.h"
-#include "scenes/decision_table.h"
-#include "services/config_check.h"
-#include "services/desktop_remote_config.h"
+#include "services/desktop/desktop_remote_config.h"
 #include "studio/fleet_simulation.h"
 #include "studio/fleet_summary.h"
 

@@ -3,8 +3,8 @@
 #include "app/cli_checks.h"
 
 #include "runtime/data_directory.h"
-#include "services/event_journal.h"
-#include "services/journal_text.h"
+#include "services/journal/event_journal.h"
+#include "services/journal/journal_text.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>

@@ -2,6 +2,8 @@
 
 #include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/thread_dispatcher.h"
+#include "harness/punch_bot.h"
+#include "harness/run_report.h"
 #include "platform/engine.h"
 #include "player/splash.h"
 #include "runtime/assets_directory.h"
@@ -18,22 +20,20 @@
 #include "scenes/analytics_wiring.h"
 #include "scenes/consent_wiring.h"
 #include "scenes/deployment_settings.h"
-#include "scenes/dev_punch_keys.h"
-#include "scenes/free_mode_switch.h"
+#include "scenes/dev/dev_punch_keys.h"
+#include "scenes/dev/free_mode_switch.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/max_simulation.h"
-#include "scenes/punch_bot.h"
-#include "scenes/run_report.h"
 #include "scenes/sandbox_scene.h"
-#include "scenes/save_status_toast.h"
 #include "scenes/splash_scene.h"
-#include "scenes/turn_phone_screen.h"
-#include "scenes/vibration_cue.h"
-#include "services/ad_invariants.h"
-#include "services/desktop_android_host.h"
-#include "services/desktop_browser.h"
-#include "services/desktop_remote_config.h"
-#include "services/desktop_review.h"
+#include "scenes/ui/save_status_toast.h"
+#include "scenes/ui/turn_phone_screen.h"
+#include "scenes/ui/vibration_cue.h"
+#include "services/ads/ad_invariants.h"
+#include "services/desktop/desktop_android_host.h"
+#include "services/desktop/desktop_browser.h"
+#include "services/desktop/desktop_remote_config.h"
+#include "services/desktop/desktop_review.h"
 
 #ifdef __EMSCRIPTEN__
 #include "runtime/web_page.h"
@@ -306,7 +306,7 @@ int Finish(const BotRun& run) {
     if (!run.report) return 0;
     // Requests still waiting for a network are recorded as far as they got.
     AdDecisions::EndOpen();
-    AdInvariants& invariants = AdInvariants::Global();
+    AdInvariants& invariants = AdInvariants::Ensure();
     invariants.RunEnds(static_cast<double>(Time::UnscaledTime()));
     std::printf("invariants checks=%llu broken=%llu\n",
                 static_cast<unsigned long long>(invariants.Checks()),
@@ -325,11 +325,11 @@ int Finish(const BotRun& run) {
     else if (run.report->TimedOut())
         std::fprintf(stderr, "knockabout: level %d was not completed within %.0f s of game time\n",
                      run.report->Started(), static_cast<double>(run.report->levelTimeLimit));
-    const uint64_t broken = AdInvariants::Global().Violations();
+    const uint64_t broken = invariants.Violations();
     if (broken > 0)
         std::fprintf(stderr, "knockabout: %llu ads invariants broken in %llu checks\n",
                      static_cast<unsigned long long>(broken),
-                     static_cast<unsigned long long>(AdInvariants::Global().Checks()));
+                     static_cast<unsigned long long>(invariants.Checks()));
     return allDone && broken == 0 ? 0 : 1;
 }
 

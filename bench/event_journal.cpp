@@ -3,7 +3,7 @@
 // a journal without a writer thread would be, one committed SQLite insert
 // per call (WAL, synchronous=NORMAL).
 
-#include "services/event_journal.h"
+#include "services/journal/event_journal.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -4,6 +4,8 @@
 // `ratio punch_fairness_template_T <slowest type / fastest type>`; the
 // levels are tuned to keep every ratio within about 2.
 
+#include "harness/punch_bot.h"
+#include "harness/run_report.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "runtime/animation/animator_system.h"
@@ -11,8 +13,6 @@
 #include "runtime/prefs_memory.h"
 #include "runtime/tween/tween_system.h"
 #include "scenes/gameplay_scene.h"
-#include "scenes/punch_bot.h"
-#include "scenes/run_report.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "platform/json.h"
 #include "platform/log.h"
 #include "scenes/ad_layer.h"
-#include "services/desktop_remote_config.h"
+#include "services/desktop/desktop_remote_config.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,10 +3,10 @@
 // without errors is one the game reads.
 
 #include "ads/orchestration/remote_values_load.h"
+#include "harness/config_check.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "scenes/ad_layer.h"
-#include "services/config_check.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,8 +6,8 @@
 #include "platform/log.h"
 #include "scenes/ad_layer.h"
 #include "scenes/deployment_settings.h"
-#include "services/ad_sim_settings.h"
-#include "services/analytics_settings.h"
+#include "services/ads/ad_sim_settings.h"
+#include "services/journal/analytics_settings.h"
 
 #include <cstdint>
 #include <cstdlib>

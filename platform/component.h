@@ -204,6 +204,18 @@ public:
         });
         return *this;
     }
+    /// A method `T` takes from a base class, called on that base's part of
+    /// the component (a call through a pointer converted to `T`'s would
+    /// have to adjust it silently).
+    template <class B>
+    requires(std::is_base_of_v<B, T> &&
+             !std::is_same_v<B, T>) MethodTable& Add(std::string_view name, void (B::*m)()) {
+        ComponentRegistry::RegisterMethod(m_type, name, [m](Component& c, const MethodArg&) {
+            (static_cast<B&>(static_cast<T&>(c)).*m)();
+            return true;
+        });
+        return *this;
+    }
     template <class A> MethodTable& Add(std::string_view name, void (T::*m)(A)) {
         using Arg = std::remove_cvref_t<A>;
         ComponentRegistry::RegisterMethod(m_type, name, [m](Component& c, const MethodArg& a) {

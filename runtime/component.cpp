@@ -33,7 +33,9 @@ void Component::operator delete(void* p, std::size_t size) noexcept {
 }
 
 void Component::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(p, size, align);
+    // The unsized form: clang leaves sized deallocation off by default.
+    (void)size;
+    ::operator delete(p, align);
 }
 
 void Component::SetEnabled(bool on) {

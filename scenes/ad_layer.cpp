@@ -14,10 +14,10 @@
 #include "runtime/assets_directory.h"
 #include "runtime/file_text.h"
 #include "scenes/deployment_settings.h"
-#include "scenes/widgets.h"
+#include "scenes/ui/widgets.h"
 #include "services/ad_sim_network.h"
-#include "services/connectivity_prober.h"
-#include "services/desktop_remote_config.h"
+#include "services/desktop/connectivity_prober.h"
+#include "services/desktop/desktop_remote_config.h"
 
 #include <fstream>
 #include <sstream>

@@ -5,7 +5,7 @@
 // load after, since the gameplay scene reloads for each level.
 
 #include "platform/reflect.h"
-#include "services/simulated_connection.h"
+#include "services/desktop/simulated_connection.h"
 
 #include <filesystem>
 #include <optional>

@@ -7,10 +7,10 @@
 #include "platform/admob.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "services/ad_invariants.h"
 #include "services/ad_sim_network.h"
-#include "services/ad_sim_overlay.h"
-#include "services/admob_sim.h"
+#include "services/ads/ad_invariants.h"
+#include "services/ads/ad_sim_overlay.h"
+#include "services/ads/admob_sim.h"
 
 namespace ka {
 namespace {
@@ -38,15 +38,17 @@ std::shared_ptr<AdMobSim> InstallAdSimulation(const AdSimSettings& settings) {
         return PlacementOf(format);
     };
     // The simulated networks' invariants are checked for the whole run.
-    AdInvariants& invariants = AdInvariants::Global();
+    AdInvariants& invariants = AdInvariants::Ensure();
     invariants.showingAd = [] { return GoogleAdMobController::ShowingAd.load(); };
     // 1 is the value through which a player's adverts are removed.
     invariants.adsRemoved = [] { return PlayerPrefs::GetInt("RemoveAds", 0) == 1; };
-    AdWatch::Observe({
-        .rewardGranted = [](std::string_view n) { AdInvariants::Global().RewardGranted(n); },
-        .appOpenShowing = [](std::string_view n) { AdInvariants::Global().AppOpenShowing(n); },
-        .callbackRuns = [] { AdInvariants::Global().CallbackRuns(); },
-    });
+    // The watch tells the checker what the controllers do; both are the
+    // engine's, so neither outlives it.
+    AdWatch& watch = AdWatch::Ensure();
+    std::shared_ptr<AdInvariants> checker = Services().Share<AdInvariants>();
+    watch.rewardGranted = [checker](std::string_view n) { checker->RewardGranted(n); };
+    watch.appOpenShowing = [checker](std::string_view n) { checker->AppOpenShowing(n); };
+    watch.callbackRuns = [checker] { checker->CallbackRuns(); };
     // A network a test drives by hand keeps a manual core of its own.
     const AdNetworkSimSettings& network = settings.Network("admob");
     auto admob = std::make_shared<AdMobSim>(network, system->Stage(),

@@ -3,7 +3,7 @@
 // their callbacks, the overlay that draws their adverts over the game, and
 // AdMob's simulation in the registry, where the controller finds it.
 
-#include "services/ad_sim_settings.h"
+#include "services/ads/ad_sim_settings.h"
 
 #include <memory>
 

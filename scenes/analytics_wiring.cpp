@@ -7,11 +7,11 @@
 #include "platform/engine.h"
 #include "scenes/studio_decision_journal.h"
 #include "services/ad_sim_network.h"
-#include "services/journal_adjust.h"
-#include "services/journal_appmetrica.h"
-#include "services/journal_clock.h"
-#include "services/journal_firebase.h"
-#include "services/journal_gameanalytics.h"
+#include "services/journal/journal_adjust.h"
+#include "services/journal/journal_appmetrica.h"
+#include "services/journal/journal_clock.h"
+#include "services/journal/journal_firebase.h"
+#include "services/journal/journal_gameanalytics.h"
 
 #include <nlohmann/json.hpp>
 

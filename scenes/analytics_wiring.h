@@ -5,9 +5,9 @@
 // analytics objects of the scenes.
 
 #include "platform/remote_config.h"
-#include "services/analytics_settings.h"
-#include "services/event_journal.h"
-#include "services/journal_firebase.h"
+#include "services/journal/analytics_settings.h"
+#include "services/journal/event_journal.h"
+#include "services/journal/journal_firebase.h"
 
 #include <filesystem>
 #include <memory>

@@ -3,7 +3,7 @@
 // simulated one on the desktop, its answers in the data directory), and the
 // run-wide objects that gather and report consent.
 
-#include "services/simulated_consent.h"
+#include "services/consent/simulated_consent.h"
 
 #include <filesystem>
 #include <memory>

@@ -10,9 +10,9 @@
 #include "player/fetch_user_levels.h"
 #include "runtime/assets_directory.h"
 #include "scenes/ad_layer.h"
-#include "scenes/ad_panels.h"
 #include "scenes/analytics_wiring.h"
 #include "scenes/consent_wiring.h"
+#include "scenes/ui/ad_panels.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -15,8 +15,8 @@
 #include "platform/prefab.h"
 #include "platform/rigidbody.h"
 #include "scenes/game_content.h"
-#include "scenes/gameplay_ui.h"
 #include "scenes/stage.h"
+#include "scenes/ui/gameplay_ui.h"
 
 namespace ka {
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/engine.h"
 #include "platform/services.h"
 #include "services/ad_sim_network.h"
-#include "services/event_journal.h"
+#include "services/journal/event_journal.h"
 
 namespace ka {
 

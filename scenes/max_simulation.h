@@ -4,8 +4,8 @@
 // platform's store; and the settings of a run's simulated consent platform
 // and mediation, read from the same KEY=VALUE assignments as the networks'.
 
-#include "services/max_sim.h"
-#include "services/simulated_consent.h"
+#include "services/ads/max_sim.h"
+#include "services/consent/simulated_consent.h"
 
 #include <memory>
 #include <string>

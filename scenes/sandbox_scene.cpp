@@ -6,8 +6,8 @@
 #include "platform/input.h"
 #include "platform/mesh_renderer.h"
 #include "platform/particles.h"
-#include "scenes/sandbox_hud.h"
 #include "scenes/stage.h"
+#include "scenes/ui/sandbox_hud.h"
 
 #include <optional>
 

@@ -13,9 +13,9 @@
 #include "player/splash.h"
 #include "player/ui_animator.h"
 #include "scenes/game_content.h"
-#include "scenes/hide_while_shown.h"
 #include "scenes/stage.h"
-#include "scenes/widgets.h"
+#include "scenes/ui/hide_while_shown.h"
+#include "scenes/ui/widgets.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,10 @@
 #include "scenes/studio_decision_journal.h"
 
 #include "ads/orchestration/ad_decision.h"
-#include "services/ad_invariants.h"
-#include "services/event_journal.h"
+#include "ads/orchestration/ad_watch.h"
+#include "platform/services.h"
+#include "services/ads/ad_invariants.h"
+#include "services/journal/event_journal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +14,13 @@ namespace ka {
 
 StudioDecisionJournal::StudioDecisionJournal(std::shared_ptr<EventJournal> journal)
     : m_journal(std::move(journal)) {
-    m_listener = AdDecisions::AddListener([journal = m_journal](const AdDecision& d) {
+    // Held, not looked up again at the end: the engine's registry may be
+    // going by then.
+    AdWatch::Ensure();
+    AdInvariants::Ensure();
+    m_watch = Services().Share<AdWatch>();
+    m_checker = Services().Share<AdInvariants>();
+    m_listener = m_watch->AddDecisionSink([journal = m_journal](const AdDecision& d) {
         nlohmann::ordered_json p = {
             {"format", d.format}, {"network", d.network}, {"outcome", std::string(d.Outcome())}};
         if (d.end == AdEnd::Refused) p["gate"] = std::string(AdGateName(d.gate));
@@ -26,7 +34,7 @@ StudioDecisionJournal::StudioDecisionJournal(std::shared_ptr<EventJournal> journ
                         p.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     });
     // The reward ledger: each grant with the earned-reward event it answers.
-    AdInvariants::Global().onReward = [journal = m_journal](const AdInvariants::RewardRow& r) {
+    m_checker->onReward = [journal = m_journal](const AdInvariants::RewardRow& r) {
         nlohmann::ordered_json p = {{"placement", r.placement},
                                     {"network", r.network},
                                     {"earned", r.earned},
@@ -37,8 +45,8 @@ StudioDecisionJournal::StudioDecisionJournal(std::shared_ptr<EventJournal> journ
 }
 
 StudioDecisionJournal::~StudioDecisionJournal() {
-    AdInvariants::Global().onReward = nullptr;
-    AdDecisions::RemoveListener(m_listener);
+    m_checker->onReward = nullptr;
+    m_watch->RemoveDecisionSink(m_listener);
 }
 
 } // namespace ka

@@ -10,6 +10,8 @@
 
 namespace ka {
 
+class AdInvariants;
+class AdWatch;
 class EventJournal;
 
 class StudioDecisionJournal final : public EngineSystem {
@@ -21,6 +23,8 @@ public:
 
 private:
     std::shared_ptr<EventJournal> m_journal;
+    std::shared_ptr<AdWatch> m_watch;
+    std::shared_ptr<AdInvariants> m_checker;
     int m_listener = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "services/ad_sim_network.h"
 
-#include "services/ad_invariants.h"
+#include "services/ads/ad_invariants.h"
 
 #include <algorithm>
 
@@ -42,7 +42,8 @@ void AdSimSystem::PollInput() {
 void AdSimSystem::EndOfFrame() {
     const double now = static_cast<double>(Time::UnscaledTime());
     m_stage->Update(now);
-    AdInvariants::Global().ScreenWatched(Time::UnscaledDeltaTime(), m_stage->Current() != nullptr);
+    if (AdInvariants* checker = AdInvariants::Current())
+        checker->ScreenWatched(Time::UnscaledDeltaTime(), m_stage->Current() != nullptr);
     ForEachCore([](SimCallbacks& core) { core.Tick(); });
 }
 

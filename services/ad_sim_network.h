@@ -7,7 +7,7 @@
 // callbacks now due to the workers.
 
 #include "platform/engine.h"
-#include "services/ad_sim_stage.h"
+#include "services/ads/ad_sim_stage.h"
 #include "services/sim_callbacks.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "studio/fleet_simulation.h"
 
-#include "services/config_check.h"
+#include "harness/config_check.h"
 #include "studio/player_pool.h"
 
 #include <nlohmann/json.hpp>

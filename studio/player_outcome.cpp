@@ -1,6 +1,6 @@
 #include "studio/player_outcome.h"
 
-#include "services/event_journal.h"
+#include "services/journal/event_journal.h"
 
 #include <nlohmann/json.hpp>
 

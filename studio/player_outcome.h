@@ -3,7 +3,7 @@
 // printed, tallied per placement, and what the run's journal says the
 // simulated networks paid and the reward ledger granted.
 
-#include "scenes/decision_table.h"
+#include "harness/decision_table.h"
 #include "studio/player_profile.h"
 
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "studio/studio_server.h"
 
+#include "harness/config_check.h"
 #include "runtime/file_text.h"
 #include "scenes/ad_layer.h"
-#include "services/config_check.h"
-#include "services/desktop_remote_config.h"
-#include "services/event_journal.h"
+#include "services/desktop/desktop_remote_config.h"
+#include "services/journal/event_journal.h"
 #include "studio/fleet_simulation.h"
 #include "studio/request_guard.h"
 #include "studio/web_assets.h"

@@ -1,6 +1,6 @@
 #include "ads/networks/consent_manager.h"
 
-#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/ad_layer_state.h"
 #include "platform/max.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
@@ -20,7 +20,7 @@ const char* Text(bool value) {
 }
 
 void DebugLog(const std::string& message) {
-    if (RemoteValues::Instance) RemoteValues::Instance->DebugLog(message);
+    if (AdLayerState::Current()) AdLayerState::Current()->DebugLog(message);
 }
 
 } // namespace

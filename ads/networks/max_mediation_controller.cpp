@@ -7,9 +7,10 @@
 #include "ads/networks/max_revenue_report.h"
 #include "ads/networks/showing_ad_flag.h"
 #include "ads/orchestration/ad_decision.h"
+#include "ads/orchestration/ad_layer_state.h"
 #include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/interstitial_ad_handler.h"
-#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/remote_values_load.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "analytics/level_time_calculation.h"
 #include "platform/prefs.h"
@@ -48,8 +49,8 @@ MaxSdk* Sdk() {
     return Service<MaxSdk>();
 }
 
-RemoteValues* Remote() {
-    return RemoteValues::Instance.Get();
+AdLayerState* Remote() {
+    return AdLayerState::Current();
 }
 
 bool AdsRemoved() {
@@ -98,7 +99,7 @@ void MaxMediationController::RegisterMethods(MethodTable<MaxMediationController>
 }
 
 void MaxMediationController::PrintStatus(const std::string& message) const {
-    if (RemoteValues* remote = Remote()) remote->DebugLog(message);
+    if (AdLayerState* remote = Remote()) remote->DebugLog(message);
 }
 
 void MaxMediationController::Post(Ref<MaxMediationController> self,
@@ -111,9 +112,9 @@ void MaxMediationController::Post(Ref<MaxMediationController> self,
 void MaxMediationController::Start() {
     MaxSdk* sdk = Sdk();
     if (!sdk) return;
-    RemoteValues* remote = Remote();
+    AdLayerState* remote = Remote();
     if (remote && remote->TestAds) {
-        if (std::optional<std::string> id = RemoteValues::GetAdvertisingID())
+        if (std::optional<std::string> id = AdLayerState::GetAdvertisingID())
             sdk->SetTestDeviceAdvertisingIdentifiers({*id});
     }
     SubscribeAppOpen();
@@ -158,7 +159,7 @@ void MaxMediationController::SetupFormats() {
     const bool asked = ump && ump->GetConsentStatus() == ConsentStatus::Obtained;
     // Outside the region nothing was asked and nothing was refused.
     sdk->SetHasUserConsent(asked ? ConsentAnswer::Read().Granted() : true);
-    RemoteValues* remote = Remote();
+    AdLayerState* remote = Remote();
     if (!remote || !remote->AdsPurchased) {
         SetupBanner();
         SetupInterstitial();
@@ -336,9 +337,9 @@ void MaxMediationController::LoadInterstitial() {
 }
 
 void MaxMediationController::ShowInterstitial() {
-    RemoteValues* remote = Remote();
+    AdLayerState* remote = Remote();
     const AdDecisions::Ticket decision = AdDecisions::Take("Interstitial", kMaxNetwork);
-    const bool delayTimer = remote && remote->LoadRemoteValues.DelayAds_Work.DelayTimer;
+    const bool delayTimer = remote && remote->Document().DelayAds_Work.DelayTimer;
     if (delayTimer && !remote->ShowAdNow && !remote->Direct_Interstitial_Call)
         return AdDecisions::Refuse(decision, AdGate::SpacingTimer);
     MaxSdk* sdk = Sdk();
@@ -456,7 +457,7 @@ bool MaxMediationController::CanShowRewardedAd() const {
 
 void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback) {
     RewardedCallBack = std::move(RewardCallback);
-    RemoteValues* remote = Remote();
+    AdLayerState* remote = Remote();
     MaxSdk* sdk = Sdk();
     const AdDecisions::Ticket decision = AdDecisions::Take("Rewarded", kMaxNetwork);
     if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId)) {
@@ -541,7 +542,7 @@ void MaxMediationController::Show_MAX_AppOpenAd() {
     if (AppOpenAdUnitId.empty()) return AdDecisions::Refuse(decision, AdGate::NotReady);
     Post(Ref<MaxMediationController>(this), [decision](MaxMediationController& c) {
         c.PrintStatus("Calling MAX App Open");
-        RemoteValues* remote = Remote();
+        AdLayerState* remote = Remote();
         // Removed ads and the app-open switch hold here as on AdMob.
         if (AdsRemoved()) return AdDecisions::Refuse(decision, AdGate::AdsRemoved);
         if (remote && !remote->All_AppOpen_Status)
@@ -574,9 +575,9 @@ void MaxMediationController::Show_MAX_AppOpenAd() {
 
 void MaxMediationController::OnApplicationPause(bool paused) {
     if (paused) return;
-    RemoteValues* remote = Remote();
+    AdLayerState* remote = Remote();
     if (!remote) return;
-    const auto& onPause = remote->LoadRemoteValues.AppOpen.OnPause_AppOpen;
+    const auto& onPause = remote->Document().AppOpen.OnPause_AppOpen;
     if (onPause.AdType != "MAX" || !onPause.AdStatus) return;
     // The return to the app is a request of its own in the studio's records.
     constexpr const char* kFromBackground = "AppOpen_FromBackGround";

@@ -2,7 +2,7 @@
 
 #include "ads/networks/adjust_handler.h"
 #include "ads/networks/appmetrica_analytics.h"
-#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/ad_layer_state.h"
 #include "analytics/app_matrica_events.h"
 #include "platform/firebase.h"
 #include "platform/services.h"
@@ -15,7 +15,7 @@ namespace {
 
 /// The orchestrator's current placement name of `format`.
 std::string PlacementName(MaxAdFormat format) {
-    const RemoteValues* remote = RemoteValues::Instance.Get();
+    const AdLayerState* remote = AdLayerState::Current();
     if (!remote) return {};
     switch (format) {
     case MaxAdFormat::Banner:

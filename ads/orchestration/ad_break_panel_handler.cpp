@@ -1,6 +1,7 @@
 #include "ads/orchestration/ad_break_panel_handler.h"
 
-#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/ad_layer_state.h"
+#include "ads/orchestration/remote_values_load.h"
 
 #include <algorithm>
 
@@ -29,17 +30,16 @@ void AdBreakPanelHandler::Start() {
     // Free mode started before this first frame keeps its timer.
     if (timerStartedAdBreak) return;
     CanShowAd = false;
-    if (RemoteValues* remote = RemoteValues::Instance.Get())
-        timeToCompleteAdBreak =
-            remote->LoadRemoteValues.Interstitial_LoadingPanel.Interstitial_AdTimer;
+    if (AdLayerState* remote = AdLayerState::Current())
+        timeToCompleteAdBreak = remote->Document().Interstitial_LoadingPanel.Interstitial_AdTimer;
 }
 
 void AdBreakPanelHandler::Start_AdBreak_Timer() {
     AutoAdShow = true;
     CanShowAd = true;
     timerStartedAdBreak = true;
-    if (RemoteValues* remote = RemoteValues::Instance.Get())
-        timeToCompleteAdBreak = remote->LoadRemoteValues.AdBreak_Interstitial.AdBreakPanelTimer;
+    if (AdLayerState* remote = AdLayerState::Current())
+        timeToCompleteAdBreak = remote->Document().AdBreak_Interstitial.AdBreakPanelTimer;
 }
 
 void AdBreakPanelHandler::Stop_AdBreak_Timer() {
@@ -55,8 +55,8 @@ void AdBreakPanelHandler::ResetTimerAdBreak() {
 
 void AdBreakPanelHandler::Update() {
     if (!timerStartedAdBreak || !AutoAdShow || !CanShowAd) return;
-    RemoteValues* remote = RemoteValues::Instance.Get();
-    if (!remote || !remote->LoadRemoteValues.AdBreak_Interstitial.AdStatus) return;
+    AdLayerState* remote = AdLayerState::Current();
+    if (!remote || !remote->Document().AdBreak_Interstitial.AdStatus) return;
     currentTimeAdBreak += Time::UnscaledDeltaTime();
     // max() also turns a NaN interval into the shortest one.
     if (currentTimeAdBreak >= std::max(kShortestInterval, timeToCompleteAdBreak)) {

@@ -1,5 +1,6 @@
 #include "ads/orchestration/ad_decision.h"
 
+#include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/remote_values.h"
 #include "platform/log.h"
 
@@ -9,18 +10,6 @@
 
 namespace ka {
 namespace {
-
-struct Entry {
-    int id;
-    AdDecisions::Listener listener;
-};
-
-std::vector<Entry>& Listeners() {
-    static std::vector<Entry> listeners;
-    return listeners;
-}
-
-int g_nextId = 1;
 
 AdDecisionBook* Book() {
     RemoteValues* rv = RemoteValues::Instance.Get();
@@ -176,23 +165,9 @@ void AdDecisionBook::EndOpen() {
 
 // Where decisions go.
 
-int AdDecisions::AddListener(Listener listener) {
-    const int id = g_nextId++;
-    Listeners().push_back({id, std::move(listener)});
-    return id;
-}
-
-void AdDecisions::RemoveListener(int id) {
-    auto& all = Listeners();
-    std::erase_if(all, [id](const Entry& e) { return e.id == id; });
-}
-
 void AdDecisions::Record(const AdDecision& decision) {
     Log::Info("ads", "decision " + decision.Text());
-    // A listener may remove itself: walk a copy.
-    const std::vector<Entry> all = Listeners();
-    for (const Entry& e : all)
-        e.listener(decision);
+    AdWatch::DecisionRecorded(decision);
 }
 
 AdDecisions::Ticket AdDecisions::Open(std::string_view placement, std::string_view format,

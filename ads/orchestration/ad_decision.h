@@ -119,12 +119,8 @@ private:
 class AdDecisions {
 public:
     using Ticket = AdDecisionBook::Ticket;
-    using Listener = std::function<void(const AdDecision&)>;
-    /// Returns an id for RemoveListener.
-    static int AddListener(Listener listener);
-    static void RemoveListener(int id);
-    /// Logs `decision` as a debug line ("decision ...") and hands it to
-    /// every listener.
+    /// Logs `decision` as a debug line ("decision ...") and hands it to the
+    /// run's AdWatch.
     static void Record(const AdDecision& decision);
 
     /// A request past the orchestrator's gates, to be answered by a

@@ -1,7 +1,8 @@
 #include "ads/orchestration/interstitial_panel_handler.h"
 
+#include "ads/orchestration/ad_layer_state.h"
 #include "ads/orchestration/panel_countdown.h"
-#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/remote_values_load.h"
 #include "platform/ui_image.h"
 
 namespace ka {
@@ -16,8 +17,8 @@ void InterstitialPanelHandler::VisitFields(FieldVisitor& v) {
 
 void InterstitialPanelHandler::OnEnable() {
     timerStarted = true;
-    if (RemoteValues* remote = RemoteValues::Instance.Get())
-        timeToComplete = remote->LoadRemoteValues.Interstitial_LoadingPanel.Interstitial_AdTimer;
+    if (AdLayerState* remote = AdLayerState::Current())
+        timeToComplete = remote->Document().Interstitial_LoadingPanel.Interstitial_AdTimer;
 }
 
 void InterstitialPanelHandler::Update() {

@@ -1,6 +1,7 @@
 #include "ads/orchestration/net_checker_user.h"
 
-#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/ad_layer_state.h"
+#include "ads/orchestration/remote_values_load.h"
 #include "platform/connectivity.h"
 #include "platform/log.h"
 
@@ -41,13 +42,12 @@ void NetCheckerUser::CheckNow() {
 }
 
 void NetCheckerUser::Update() {
-    const RemoteValues* remote = RemoteValues::Instance.Get();
-    if (remote && remote->LoadRemoteValues.Other_Varibles.Check_Device_Internet)
-        CheckAutoNetStatus();
+    const AdLayerState* remote = AdLayerState::Current();
+    if (remote && remote->Document().Other_Varibles.Check_Device_Internet) CheckAutoNetStatus();
 }
 
 void NetCheckerUser::CheckAutoNetStatus() {
-    const RemoteValues* remote = RemoteValues::Instance.Get();
+    const AdLayerState* remote = AdLayerState::Current();
     const ConnectivityChecker* checker = Service<ConnectivityChecker>();
     if (!remote || !remote->CheckInternet) return;
     // With no checker nothing is known: the pending state, which counts
@@ -76,7 +76,7 @@ void NetCheckerUser::SayOffline(bool debugLogs) {
 }
 
 void NetCheckerUser::OnNetStatusChanged() {
-    const RemoteValues* remote = RemoteValues::Instance.Get();
+    const AdLayerState* remote = AdLayerState::Current();
     const ConnectivityChecker* checker = Service<ConnectivityChecker>();
     if (!remote || !remote->CheckInternet || !checker) return;
     InternetAccess = checker->Status() == ConnectivityStatus::Connected;

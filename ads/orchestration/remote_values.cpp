@@ -353,8 +353,16 @@ void RemoteValues::DebugLog(std::string_view message) {
     if (ShowDebugLogs) Log::Info("ads", message);
 }
 
-std::optional<std::string> RemoteValues::GetAdvertisingID() {
-    const AndroidJavaObject context = GetAndroidContext();
+AdLayerState* AdLayerState::Current() {
+    return RemoteValues::Instance.Get();
+}
+
+EventCatalogue* EventCatalogue::Current() {
+    return RemoteValues::Instance.Get();
+}
+
+std::optional<std::string> AdLayerState::GetAdvertisingID() {
+    const AndroidJavaObject context = RemoteValues::GetAndroidContext();
     if (context.IsNull()) return std::nullopt;
     const JavaValue list[] = {JavaValue(context)};
     JavaValue id =

@@ -4,10 +4,17 @@
 // and applies it (ids to the network controllers, switches, timers, the RAM
 // gate, then both networks start); each frame it advances the interstitial
 // spacing and quiet-period timers, in scaled time. The network controllers
-// read its flags and last placement names. Main thread only.
+// read its flags and last placement names through AdLayerState. Main thread
+// only.
 
 #include "ads/orchestration/ad_decision.h"
+#include "ads/orchestration/ad_layer_state.h"
+#include "ads/orchestration/app_open_placements.h"
+#include "ads/orchestration/banner_placements.h"
+#include "ads/orchestration/event_catalogue.h"
+#include "ads/orchestration/interstitial_placements.h"
 #include "ads/orchestration/remote_values_load.h"
+#include "ads/orchestration/rewarded_placements.h"
 #include "platform/admob.h"
 #include "platform/android.h"
 #include "platform/engine.h"
@@ -21,73 +28,23 @@
 
 namespace ka {
 
-class GoogleAdMobController;
-class MaxMediationController;
-
-class RemoteValues final : public Component {
+class RemoteValues final : public Component,
+                           public AdLayerState,
+                           public EventCatalogue,
+                           public BannerPlacements,
+                           public InterstitialPlacements,
+                           public RewardedPlacements,
+                           public AppOpenPlacements {
     KA_COMPONENT(RemoteValues)
 public:
     static inline Ref<RemoteValues> Instance;
     static constexpr const char* Ad_Package_Version = "V-22.0";
 
-    // Deployment settings and references, set by the scene.
-    Ref<MaxMediationController> MAXManager;
-    Ref<GoogleAdMobController> AdmobManager;
-    /// Test ads: forces debug logs on, AdMob test units, MAX test device.
-    bool TestAds = false;
-    /// Enables DebugLog and the platform log as a whole.
-    bool ShowDebugLogs = false;
-    /// The internet gate as the device gates see it.
-    bool CheckInternet = false;
-    /// A direct interstitial is under way: the controllers bypass spacing.
-    bool Direct_Interstitial_Call = false;
-    /// Seconds between an interstitial request and its show call.
-    float TimeAfterShowAd = 0;
-    bool IsCoreGameplayLoop = false;
-    bool Menu_To_Gameplay_Loop = false;
-    /// The 1-based number of the level being played.
-    int32_t User_Current_Level = 0;
-
-    // Format switches, from the document's Main_Control_Switch.
-    bool All_AppOpen_Status = true;
-    bool All_Banners_Status = true;
-    bool All_SquareBanners_Status = true;
-    bool All_Intersitial_Status = true;
-    bool All_Rewarded_Status = true;
-    /// Free-play mode with random ad breaks.
-    bool Is_FreeMode = false;
-    /// The spacing time comes from Firebase Remote Config's "adTimer".
-    bool FireBase_Zego_Ad_Timer = false;
-    // Fail-over switches, from FailOver_Controls.
-    bool Show_Banner_FailOver_Ads = true;
-    bool Show_Intersitial_FailOver_Ads = true;
-    bool Show_Rewarded_FailOver_Ads = true;
-
     /// The document tree; filled from the built-in document when created.
     RemoteValuesLoad LoadRemoteValues;
-
-    /// The player has removed ads ("RemoveAds" = 1).
-    bool AdsPurchased = false;
-    /// Network of the interstitial waiting to be shown.
-    std::string Intersitital_Adtype;
-    // The last placement names, attached to analytics and revenue reports.
-    std::string AppOpen_PlacementName;
-    std::string Banner_PlacementName;
-    std::string SquareBanner_PlacementName;
-    std::string Intersitital_PlacementName;
-    std::string Rewarded_PlacementName;
-    /// The current AdMob banner request is collapsible.
-    bool Collapsible_Banner = false;
-    /// Show the loading panel before interstitials.
-    bool ShowIntersititalPanel = true;
     /// The requests passed on to a network and not yet answered; the
     /// controllers end them (through AdDecisions).
     AdDecisionBook Decisions;
-
-    /// The spacing time has run out: an interstitial may show.
-    bool ShowAdNow = true;
-    /// The quiet period after start-up is over.
-    bool Initial_GearUp_Complete = false;
 
     /// The configuration of the last completed fetch.
     const AppConfig& CashedConfig() const { return m_cashedConfig; }
@@ -115,125 +72,17 @@ public:
     void GetServerPlacementInfoResponse();
     void AssignAdIds();
     void StartDelayAdTimer();
-    void ResetDelayAdTimer();
+    void ResetDelayAdTimer() override;
     void StartInitialAdAdTimer();
     void ResetInitialAdAdTimer();
 
-    /// The Firebase Remote Config handler tells the spacing time it fetched
-    /// ("adTimer", seconds), or that none can be had (nullopt).
-    void FirebaseAdTimerResolved(std::optional<float> adTimer);
+    void FirebaseAdTimerResolved(std::optional<float> adTimer) override;
 
     /// Reads `text` (the document) into LoadRemoteValues in overwrite mode;
     /// invalid JSON changes nothing and is logged. True when it was read.
     bool ReadDocument(std::string_view text);
 
     void RateUs(int Current_Level_Num);
-
-    // Analytics: each Log... operation reports one moment of play to
-    // GameAnalytics, then AppMetrica, then Firebase, under the names each
-    // service's dashboards expect (the separators differ on purpose).
-    void Log_CustomAppMatrica_Event(std::string EventName);
-    void Log_CustomFireBase_Event(std::string EventName);
-    void LogOpenFirst();
-    void LogGameStart();
-    void LogPlayerProfile();
-    void LogPlayButton();
-    void LogCharacterSelected();
-    void LogVehicle_Selected();
-    void LogWeapon_Selected();
-    void LogGameCompleteHome();
-    void LogGameCompleteRestart();
-    void LogGameCompleteNext();
-    void LogGameFailedHome();
-    void LogGameFailedRestart();
-    void LogGamePauseHome();
-    void LogGamePauseRestart();
-    void LogGamePauseResume();
-    void LogCustomEvent(std::string eventName);
-    void LogOpenFirst_FTUX();
-    void LogCustomFTUXEvent(std::string eventString);
-    void LogLevelStart_FTUX(std::string levelName, int levelNumber);
-    void LogLevelCompleteFailed_FTUX(std::string levelName, int levelNumber, float levelScore);
-    void LogLevelCompleteSuccessful_FTUX(std::string levelName, int levelNumber, float levelScore);
-    void LogTaskStart(std::string taskName);
-    void LogTaskFailed(std::string taskName, float taskScore);
-    void LogTaskSuccessful(std::string taskName, float taskScore);
-    void LogResourceEvent(bool isAdd, float Ammount, std::string ItemType);
-    void LogRewardEvent(float rewardAmount, std::string rewardType);
-    void LogShopPurchaseEvent(int price, std::string itemID, std::string itemName);
-    void LogIAPPurchaseEvent(int price, std::string itemID, std::string itemName);
-    void LogSelectedLevel(int selectedLevelNumber);
-    void LogSelectedMode(std::string selectedModeName);
-    void LogModeNSelectedLevel(std::string selectedModeName, int selectedLevelNumber);
-    void LogSelectedEnviornment(std::string selectedEnvName);
-    void LogSelectedEnviornmentMode(std::string selectedEnvName, std::string selectedModeName);
-    void LogSelectedEnviornmentModeLevel(std::string selectedModeName, std::string selectedEnvName,
-                                         int selectedLevelNumber);
-    void LogLevelStart(int levelNumber);
-    void LogLevelStart(std::string modeName, int levelNumber);
-    void LogLevelStart(std::string modeName, std::string envName, int levelNumber);
-    void LogLevelCompleteFailed(int levelNumber, float levelScore);
-    void LogLevelCompleteFailed(std::string modeName, int levelNumber, float levelScore);
-    void LogLevelCompleteFailed(std::string modeName, std::string envName, int levelNumber,
-                                float levelScore);
-    void LogLevelCompleteSuccessful(int levelNumber, float levelScore);
-    void LogLevelCompleteSuccessful(std::string modeName, int levelNumber, float levelScore);
-    void LogLevelCompleteSuccessful(std::string modeName, std::string envName, int levelNumber,
-                                    float levelScore);
-    void LogLevelCompleteSuccessful(std::string modeName, int levelNumber);
-    void LogUserAgeEvent(std::string ageGroup);
-    void LogAverageTimeEvent(int levelNumber, int levelAvgTime);
-    void LogAverageTimeEvent(std::string modeName, int levelNumber, int levelAvgTime);
-    void LogAverageTimeEvent(std::string modeName, std::string envName, int levelNumber,
-                             int levelAvgTime);
-
-    // ---- Banner placements ---------------------------------------------------
-    // The document's size and position names are translated into each
-    // network's values; MAX banners fall back to AdMob while MAX has none
-    // loaded. One network's banner makes way for the other's.
-    void Call_Banner_Ad(std::string AdType, std::string AdSize, std::string BannerPosition,
-                        std::string PlacementName);
-    void Call_Square_Banner_Ad(std::string AdType, std::string SquareBannerPosition,
-                               std::string PlacementName);
-    void Hide_All_Banner_Ad();
-    void Hide_All_SquareBanner_Ad();
-    void Hide_Admob_Banner();
-    void Hide_MAX_Banner();
-    void Admob_BannerSize(std::string BannerSize);
-    void Admob_BannerPositon(std::string BannerPosition);
-    void Max_BannerPositon(std::string Max_BannerPos);
-    void Admob_Square_BannerPositon(std::string Square_BannerPosition);
-    void Max_Square_BannerPositon(std::string Max_Sqaure_BannerPos);
-    void Show_PrivacyPolicy_Banner_Ad();
-    void Show_MainMenuScreen_Banner_Ad();
-    void Show_VehicleSelection_Banner_Ad();
-    void Show_ModeSelection_Banner_Ad();
-    void Show_LevelSelection_Banner_Ad();
-    void Show_IAPScreen_Banner_Ad();
-    void Show_GamePlay_Banner_Ad();
-    void Show_GameComplete_Banner_Ad();
-    void Show_GameFail_Banner_Ad();
-    void Show_GameTimeUp_Banner_Ad();
-    void Show_PauseMenu_Banner_Ad();
-    void Show_AdBreak_Banner_Ad();
-    void Show_Admob_Banner_Top();
-    void Show_MAX_Banner_Top();
-    void Show_ExitPanel_SquareBanner_Ad();
-    void Show_LoadingScreen_SquareBanner_Ad();
-    void Show_Gameplay_SquareBanner_Ad();
-    void Show_AdBreakPanel_SquareBanner_Ad();
-    void Show_ModeSelection_SquareBanner_Ad();
-    void Show_PauseMenu_SquareBanner_Ad();
-    void Show_GameOver_SquareBanner_Ad();
-    void Show_SettingPanel_SquareBanner_Ad();
-    void Show_DirectControlled_SquareBanner_Ad();
-    /// The last translations (what the next controller call is given).
-    admob::AdSize BannerAdSize() const { return Banner_adSize; }
-    admob::AdPosition AdmobBannerPosition() const { return Admob_Banner_adPosition; }
-    MaxBannerPosition MaxBannerPositionChosen() const { return Max_Banner_Position; }
-    admob::AdPosition AdmobSquareBannerPosition() const { return Admob_SquareBanner_adPosition; }
-    MaxAdViewPosition MaxSquareBannerPosition() const { return Max_SquareBanner_Position; }
-    // ------------------------------------------------------------------------
 
     // ---- Interstitial placements ------------------------------------------
     // Gates in order: format switch, level threshold (lifted in free mode),
@@ -245,22 +94,6 @@ public:
                               bool AdByLevel, int32_t AdByLevelNumber);
     /// The delayed show, started under its own name.
     Routine Show_Intersitital_Ad_Now();
-    void MainMenuPlay_Interstitial_Ad();
-    void PauseButton_Interstitial_Ad();
-    void PauseHome_Interstitial_Ad();
-    void GameOverStart_Interstitial_Ad();
-    void GameOverHome_Interstitial_Ad();
-    void GarageSelection_Interstitial_Ad();
-    void ModeSelection_Interstitial_Ad();
-    void LevelSelection_Interstitial_Ad();
-    void EnvironmentSelection_Interstitial_Ad();
-    void CharacterSelection_Interstitial_Ad();
-    void Back_LevelToMode_Interstitial_Ad();
-    void Back_ModeToGarage_Interstitial_Ad();
-    void Back_GarageToMainMenu_Interstitial_Ad();
-    void ExitButton_Interstitial_Ad();
-    void GameOverNext_Interstitial_Ad();
-    void GameOverNextToGarage_Interstitial_Ad();
     /// Reported as `placementName` + "_DC_Interstitial".
     void DirectControlled_Interstitial_Ad(std::string placementName);
     void GameFailedRestart_Interstitial_Ad();
@@ -280,21 +113,6 @@ public:
     // player has earned the reward; never when the request is refused.
     void Call_Rewarded_Ad(std::string Adtype, std::function<void()> RewardedCallBack,
                           std::string PlacementName);
-    void ModeSelection3x_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void DailyReward2x_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void ShopPanelFreeCoins_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void UnlockMission_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void FuelGameplay_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void TimeGameplay_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void HealthGameplay_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void FreeCoinsVehicleSelection_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void TryCarVideo_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void UnlockTrialCar_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void SkipMissionGameFailed_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void MissionComplete2xReward_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void SkipMissionGamePlay_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void Revive_Rewarded_Ad(std::function<void()> RewardCallBack);
-    void UnlockVehicle_Rewarded_Ad(std::function<void()> RewardCallBack);
     /// Made whenever the format is on; reported as `placementName` +
     /// "_DC_Rewarded".
     void DirectControlled_Rewarded_Ad(std::function<void()> RewardCallBack,
@@ -310,14 +128,7 @@ public:
     // AdMob is the default network here. Nothing shows once ads are removed.
     void Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::string PlacementName);
     void ShowAppOpenAd();
-    void OnPause_AppOpen_Ad();
-    void RateUs_AppOpen_Ad();
-    void MoreGames_AppOpen_Ad();
-    void CrossPromo_AppOpen_Ad();
-    void PrivacyPolicy_AppOpen_Ad();
-    /// Whether the return to the app may show an advert (the on-pause
-    /// placement's switch); reports the moment when it may.
-    bool AppOpenFromBackGroundStatus();
+    bool AppOpenFromBackGroundStatus() override;
     // ------------------------------------------------------------------------
 
     // ---- Ad breaks (free mode) ---------------------------------------------
@@ -328,12 +139,9 @@ public:
     void ShowAdBreakInterstitial_Ad();
     // ------------------------------------------------------------------------
 
-    /// Writes `message` to the platform log while ShowDebugLogs is true.
-    void DebugLog(std::string_view message);
+    void DebugLog(std::string_view message) override;
+    const RemoteValuesLoad& Document() const override { return LoadRemoteValues; }
 
-    /// The device's advertising identifier from the outside Android
-    /// library; nullopt on any failure.
-    static std::optional<std::string> GetAdvertisingID();
     /// The current activity (null when the bridge has none).
     static AndroidJavaObject GetAndroidContext();
 
@@ -342,6 +150,18 @@ public:
     float FirebaseAdTimerWait = 10;
 
 private:
+    friend class BannerPlacements;
+    friend class InterstitialPlacements;
+    friend class RewardedPlacements;
+    friend class AppOpenPlacements;
+
+    // What each named placement operation does with its record: the
+    // document's switch first, then the format's request under `Name`.
+    void ShowInterstitialPlacement(const InterstitialRecord& r, const char* Name);
+    void ShowRewardedPlacement(const RewardedRecord& r, const char* Name,
+                               std::function<void()> RewardCallBack);
+    void ShowAppOpenPlacement(const AppOpenRecord& r, const char* Name);
+
     // Placements: the RAM gate measured now, or as last measured; a scene
     // without the gate shows no adverts.
     bool RamGateOpen();
@@ -360,18 +180,6 @@ private:
     /// Where consent is required and the player has not answered, no
     /// network may be asked for an advert.
     static bool ConsentPending();
-    // Each banner (square banner) request or hide; a banner asked for
-    // before consent settled is asked again then only if nothing came since.
-    uint64_t m_bannerRequest = 0;
-    uint64_t m_squareBannerRequest = 0;
-
-    // Banner selections: the result of the last translation.
-    admob::AdSize Banner_adSize = admob::AdSize::Banner();
-    admob::AdPosition Admob_Banner_adPosition = admob::AdPosition::Top;
-    MaxBannerPosition Max_Banner_Position = MaxBannerPosition::TopLeft;
-    admob::AdPosition Admob_SquareBanner_adPosition = admob::AdPosition::Top;
-    MaxAdViewPosition Max_SquareBanner_Position = MaxAdViewPosition::TopLeft;
-
     Routine StartUp();
     void StartUpFailed(const std::string& step, const std::string& error);
     void ApplyBuiltInIfNothingApplied();

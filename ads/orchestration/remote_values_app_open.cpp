@@ -9,6 +9,10 @@
 
 namespace ka {
 
+RemoteValues& AppOpenPlacements::Self() {
+    return static_cast<RemoteValues&>(*this);
+}
+
 void RemoteValues::Call_AppOpen_Ad(bool AdStatus, std::string AdType, std::string PlacementName) {
     const auto record = [&](AdGate gate) {
         RecordAdDecision(PlacementName, "AppOpen", AdType, gate);
@@ -47,19 +51,36 @@ void RemoteValues::ShowAppOpenAd() {
     if (GoogleAdMobController* admob = AdmobManager.Get()) admob->ShowAppOpenAd();
 }
 
-#define KA_APPOPEN_PLACEMENT(Operation, Record, Name)                                              \
-    void RemoteValues::Operation() {                                                               \
-        const auto& r = LoadRemoteValues.AppOpen.Record;                                           \
-        Call_AppOpen_Ad(r.AdStatus, r.AdType, Name);                                               \
-    }
+void RemoteValues::ShowAppOpenPlacement(const AppOpenRecord& r, const char* Name) {
+    Call_AppOpen_Ad(r.AdStatus, r.AdType, Name);
+}
 
-KA_APPOPEN_PLACEMENT(OnPause_AppOpen_Ad, OnPause_AppOpen, "OnPause_AppOpen_Ad")
-KA_APPOPEN_PLACEMENT(RateUs_AppOpen_Ad, RateUs_AppOpen, "RateUs_AppOpen_Ad")
-KA_APPOPEN_PLACEMENT(MoreGames_AppOpen_Ad, MoreGames_AppOpen, "MoreGames_AppOpen_Ad")
-KA_APPOPEN_PLACEMENT(CrossPromo_AppOpen_Ad, CrossPromo_AppOpen, "CrossPromo_AppOpen_Ad")
-KA_APPOPEN_PLACEMENT(PrivacyPolicy_AppOpen_Ad, PrivacyPolicy_AppOpen, "PrivacyPolicy_AppOpen_Ad")
+void AppOpenPlacements::OnPause_AppOpen_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowAppOpenPlacement(rv.LoadRemoteValues.AppOpen.OnPause_AppOpen, "OnPause_AppOpen_Ad");
+}
 
-#undef KA_APPOPEN_PLACEMENT
+void AppOpenPlacements::RateUs_AppOpen_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowAppOpenPlacement(rv.LoadRemoteValues.AppOpen.RateUs_AppOpen, "RateUs_AppOpen_Ad");
+}
+
+void AppOpenPlacements::MoreGames_AppOpen_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowAppOpenPlacement(rv.LoadRemoteValues.AppOpen.MoreGames_AppOpen, "MoreGames_AppOpen_Ad");
+}
+
+void AppOpenPlacements::CrossPromo_AppOpen_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowAppOpenPlacement(rv.LoadRemoteValues.AppOpen.CrossPromo_AppOpen,
+                            "CrossPromo_AppOpen_Ad");
+}
+
+void AppOpenPlacements::PrivacyPolicy_AppOpen_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowAppOpenPlacement(rv.LoadRemoteValues.AppOpen.PrivacyPolicy_AppOpen,
+                            "PrivacyPolicy_AppOpen_Ad");
+}
 
 bool RemoteValues::AppOpenFromBackGroundStatus() {
     if (!LoadRemoteValues.AppOpen.OnPause_AppOpen.AdStatus) return false;

@@ -10,43 +10,48 @@
 
 namespace ka {
 
+RemoteValues& BannerPlacements::Self() {
+    return static_cast<RemoteValues&>(*this);
+}
+
 bool RemoteValues::ConsentPending() {
     return !GDPRWork::ConsentSettled();
 }
 
-void RemoteValues::Call_Banner_Ad(std::string AdType, std::string AdSize,
-                                  std::string BannerPosition, std::string PlacementName) {
+void BannerPlacements::Call_Banner_Ad(std::string AdType, std::string AdSize,
+                                      std::string BannerPosition, std::string PlacementName) {
+    RemoteValues& rv = Self();
     const auto record = [&](AdGate gate) {
         RecordAdDecision(PlacementName, "Banner", AdType, gate);
     };
     const uint64_t request = ++m_bannerRequest;
-    if (!All_Banners_Status) return record(AdGate::FormatSwitch);
-    const bool ramOk = RamGateOpen();
-    Banner_PlacementName = PlacementName;
+    if (!rv.All_Banners_Status) return record(AdGate::FormatSwitch);
+    const bool ramOk = rv.RamGateOpen();
+    rv.Banner_PlacementName = PlacementName;
     if (!ramOk) {
-        DebugLog("Low Ram No Ads");
+        rv.DebugLog("Low Ram No Ads");
         return record(AdGate::RamGate);
     }
-    if (ConsentPending()) {
+    if (RemoteValues::ConsentPending()) {
         // A banner stays for its screen: the one asked for while the form
         // is up comes once the player has answered, unless the screen has
         // moved on by then.
         record(AdGate::ConsentPending);
-        GDPRWork::WhenConsentSettled([self = Ref<RemoteValues>(this), request, AdType, AdSize,
+        GDPRWork::WhenConsentSettled([self = Ref<RemoteValues>(&rv), request, AdType, AdSize,
                                       BannerPosition, PlacementName] {
             if (self && self->m_bannerRequest == request)
                 self->Call_Banner_Ad(AdType, AdSize, BannerPosition, PlacementName);
         });
         return;
     }
-    GoogleAdMobController* admob = AdmobManager.Get();
-    MaxMediationController* max = MAXManager.Get();
+    GoogleAdMobController* admob = rv.AdmobManager.Get();
+    MaxMediationController* max = rv.MAXManager.Get();
     // The network answers: on screen once its banner loads, or not.
     AdDecisions::Open(PlacementName, "Banner", AdNetworkFor("Banner", AdType), AdType);
     if (AdType == "Admob") {
-        const OtherVaribles& other = LoadRemoteValues.Other_Varibles;
+        const OtherVaribles& other = rv.LoadRemoteValues.Other_Varibles;
         if (other.Collapsible_Banner_AfterLevels &&
-            User_Current_Level >= other.Collapsible_Banner_Level)
+            rv.User_Current_Level >= other.Collapsible_Banner_Level)
             AdSize = "Collapsible";
         Admob_BannerSize(AdSize);
         Admob_BannerPositon(BannerPosition);
@@ -65,36 +70,39 @@ void RemoteValues::Call_Banner_Ad(std::string AdType, std::string AdSize,
     }
     // MAX has no banner loaded: AdMob's, when fail-over is on, answers.
     const AdDecisions::Ticket maxs = AdDecisions::Take("Banner", kMaxNetwork);
-    if (!Show_Banner_FailOver_Ads) AdDecisions::Refuse(maxs, AdGate::NotReady);
+    if (!rv.Show_Banner_FailOver_Ads) AdDecisions::Refuse(maxs, AdGate::NotReady);
     AdDecisions::FailOver(maxs);
-    if (Show_Banner_FailOver_Ads) {
+    if (rv.Show_Banner_FailOver_Ads) {
         Admob_BannerSize(AdSize);
         Admob_BannerPositon(BannerPosition);
         Hide_MAX_Banner();
         if (admob) admob->RequestBannerAd(Banner_adSize, Admob_Banner_adPosition);
-        DebugLog("Max Banner Not Loaded Till Now. Showing Admob Banner as failOver.");
+        rv.DebugLog("Max Banner Not Loaded Till Now. Showing Admob Banner as failOver.");
     } else {
-        DebugLog("Banner FailOver Is Off.");
+        rv.DebugLog("Banner FailOver Is Off.");
     }
 }
 
-void RemoteValues::Hide_All_Banner_Ad() {
+void BannerPlacements::Hide_All_Banner_Ad() {
     Hide_Admob_Banner();
     Hide_MAX_Banner();
 }
 
-void RemoteValues::Hide_Admob_Banner() {
+void BannerPlacements::Hide_Admob_Banner() {
+    RemoteValues& rv = Self();
     ++m_bannerRequest;
-    if (GoogleAdMobController* admob = AdmobManager.Get()) admob->DestroyBannerAd();
+    if (GoogleAdMobController* admob = rv.AdmobManager.Get()) admob->DestroyBannerAd();
 }
 
-void RemoteValues::Hide_MAX_Banner() {
+void BannerPlacements::Hide_MAX_Banner() {
+    RemoteValues& rv = Self();
     ++m_bannerRequest;
-    if (MaxMediationController* max = MAXManager.Get()) max->Hide_MAX_Banner();
+    if (MaxMediationController* max = rv.MAXManager.Get()) max->Hide_MAX_Banner();
 }
 
-void RemoteValues::Admob_BannerSize(std::string BannerSize) {
-    Collapsible_Banner = false;
+void BannerPlacements::Admob_BannerSize(std::string BannerSize) {
+    RemoteValues& rv = Self();
+    rv.Collapsible_Banner = false;
     if (BannerSize == "Banner") {
         Banner_adSize = admob::AdSize::Banner();
     } else if (BannerSize == "Adaptive") {
@@ -103,17 +111,18 @@ void RemoteValues::Admob_BannerSize(std::string BannerSize) {
         Banner_adSize = admob::AdSize::SmartBanner();
     } else if (BannerSize == "Collapsible") {
         Banner_adSize = admob::AdSize::Banner();
-        Collapsible_Banner = true;
+        rv.Collapsible_Banner = true;
     } else {
         Banner_adSize = admob::AdSize::Banner();
     }
 }
 
-void RemoteValues::Admob_BannerPositon(std::string BannerPosition) {
+void BannerPlacements::Admob_BannerPositon(std::string BannerPosition) {
+    RemoteValues& rv = Self();
     using P = admob::AdPosition;
     // While collapsible banners are configured, a corner is the middle of
     // its edge: a collapsible banner spans the edge.
-    const bool centred = LoadRemoteValues.Other_Varibles.Collapsible_Banner_AfterLevels;
+    const bool centred = rv.LoadRemoteValues.Other_Varibles.Collapsible_Banner_AfterLevels;
     if (BannerPosition == "TopCenter")
         Admob_Banner_adPosition = P::Top;
     else if (BannerPosition == "TopLeft")
@@ -147,12 +156,12 @@ int MaxPositionIndex(const std::string& name) {
 
 } // namespace
 
-void RemoteValues::Max_BannerPositon(std::string Max_BannerPos) {
+void BannerPlacements::Max_BannerPositon(std::string Max_BannerPos) {
     const int i = MaxPositionIndex(Max_BannerPos);
     Max_Banner_Position = i < 0 ? MaxBannerPosition::TopCenter : static_cast<MaxBannerPosition>(i);
 }
 
-void RemoteValues::Admob_Square_BannerPositon(std::string Square_BannerPosition) {
+void BannerPlacements::Admob_Square_BannerPositon(std::string Square_BannerPosition) {
     using P = admob::AdPosition;
     const std::string& p = Square_BannerPosition;
     if (p == "TopCenter")
@@ -173,63 +182,104 @@ void RemoteValues::Admob_Square_BannerPositon(std::string Square_BannerPosition)
         Admob_SquareBanner_adPosition = P::TopLeft;
 }
 
-void RemoteValues::Max_Square_BannerPositon(std::string Max_Sqaure_BannerPos) {
+void BannerPlacements::Max_Square_BannerPositon(std::string Max_Sqaure_BannerPos) {
     const int i = MaxPositionIndex(Max_Sqaure_BannerPos);
     Max_SquareBanner_Position =
         i < 0 ? MaxAdViewPosition::TopLeft : static_cast<MaxAdViewPosition>(i);
 }
 
-#define KA_BANNER_PLACEMENT(Operation, Record, Name)                                               \
-    void RemoteValues::Operation() {                                                               \
-        const auto& r = LoadRemoteValues.Banner.Record;                                            \
-        if (!r.AdStatus) return RecordAdDecision(Name, "Banner", r.AdType, AdGate::PlacementOff);  \
-        Call_Banner_Ad(r.AdType, r.AdSize, r.BannerPosition, Name);                                \
-    }
+void BannerPlacements::ShowBannerPlacement(const BannerRecord& r, const char* Name) {
+    if (!r.AdStatus) return RecordAdDecision(Name, "Banner", r.AdType, AdGate::PlacementOff);
+    Call_Banner_Ad(r.AdType, r.AdSize, r.BannerPosition, Name);
+}
 
-KA_BANNER_PLACEMENT(Show_PrivacyPolicy_Banner_Ad, PrivacyPolicy_Banner, "PrivacyPolicy_Banner")
-KA_BANNER_PLACEMENT(Show_MainMenuScreen_Banner_Ad, MainMenuScreen_Banner, "MainMenuScreen_Banner")
-KA_BANNER_PLACEMENT(Show_VehicleSelection_Banner_Ad, VehicleSelection_Banner,
-                    "VehicleSelection_Banner")
-KA_BANNER_PLACEMENT(Show_ModeSelection_Banner_Ad, ModeSelection_Banner, "ModeSelection_Banner")
-KA_BANNER_PLACEMENT(Show_LevelSelection_Banner_Ad, LevelSelection_Banner, "LevelSelection_Banner")
-KA_BANNER_PLACEMENT(Show_IAPScreen_Banner_Ad, IAPScreen_Banner, "IAPScreen_Banner")
-KA_BANNER_PLACEMENT(Show_GamePlay_Banner_Ad, GamePlay_Banner, "GamePlay_Banner")
-KA_BANNER_PLACEMENT(Show_GameComplete_Banner_Ad, GameComplete_Banner, "GameComplete_Banner")
-KA_BANNER_PLACEMENT(Show_GameFail_Banner_Ad, GameFail_Banner, "GameFail_Banner")
-KA_BANNER_PLACEMENT(Show_GameTimeUp_Banner_Ad, GameTimeUp_Banner, "GameTimeUp_Banner")
-KA_BANNER_PLACEMENT(Show_PauseMenu_Banner_Ad, PauseMenu_Banner, "PauseMenu_Banner")
+void BannerPlacements::Show_PrivacyPolicy_Banner_Ad() {
+    RemoteValues& rv = Self();
+    ShowBannerPlacement(rv.LoadRemoteValues.Banner.PrivacyPolicy_Banner, "PrivacyPolicy_Banner");
+}
 
-#undef KA_BANNER_PLACEMENT
+void BannerPlacements::Show_MainMenuScreen_Banner_Ad() {
+    RemoteValues& rv = Self();
+    ShowBannerPlacement(rv.LoadRemoteValues.Banner.MainMenuScreen_Banner, "MainMenuScreen_Banner");
+}
 
-void RemoteValues::Show_AdBreak_Banner_Ad() {
-    const AdBreakInterstitial& r = LoadRemoteValues.AdBreak_Interstitial;
+void BannerPlacements::Show_VehicleSelection_Banner_Ad() {
+    RemoteValues& rv = Self();
+    ShowBannerPlacement(rv.LoadRemoteValues.Banner.VehicleSelection_Banner,
+                        "VehicleSelection_Banner");
+}
+
+void BannerPlacements::Show_ModeSelection_Banner_Ad() {
+    RemoteValues& rv = Self();
+    ShowBannerPlacement(rv.LoadRemoteValues.Banner.ModeSelection_Banner, "ModeSelection_Banner");
+}
+
+void BannerPlacements::Show_LevelSelection_Banner_Ad() {
+    RemoteValues& rv = Self();
+    ShowBannerPlacement(rv.LoadRemoteValues.Banner.LevelSelection_Banner, "LevelSelection_Banner");
+}
+
+void BannerPlacements::Show_IAPScreen_Banner_Ad() {
+    RemoteValues& rv = Self();
+    ShowBannerPlacement(rv.LoadRemoteValues.Banner.IAPScreen_Banner, "IAPScreen_Banner");
+}
+
+void BannerPlacements::Show_GamePlay_Banner_Ad() {
+    RemoteValues& rv = Self();
+    ShowBannerPlacement(rv.LoadRemoteValues.Banner.GamePlay_Banner, "GamePlay_Banner");
+}
+
+void BannerPlacements::Show_GameComplete_Banner_Ad() {
+    RemoteValues& rv = Self();
+    ShowBannerPlacement(rv.LoadRemoteValues.Banner.GameComplete_Banner, "GameComplete_Banner");
+}
+
+void BannerPlacements::Show_GameFail_Banner_Ad() {
+    RemoteValues& rv = Self();
+    ShowBannerPlacement(rv.LoadRemoteValues.Banner.GameFail_Banner, "GameFail_Banner");
+}
+
+void BannerPlacements::Show_GameTimeUp_Banner_Ad() {
+    RemoteValues& rv = Self();
+    ShowBannerPlacement(rv.LoadRemoteValues.Banner.GameTimeUp_Banner, "GameTimeUp_Banner");
+}
+
+void BannerPlacements::Show_PauseMenu_Banner_Ad() {
+    RemoteValues& rv = Self();
+    ShowBannerPlacement(rv.LoadRemoteValues.Banner.PauseMenu_Banner, "PauseMenu_Banner");
+}
+
+void BannerPlacements::Show_AdBreak_Banner_Ad() {
+    RemoteValues& rv = Self();
+    const AdBreakInterstitial& r = rv.LoadRemoteValues.AdBreak_Interstitial;
     if (!r.AdBreakBanner)
         return RecordAdDecision("AdBreak_Banner", "Banner", r.AdBreakBannerType,
                                 AdGate::PlacementOff);
     Call_Banner_Ad(r.AdBreakBannerType, r.BannerAdSize, r.BannerPosition, "AdBreak_Banner");
 }
 
-void RemoteValues::Show_Admob_Banner_Top() {
+void BannerPlacements::Show_Admob_Banner_Top() {
     Call_Banner_Ad("Admob", "Banner", "TopCenter", "Direct_Banner");
 }
 
-void RemoteValues::Show_MAX_Banner_Top() {
+void BannerPlacements::Show_MAX_Banner_Top() {
     Call_Banner_Ad("MAX", "Banner", "TopCenter", "Direct_Banner");
 }
 
-void RemoteValues::Call_Square_Banner_Ad(std::string AdType, std::string SquareBannerPosition,
-                                         std::string PlacementName) {
+void BannerPlacements::Call_Square_Banner_Ad(std::string AdType, std::string SquareBannerPosition,
+                                             std::string PlacementName) {
+    RemoteValues& rv = Self();
     const auto record = [&](AdGate gate) {
         RecordAdDecision(PlacementName, "SquareBanner", AdType, gate);
     };
     const uint64_t request = ++m_squareBannerRequest;
-    if (!All_SquareBanners_Status) return record(AdGate::FormatSwitch);
-    SquareBanner_PlacementName = PlacementName;
-    if (!RamGateOpen()) return record(AdGate::RamGate);
-    if (ConsentPending()) {
+    if (!rv.All_SquareBanners_Status) return record(AdGate::FormatSwitch);
+    rv.SquareBanner_PlacementName = PlacementName;
+    if (!rv.RamGateOpen()) return record(AdGate::RamGate);
+    if (RemoteValues::ConsentPending()) {
         record(AdGate::ConsentPending);
         GDPRWork::WhenConsentSettled(
-            [self = Ref<RemoteValues>(this), request, AdType, SquareBannerPosition, PlacementName] {
+            [self = Ref<RemoteValues>(&rv), request, AdType, SquareBannerPosition, PlacementName] {
                 if (self && self->m_squareBannerRequest == request)
                     self->Call_Square_Banner_Ad(AdType, SquareBannerPosition, PlacementName);
             });
@@ -240,11 +290,11 @@ void RemoteValues::Call_Square_Banner_Ad(std::string AdType, std::string SquareB
     AdDecisions::Open(PlacementName, "SquareBanner", AdNetworkFor("SquareBanner", AdType), AdType);
     if (AdType == "Admob") {
         Admob_Square_BannerPositon(SquareBannerPosition);
-        if (GoogleAdMobController* admob = AdmobManager.Get())
+        if (GoogleAdMobController* admob = rv.AdmobManager.Get())
             admob->RequestSquareBannerAd(Admob_SquareBanner_adPosition);
         return;
     }
-    MaxMediationController* max = MAXManager.Get();
+    MaxMediationController* max = rv.MAXManager.Get();
     if (!max) return;
     if (AdType == "MAX") {
         Max_Square_BannerPositon(SquareBannerPosition);
@@ -254,41 +304,69 @@ void RemoteValues::Call_Square_Banner_Ad(std::string AdType, std::string SquareB
     }
 }
 
-void RemoteValues::Hide_All_SquareBanner_Ad() {
+void BannerPlacements::Hide_All_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
     ++m_squareBannerRequest;
-    if (GoogleAdMobController* admob = AdmobManager.Get()) admob->DestroySquareBannerAd();
-    if (MaxMediationController* max = MAXManager.Get()) max->HideMaxSqaureBanner();
+    if (GoogleAdMobController* admob = rv.AdmobManager.Get()) admob->DestroySquareBannerAd();
+    if (MaxMediationController* max = rv.MAXManager.Get()) max->HideMaxSqaureBanner();
 }
 
-#define KA_SQUARE_BANNER_PLACEMENT(Operation, Record, Name)                                        \
-    void RemoteValues::Operation() {                                                               \
-        const auto& r = LoadRemoteValues.SquareBanner.Record;                                      \
-        if (!r.AdStatus)                                                                           \
-            return RecordAdDecision(Name, "SquareBanner", r.AdType, AdGate::PlacementOff);         \
-        Call_Square_Banner_Ad(r.AdType, r.SqaureBannerPosition, Name);                             \
-    }
+void BannerPlacements::ShowSquareBannerPlacement(const SquareBannerRecord& r, const char* Name) {
+    if (!r.AdStatus) return RecordAdDecision(Name, "SquareBanner", r.AdType, AdGate::PlacementOff);
+    Call_Square_Banner_Ad(r.AdType, r.SqaureBannerPosition, Name);
+}
 
-KA_SQUARE_BANNER_PLACEMENT(Show_ExitPanel_SquareBanner_Ad, ExitPanel_SquareBanner,
-                           "ExitPanel_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_LoadingScreen_SquareBanner_Ad, LoadingScreen_SquareBanner,
-                           "LoadingScreen_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_Gameplay_SquareBanner_Ad, Gameplay_SquareBanner,
-                           "Gameplay_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_ModeSelection_SquareBanner_Ad, ModeSelection_SquareBanner,
-                           "ModeSelection_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_PauseMenu_SquareBanner_Ad, PausePanel_SquareBanner,
-                           "PausePanel_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_GameOver_SquareBanner_Ad, GameOver_SquareBanner,
-                           "GameOver_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_SettingPanel_SquareBanner_Ad, SettingPanel_SquareBanner,
-                           "SettingPanel_SquareBanner")
-KA_SQUARE_BANNER_PLACEMENT(Show_DirectControlled_SquareBanner_Ad, DirectControlled_SquareBanner,
-                           "DirectControlled_SquareBanner")
+void BannerPlacements::Show_ExitPanel_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.ExitPanel_SquareBanner,
+                              "ExitPanel_SquareBanner");
+}
 
-#undef KA_SQUARE_BANNER_PLACEMENT
+void BannerPlacements::Show_LoadingScreen_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.LoadingScreen_SquareBanner,
+                              "LoadingScreen_SquareBanner");
+}
 
-void RemoteValues::Show_AdBreakPanel_SquareBanner_Ad() {
-    const AdBreakInterstitial& r = LoadRemoteValues.AdBreak_Interstitial;
+void BannerPlacements::Show_Gameplay_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.Gameplay_SquareBanner,
+                              "Gameplay_SquareBanner");
+}
+
+void BannerPlacements::Show_ModeSelection_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.ModeSelection_SquareBanner,
+                              "ModeSelection_SquareBanner");
+}
+
+void BannerPlacements::Show_PauseMenu_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.PausePanel_SquareBanner,
+                              "PausePanel_SquareBanner");
+}
+
+void BannerPlacements::Show_GameOver_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.GameOver_SquareBanner,
+                              "GameOver_SquareBanner");
+}
+
+void BannerPlacements::Show_SettingPanel_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.SettingPanel_SquareBanner,
+                              "SettingPanel_SquareBanner");
+}
+
+void BannerPlacements::Show_DirectControlled_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    ShowSquareBannerPlacement(rv.LoadRemoteValues.SquareBanner.DirectControlled_SquareBanner,
+                              "DirectControlled_SquareBanner");
+}
+
+void BannerPlacements::Show_AdBreakPanel_SquareBanner_Ad() {
+    RemoteValues& rv = Self();
+    const AdBreakInterstitial& r = rv.LoadRemoteValues.AdBreak_Interstitial;
     if (!r.AdBreakSquareBanner)
         return RecordAdDecision("AdBreakPanel_SquareBanner", "SquareBanner",
                                 r.AdBreakSqaureBannerType, AdGate::PlacementOff);

@@ -10,6 +10,10 @@
 #include "player/rate_us_controller.h"
 
 namespace ka {
+
+RemoteValues& InterstitialPlacements::Self() {
+    return static_cast<RemoteValues&>(*this);
+}
 namespace {
 
 constexpr const char* kShowRoutine = "Show_Intersitital_Ad_Now";
@@ -96,46 +100,106 @@ Routine RemoteValues::Show_Intersitital_Ad_Now() {
     StopRoutine(kShowRoutine);
 }
 
-#define KA_INTERSTITIAL_PLACEMENT(Operation, Record, Name)                                         \
-    void RemoteValues::Operation() {                                                               \
-        const auto& r = LoadRemoteValues.Interstitial.Record;                                      \
-        Call_Interstitial_Ad(r.AdStatus, r.AdType, Name, r.AdByLevel, r.AdByLevelNumber);          \
-    }
+void RemoteValues::ShowInterstitialPlacement(const InterstitialRecord& r, const char* Name) {
+    Call_Interstitial_Ad(r.AdStatus, r.AdType, Name, r.AdByLevel, r.AdByLevelNumber);
+}
 
-KA_INTERSTITIAL_PLACEMENT(MainMenuPlay_Interstitial_Ad, MainMenuPlay_Interstitial,
-                          "MainMenuPlay_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(PauseButton_Interstitial_Ad, PauseButton_Interstitial,
-                          "PauseButton_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(PauseHome_Interstitial_Ad, PauseHome_Interstitial,
-                          "PauseHome_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(GameOverStart_Interstitial_Ad, GameOverScreen_Interstitial,
-                          "GameOverScreen_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(GameOverHome_Interstitial_Ad, GameOverHome_Interstitial,
-                          "GameOverHome_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(GarageSelection_Interstitial_Ad, GarageSelection_Interstitial,
-                          "GarageSelection_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(ModeSelection_Interstitial_Ad, ModeSelection_Interstitial,
-                          "ModeSelection_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(LevelSelection_Interstitial_Ad, LevelSelection_Interstitial,
-                          "LevelSelection_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(EnvironmentSelection_Interstitial_Ad, EnvironmentSelection_Interstitial,
-                          "EnvironmentSelection_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(CharacterSelection_Interstitial_Ad, CharacterSelection_Interstitial,
-                          "CharacterSelection_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(Back_LevelToMode_Interstitial_Ad, Back_LevelToMode_Interstitial,
-                          "Back_LevelToMode_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(Back_ModeToGarage_Interstitial_Ad, Back_ModeToGarage_Interstitial,
-                          "Back_ModeToGarage_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(Back_GarageToMainMenu_Interstitial_Ad, Back_GarageToMainMenu_Interstitial,
-                          "Back_GarageToMainMenu_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(ExitButton_Interstitial_Ad, ExitButton_Interstitial,
-                          "ExitButton_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(GameOverNext_Interstitial_Ad, GameOverNext_Interstitial,
-                          "GameOverNext_Interstitial")
-KA_INTERSTITIAL_PLACEMENT(GameOverNextToGarage_Interstitial_Ad, GameOverNextToGarage_Interstitial,
-                          "GameOverNextToGarage_Interstitial")
+void InterstitialPlacements::MainMenuPlay_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.MainMenuPlay_Interstitial,
+                                 "MainMenuPlay_Interstitial");
+}
 
-#undef KA_INTERSTITIAL_PLACEMENT
+void InterstitialPlacements::PauseButton_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.PauseButton_Interstitial,
+                                 "PauseButton_Interstitial");
+}
+
+void InterstitialPlacements::PauseHome_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.PauseHome_Interstitial,
+                                 "PauseHome_Interstitial");
+}
+
+void InterstitialPlacements::GameOverStart_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.GameOverScreen_Interstitial,
+                                 "GameOverScreen_Interstitial");
+}
+
+void InterstitialPlacements::GameOverHome_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.GameOverHome_Interstitial,
+                                 "GameOverHome_Interstitial");
+}
+
+void InterstitialPlacements::GarageSelection_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.GarageSelection_Interstitial,
+                                 "GarageSelection_Interstitial");
+}
+
+void InterstitialPlacements::ModeSelection_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.ModeSelection_Interstitial,
+                                 "ModeSelection_Interstitial");
+}
+
+void InterstitialPlacements::LevelSelection_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.LevelSelection_Interstitial,
+                                 "LevelSelection_Interstitial");
+}
+
+void InterstitialPlacements::EnvironmentSelection_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.EnvironmentSelection_Interstitial,
+                                 "EnvironmentSelection_Interstitial");
+}
+
+void InterstitialPlacements::CharacterSelection_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.CharacterSelection_Interstitial,
+                                 "CharacterSelection_Interstitial");
+}
+
+void InterstitialPlacements::Back_LevelToMode_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.Back_LevelToMode_Interstitial,
+                                 "Back_LevelToMode_Interstitial");
+}
+
+void InterstitialPlacements::Back_ModeToGarage_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.Back_ModeToGarage_Interstitial,
+                                 "Back_ModeToGarage_Interstitial");
+}
+
+void InterstitialPlacements::Back_GarageToMainMenu_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(
+        rv.LoadRemoteValues.Interstitial.Back_GarageToMainMenu_Interstitial,
+        "Back_GarageToMainMenu_Interstitial");
+}
+
+void InterstitialPlacements::ExitButton_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.ExitButton_Interstitial,
+                                 "ExitButton_Interstitial");
+}
+
+void InterstitialPlacements::GameOverNext_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.GameOverNext_Interstitial,
+                                 "GameOverNext_Interstitial");
+}
+
+void InterstitialPlacements::GameOverNextToGarage_Interstitial_Ad() {
+    RemoteValues& rv = Self();
+    rv.ShowInterstitialPlacement(rv.LoadRemoteValues.Interstitial.GameOverNextToGarage_Interstitial,
+                                 "GameOverNextToGarage_Interstitial");
+}
 
 void RemoteValues::DirectControlled_Interstitial_Ad(std::string placementName) {
     const auto& r = LoadRemoteValues.Interstitial.DirectControlled_Interstitial;

@@ -14,60 +14,57 @@
 
 namespace ka {
 
-// The placement record shapes, one class per placement as the document's
-// format names them.
+// The placement record shapes. Each placement has a class of its own, named
+// as the document's format names it, that holds its shape's fields.
 
-#define KA_APPOPEN_RECORD(Name)                                                                    \
-    struct Name {                                                                                  \
-        bool AdStatus{};                                                                           \
-        std::string AdType;                                                                        \
-        void VisitFields(FieldVisitor& v) {                                                        \
-            Field(v, "AdStatus", AdStatus);                                                        \
-            Field(v, "AdType", AdType);                                                            \
-        }                                                                                          \
-    };
+/// An app-open or rewarded placement: on or off, and on which network.
+struct AppOpenRecord {
+    bool AdStatus{};
+    std::string AdType;
+    void VisitFields(FieldVisitor& v) {
+        Field(v, "AdStatus", AdStatus);
+        Field(v, "AdType", AdType);
+    }
+};
 
-#define KA_BANNER_RECORD(Name)                                                                     \
-    struct Name {                                                                                  \
-        bool AdStatus{};                                                                           \
-        std::string AdType;                                                                        \
-        std::string AdSize;                                                                        \
-        std::string BannerPosition;                                                                \
-        void VisitFields(FieldVisitor& v) {                                                        \
-            Field(v, "AdStatus", AdStatus);                                                        \
-            Field(v, "AdType", AdType);                                                            \
-            Field(v, "AdSize", AdSize);                                                            \
-            Field(v, "BannerPosition", BannerPosition);                                            \
-        }                                                                                          \
-    };
+struct BannerRecord {
+    bool AdStatus{};
+    std::string AdType;
+    std::string AdSize;
+    std::string BannerPosition;
+    void VisitFields(FieldVisitor& v) {
+        Field(v, "AdStatus", AdStatus);
+        Field(v, "AdType", AdType);
+        Field(v, "AdSize", AdSize);
+        Field(v, "BannerPosition", BannerPosition);
+    }
+};
 
-#define KA_SQUARE_BANNER_RECORD(Name)                                                              \
-    struct Name {                                                                                  \
-        bool AdStatus{};                                                                           \
-        std::string AdType;                                                                        \
-        std::string SqaureBannerPosition;                                                          \
-        void VisitFields(FieldVisitor& v) {                                                        \
-            Field(v, "AdStatus", AdStatus);                                                        \
-            Field(v, "AdType", AdType);                                                            \
-            Field(v, "SqaureBannerPosition", SqaureBannerPosition);                                \
-        }                                                                                          \
-    };
+struct SquareBannerRecord {
+    bool AdStatus{};
+    std::string AdType;
+    std::string SqaureBannerPosition;
+    void VisitFields(FieldVisitor& v) {
+        Field(v, "AdStatus", AdStatus);
+        Field(v, "AdType", AdType);
+        Field(v, "SqaureBannerPosition", SqaureBannerPosition);
+    }
+};
 
-#define KA_INTERSTITIAL_RECORD(Name)                                                               \
-    struct Name {                                                                                  \
-        bool AdStatus{};                                                                           \
-        std::string AdType;                                                                        \
-        bool AdByLevel{};                                                                          \
-        int32_t AdByLevelNumber{};                                                                 \
-        void VisitFields(FieldVisitor& v) {                                                        \
-            Field(v, "AdStatus", AdStatus);                                                        \
-            Field(v, "AdType", AdType);                                                            \
-            Field(v, "AdByLevel", AdByLevel);                                                      \
-            Field(v, "AdByLevelNumber", AdByLevelNumber);                                          \
-        }                                                                                          \
-    };
+struct InterstitialRecord {
+    bool AdStatus{};
+    std::string AdType;
+    bool AdByLevel{};
+    int32_t AdByLevelNumber{};
+    void VisitFields(FieldVisitor& v) {
+        Field(v, "AdStatus", AdStatus);
+        Field(v, "AdType", AdType);
+        Field(v, "AdByLevel", AdByLevel);
+        Field(v, "AdByLevelNumber", AdByLevelNumber);
+    }
+};
 
-#define KA_REWARDED_RECORD(Name) KA_APPOPEN_RECORD(Name)
+using RewardedRecord = AppOpenRecord;
 
 struct AdmobIds {
     std::string AdmobBannerId;
@@ -108,11 +105,11 @@ struct AdIds {
     }
 };
 
-KA_APPOPEN_RECORD(OnPauseAppOpen)
-KA_APPOPEN_RECORD(RateUsAppOpen)
-KA_APPOPEN_RECORD(MoreGamesAppOpen)
-KA_APPOPEN_RECORD(CrossPromoAppOpen)
-KA_APPOPEN_RECORD(PrivacyPolicyAppOpen)
+struct OnPauseAppOpen : AppOpenRecord {};
+struct RateUsAppOpen : AppOpenRecord {};
+struct MoreGamesAppOpen : AppOpenRecord {};
+struct CrossPromoAppOpen : AppOpenRecord {};
+struct PrivacyPolicyAppOpen : AppOpenRecord {};
 
 struct AppOpen {
     ka::OnPauseAppOpen OnPause_AppOpen;
@@ -129,17 +126,17 @@ struct AppOpen {
     }
 };
 
-KA_BANNER_RECORD(PrivacyPolicyBanner)
-KA_BANNER_RECORD(MainMenuScreenBanner)
-KA_BANNER_RECORD(VehicleSelectionBanner)
-KA_BANNER_RECORD(ModeSelectionBanner)
-KA_BANNER_RECORD(LevelSelectionBanner)
-KA_BANNER_RECORD(IAPScreenBanner)
-KA_BANNER_RECORD(GamePlayBanner)
-KA_BANNER_RECORD(GameCompleteBanner)
-KA_BANNER_RECORD(GameFailBanner)
-KA_BANNER_RECORD(GameTimeUpBanner)
-KA_BANNER_RECORD(PauseMenuBanner)
+struct PrivacyPolicyBanner : BannerRecord {};
+struct MainMenuScreenBanner : BannerRecord {};
+struct VehicleSelectionBanner : BannerRecord {};
+struct ModeSelectionBanner : BannerRecord {};
+struct LevelSelectionBanner : BannerRecord {};
+struct IAPScreenBanner : BannerRecord {};
+struct GamePlayBanner : BannerRecord {};
+struct GameCompleteBanner : BannerRecord {};
+struct GameFailBanner : BannerRecord {};
+struct GameTimeUpBanner : BannerRecord {};
+struct PauseMenuBanner : BannerRecord {};
 
 struct Banner {
     ka::PrivacyPolicyBanner PrivacyPolicy_Banner;
@@ -168,14 +165,14 @@ struct Banner {
     }
 };
 
-KA_SQUARE_BANNER_RECORD(ExitPanelSquareBanner)
-KA_SQUARE_BANNER_RECORD(LoadingScreenSquareBanner)
-KA_SQUARE_BANNER_RECORD(GameplaySquareBanner)
-KA_SQUARE_BANNER_RECORD(ModeSelectionSquareBanner)
-KA_SQUARE_BANNER_RECORD(PausePanelSquareBanner)
-KA_SQUARE_BANNER_RECORD(GameOverSquareBanner)
-KA_SQUARE_BANNER_RECORD(SettingPanelSquareBanner)
-KA_SQUARE_BANNER_RECORD(DirectControlledSquareBanner)
+struct ExitPanelSquareBanner : SquareBannerRecord {};
+struct LoadingScreenSquareBanner : SquareBannerRecord {};
+struct GameplaySquareBanner : SquareBannerRecord {};
+struct ModeSelectionSquareBanner : SquareBannerRecord {};
+struct PausePanelSquareBanner : SquareBannerRecord {};
+struct GameOverSquareBanner : SquareBannerRecord {};
+struct SettingPanelSquareBanner : SquareBannerRecord {};
+struct DirectControlledSquareBanner : SquareBannerRecord {};
 
 struct SquareBanner {
     ka::ExitPanelSquareBanner ExitPanel_SquareBanner;
@@ -198,23 +195,23 @@ struct SquareBanner {
     }
 };
 
-KA_INTERSTITIAL_RECORD(MainMenuPlayInterstitial)
-KA_INTERSTITIAL_RECORD(PauseButtonInterstitial)
-KA_INTERSTITIAL_RECORD(PauseHomeInterstitial)
-KA_INTERSTITIAL_RECORD(GameOverScreenInterstitial)
-KA_INTERSTITIAL_RECORD(GameOverHomeInterstitial)
-KA_INTERSTITIAL_RECORD(GarageSelectionInterstitial)
-KA_INTERSTITIAL_RECORD(ModeSelectionInterstitial)
-KA_INTERSTITIAL_RECORD(LevelSelectionInterstitial)
-KA_INTERSTITIAL_RECORD(EnvironmentSelectionInterstitial)
-KA_INTERSTITIAL_RECORD(CharacterSelectionInterstitial)
-KA_INTERSTITIAL_RECORD(BackLevelToModeInterstitial)
-KA_INTERSTITIAL_RECORD(BackModeToGarageInterstitial)
-KA_INTERSTITIAL_RECORD(BackGarageToMainMenuInterstitial)
-KA_INTERSTITIAL_RECORD(ExitButtonInterstitial)
-KA_INTERSTITIAL_RECORD(GameOverNextInterstitial)
-KA_INTERSTITIAL_RECORD(GameOverNextToGarageInterstitial)
-KA_INTERSTITIAL_RECORD(DirectControlledInterstitial)
+struct MainMenuPlayInterstitial : InterstitialRecord {};
+struct PauseButtonInterstitial : InterstitialRecord {};
+struct PauseHomeInterstitial : InterstitialRecord {};
+struct GameOverScreenInterstitial : InterstitialRecord {};
+struct GameOverHomeInterstitial : InterstitialRecord {};
+struct GarageSelectionInterstitial : InterstitialRecord {};
+struct ModeSelectionInterstitial : InterstitialRecord {};
+struct LevelSelectionInterstitial : InterstitialRecord {};
+struct EnvironmentSelectionInterstitial : InterstitialRecord {};
+struct CharacterSelectionInterstitial : InterstitialRecord {};
+struct BackLevelToModeInterstitial : InterstitialRecord {};
+struct BackModeToGarageInterstitial : InterstitialRecord {};
+struct BackGarageToMainMenuInterstitial : InterstitialRecord {};
+struct ExitButtonInterstitial : InterstitialRecord {};
+struct GameOverNextInterstitial : InterstitialRecord {};
+struct GameOverNextToGarageInterstitial : InterstitialRecord {};
+struct DirectControlledInterstitial : InterstitialRecord {};
 
 struct Interstitial {
     ka::MainMenuPlayInterstitial MainMenuPlay_Interstitial;
@@ -255,25 +252,25 @@ struct Interstitial {
     }
 };
 
-KA_REWARDED_RECORD(ModeSelection3xRewarded)
-KA_REWARDED_RECORD(DailyReward2xRewarded)
-KA_REWARDED_RECORD(ShopPanelFreeCoinsRewarded)
-KA_REWARDED_RECORD(UnlockMissionRewarded)
-KA_REWARDED_RECORD(FuelGameplayRewarded)
-KA_REWARDED_RECORD(TimeGameplayRewarded)
-KA_REWARDED_RECORD(HealthGameplayRewarded)
-KA_REWARDED_RECORD(FreeCoinsVehicleSelectionRewarded)
-KA_REWARDED_RECORD(TryCarVideoRewarded)
-KA_REWARDED_RECORD(UnlockTrialCarRewarded)
-KA_REWARDED_RECORD(SkipMissionGameFailedRewarded)
-KA_REWARDED_RECORD(MissionComplete2xRewardRewarded)
-KA_REWARDED_RECORD(GameCompleteRestartRewarded)
-KA_REWARDED_RECORD(GameFailedRestartRewarded)
-KA_REWARDED_RECORD(PauseRestartRewarded)
-KA_REWARDED_RECORD(SkipMissionGamePlayRewarded)
-KA_REWARDED_RECORD(ReviveRewarded)
-KA_REWARDED_RECORD(UnlockVehicleRewarded)
-KA_REWARDED_RECORD(DirectControlledRewarded)
+struct ModeSelection3xRewarded : RewardedRecord {};
+struct DailyReward2xRewarded : RewardedRecord {};
+struct ShopPanelFreeCoinsRewarded : RewardedRecord {};
+struct UnlockMissionRewarded : RewardedRecord {};
+struct FuelGameplayRewarded : RewardedRecord {};
+struct TimeGameplayRewarded : RewardedRecord {};
+struct HealthGameplayRewarded : RewardedRecord {};
+struct FreeCoinsVehicleSelectionRewarded : RewardedRecord {};
+struct TryCarVideoRewarded : RewardedRecord {};
+struct UnlockTrialCarRewarded : RewardedRecord {};
+struct SkipMissionGameFailedRewarded : RewardedRecord {};
+struct MissionComplete2xRewardRewarded : RewardedRecord {};
+struct GameCompleteRestartRewarded : RewardedRecord {};
+struct GameFailedRestartRewarded : RewardedRecord {};
+struct PauseRestartRewarded : RewardedRecord {};
+struct SkipMissionGamePlayRewarded : RewardedRecord {};
+struct ReviveRewarded : RewardedRecord {};
+struct UnlockVehicleRewarded : RewardedRecord {};
+struct DirectControlledRewarded : RewardedRecord {};
 
 struct Rewarded {
     ka::ModeSelection3xRewarded ModeSelection3x_Rewarded;
@@ -317,12 +314,6 @@ struct Rewarded {
         Field(v, "DirectControlled_Rewarded", DirectControlled_Rewarded);
     }
 };
-
-#undef KA_APPOPEN_RECORD
-#undef KA_BANNER_RECORD
-#undef KA_SQUARE_BANNER_RECORD
-#undef KA_INTERSTITIAL_RECORD
-#undef KA_REWARDED_RECORD
 
 /// The timed ad break; timers in seconds of real time.
 struct AdBreakInterstitial {

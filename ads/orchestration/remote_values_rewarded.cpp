@@ -8,6 +8,10 @@
 
 namespace ka {
 
+RemoteValues& RewardedPlacements::Self() {
+    return static_cast<RemoteValues&>(*this);
+}
+
 void RemoteValues::Call_Rewarded_Ad(std::string Adtype, std::function<void()> RewardedCallBack,
                                     std::string PlacementName) {
     if (!All_Rewarded_Status)
@@ -27,39 +31,102 @@ void RemoteValues::Call_Rewarded_Ad(std::string Adtype, std::function<void()> Re
     }
 }
 
-#define KA_REWARDED_PLACEMENT(Operation, Record, Name)                                             \
-    void RemoteValues::Operation(std::function<void()> RewardCallBack) {                           \
-        const auto& r = LoadRemoteValues.Rewarded.Record;                                          \
-        if (!r.AdStatus)                                                                           \
-            return RecordAdDecision(Name, "Rewarded", r.AdType, AdGate::PlacementOff);             \
-        Call_Rewarded_Ad(r.AdType, std::move(RewardCallBack), Name);                               \
-    }
+void RemoteValues::ShowRewardedPlacement(const RewardedRecord& r, const char* Name,
+                                         std::function<void()> RewardCallBack) {
+    if (!r.AdStatus) return RecordAdDecision(Name, "Rewarded", r.AdType, AdGate::PlacementOff);
+    Call_Rewarded_Ad(r.AdType, std::move(RewardCallBack), Name);
+}
 
-KA_REWARDED_PLACEMENT(ModeSelection3x_Rewarded_Ad, ModeSelection3x_Rewarded,
-                      "ModeSelection3x_Rewarded")
-KA_REWARDED_PLACEMENT(DailyReward2x_Rewarded_Ad, DailyReward2x_Rewarded, "DailyReward2x_Rewarded")
-KA_REWARDED_PLACEMENT(ShopPanelFreeCoins_Rewarded_Ad, ShopPanelFreeCoins_Rewarded,
-                      "ShopPanelFreeCoins_Rewarded")
-KA_REWARDED_PLACEMENT(UnlockMission_Rewarded_Ad, UnlockMission_Rewarded, "UnlockMission_Rewarded")
-KA_REWARDED_PLACEMENT(FuelGameplay_Rewarded_Ad, FuelGameplay_Rewarded, "FuelGameplay_Rewarded")
-KA_REWARDED_PLACEMENT(TimeGameplay_Rewarded_Ad, TimeGameplay_Rewarded, "TimeGameplay_Rewarded")
-KA_REWARDED_PLACEMENT(HealthGameplay_Rewarded_Ad, HealthGameplay_Rewarded,
-                      "HealthGameplay_Rewarded")
-KA_REWARDED_PLACEMENT(FreeCoinsVehicleSelection_Rewarded_Ad, FreeCoinsVehicleSelection_Rewarded,
-                      "FreeCoinsVehicleSelection_Rewarded")
-KA_REWARDED_PLACEMENT(TryCarVideo_Rewarded_Ad, TryCarVideo_Rewarded, "TryCarVideo_Rewarded")
-KA_REWARDED_PLACEMENT(UnlockTrialCar_Rewarded_Ad, UnlockTrialCar_Rewarded,
-                      "UnlockTrialCar_Rewarded")
-KA_REWARDED_PLACEMENT(SkipMissionGameFailed_Rewarded_Ad, SkipMissionGameFailed_Rewarded,
-                      "SkipMissionGameFailed_Rewarded")
-KA_REWARDED_PLACEMENT(MissionComplete2xReward_Rewarded_Ad, MissionComplete2xReward_Rewarded,
-                      "MissionComplete2xReward_Rewarded")
-KA_REWARDED_PLACEMENT(SkipMissionGamePlay_Rewarded_Ad, SkipMissionGamePlay_Rewarded,
-                      "SkipMissionGamePlay_Rewarded")
-KA_REWARDED_PLACEMENT(Revive_Rewarded_Ad, Revive_Rewarded, "Revive_Rewarded")
-KA_REWARDED_PLACEMENT(UnlockVehicle_Rewarded_Ad, UnlockVehicle_Rewarded, "UnlockVehicle_Rewarded")
+void RewardedPlacements::ModeSelection3x_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.ModeSelection3x_Rewarded,
+                             "ModeSelection3x_Rewarded", std::move(RewardCallBack));
+}
 
-#undef KA_REWARDED_PLACEMENT
+void RewardedPlacements::DailyReward2x_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.DailyReward2x_Rewarded,
+                             "DailyReward2x_Rewarded", std::move(RewardCallBack));
+}
+
+void RewardedPlacements::ShopPanelFreeCoins_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.ShopPanelFreeCoins_Rewarded,
+                             "ShopPanelFreeCoins_Rewarded", std::move(RewardCallBack));
+}
+
+void RewardedPlacements::UnlockMission_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.UnlockMission_Rewarded,
+                             "UnlockMission_Rewarded", std::move(RewardCallBack));
+}
+
+void RewardedPlacements::FuelGameplay_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.FuelGameplay_Rewarded,
+                             "FuelGameplay_Rewarded", std::move(RewardCallBack));
+}
+
+void RewardedPlacements::TimeGameplay_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.TimeGameplay_Rewarded,
+                             "TimeGameplay_Rewarded", std::move(RewardCallBack));
+}
+
+void RewardedPlacements::HealthGameplay_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.HealthGameplay_Rewarded,
+                             "HealthGameplay_Rewarded", std::move(RewardCallBack));
+}
+
+void RewardedPlacements::FreeCoinsVehicleSelection_Rewarded_Ad(
+    std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.FreeCoinsVehicleSelection_Rewarded,
+                             "FreeCoinsVehicleSelection_Rewarded", std::move(RewardCallBack));
+}
+
+void RewardedPlacements::TryCarVideo_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.TryCarVideo_Rewarded,
+                             "TryCarVideo_Rewarded", std::move(RewardCallBack));
+}
+
+void RewardedPlacements::UnlockTrialCar_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.UnlockTrialCar_Rewarded,
+                             "UnlockTrialCar_Rewarded", std::move(RewardCallBack));
+}
+
+void RewardedPlacements::SkipMissionGameFailed_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.SkipMissionGameFailed_Rewarded,
+                             "SkipMissionGameFailed_Rewarded", std::move(RewardCallBack));
+}
+
+void RewardedPlacements::MissionComplete2xReward_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.MissionComplete2xReward_Rewarded,
+                             "MissionComplete2xReward_Rewarded", std::move(RewardCallBack));
+}
+
+void RewardedPlacements::SkipMissionGamePlay_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.SkipMissionGamePlay_Rewarded,
+                             "SkipMissionGamePlay_Rewarded", std::move(RewardCallBack));
+}
+
+void RewardedPlacements::Revive_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.Revive_Rewarded, "Revive_Rewarded",
+                             std::move(RewardCallBack));
+}
+
+void RewardedPlacements::UnlockVehicle_Rewarded_Ad(std::function<void()> RewardCallBack) {
+    RemoteValues& rv = Self();
+    rv.ShowRewardedPlacement(rv.LoadRemoteValues.Rewarded.UnlockVehicle_Rewarded,
+                             "UnlockVehicle_Rewarded", std::move(RewardCallBack));
+}
 
 void RemoteValues::DirectControlled_Rewarded_Ad(std::function<void()> RewardCallBack,
                                                 std::string placementName) {

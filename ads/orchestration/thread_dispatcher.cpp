@@ -2,7 +2,7 @@
 
 #include "ads/orchestration/ad_watch.h"
 
-#include "ads/orchestration/remote_values.h"
+#include "ads/orchestration/ad_layer_state.h"
 #include "platform/appmetrica.h"
 #include "platform/gameanalytics.h"
 #include "platform/log.h"
@@ -171,7 +171,7 @@ std::string Demangled(const char* name) {
 /// was thrown and where it was caught instead.
 void ReportFailure(const std::string& message, const std::string& thrown) {
     const std::string trace = "  thrown: " + thrown + "\n  caught in: ThreadDispatcher drain";
-    if (RemoteValues* remote = RemoteValues::Instance.Get()) {
+    if (AdLayerState* remote = AdLayerState::Current()) {
         if (remote->ShowDebugLogs) {
             remote->DebugLog("Dispatcher : Message = " + message);
             remote->DebugLog(trace);

@@ -3,45 +3,13 @@
 #include "runtime/engine_core.h"
 
 #include "runtime/physics/collider_shape.h"
+#include "runtime/physics/pair_dispatcher.h"
 #include "runtime/scene_graph.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ka {
-namespace physics {
-
-/// Drops contact work for pairs that do not meet (layers, body kinds) and
-/// frees their manifolds, so a pair switched off mid-contact leaves no
-/// stale points behind for the solver or the contact report.
-class Dispatcher final : public btCollisionDispatcher {
-public:
-    Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
-        : btCollisionDispatcher(config), m_world(world) {
-        setNearCallback(&Near);
-    }
-
-private:
-    static void Near(btBroadphasePair& pair, btCollisionDispatcher& d,
-                     const btDispatcherInfo& info) {
-        auto& self = static_cast<Dispatcher&>(d);
-        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (!self.m_world.Meets(*a, *b)) {
-            if (pair.m_algorithm) {
-                pair.m_algorithm->~btCollisionAlgorithm();
-                d.freeCollisionAlgorithm(pair.m_algorithm);
-                pair.m_algorithm = nullptr;
-            }
-            return;
-        }
-        btCollisionDispatcher::defaultNearCallback(pair, d, info);
-    }
-
-    const PhysicsWorld& m_world;
-};
-
-} // namespace physics
 
 using physics::FromBt;
 using physics::JointRecord;
@@ -50,10 +18,6 @@ using physics::WorldObject;
 using physics::WorldPose;
 
 namespace {
-
-// A pair counts as touching once its shapes are this close, in world units;
-// resting contacts hover around zero and must not flicker in and out.
-constexpr float kContactOffset = 0.01f;
 
 int DepthOf(const Transform& t) {
     int d = 0;
@@ -656,179 +620,6 @@ void PhysicsWorld::FixedUpdate(float dt) {
     DeliverContacts();
 }
 
-// ---- contacts -----------------------------------------------------------------
-
-namespace {
-
-struct Touch {
-    uint64_t key;
-    const btPersistentManifold* manifold;
-};
-
-Collider* ColliderOf(const WorldObject& o, int childIndex) {
-    if (o.colliders.empty()) return nullptr;
-    if (o.colliders.size() > 1 && childIndex >= 0 &&
-        static_cast<std::size_t>(childIndex) < o.colliders.size())
-        return o.colliders[childIndex];
-    return o.colliders[0];
-}
-
-Vector3 VelocityOf(const WorldObject& o) {
-    if (o.Dynamic()) return o.preStepVelocity;
-    if (o.kind == WorldObject::Kind::Body) return FromBt(o.Body()->getLinearVelocity());
-    return {};
-}
-
-bool Live(const Ref<Collider>& c) {
-    return c && c->IsActiveAndEnabled();
-}
-
-template <class F> void SendTo(GameObject& go, const char* hook, F&& call) {
-    // Callbacks may add components: index, and re-read the size.
-    for (std::size_t i = 0; i < go.Components().size(); ++i) {
-        if (!go.ActiveInHierarchy()) return;
-        Component& c = *go.Components()[i];
-        if (!c.IsActiveAndEnabled()) continue;
-        SceneGraph::Call(c, hook, [&] { call(c); });
-    }
-}
-
-Collision CollisionFor(const Ref<Collider>& other, const Ref<Rigidbody>& otherBody,
-                       const Vector3& ownVelocity, const Vector3& otherVelocity,
-                       std::vector<ContactPoint> points) {
-    Collision col;
-    col.collider = other;
-    col.rigidbody = otherBody;
-    col.transform = otherBody ? &otherBody->GetTransform() : &other->GetTransform();
-    col.gameObject = &col.transform->GetGameObject();
-    col.relativeVelocity = ownVelocity - otherVelocity;
-    col.ownVelocity = ownVelocity;
-    col.contacts = std::move(points);
-    return col;
-}
-
-} // namespace
-
-void PhysicsWorld::CollectContacts() {
-    std::vector<Touch> touches;
-    const int n = m_dispatcher->getNumManifolds();
-    touches.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        auto* a = static_cast<const WorldObject*>(m->getBody0()->getUserPointer());
-        auto* b = static_cast<const WorldObject*>(m->getBody1()->getUserPointer());
-        if (!a || !b || !Meets(*m->getBody0(), *m->getBody1())) continue;
-        bool touching = false;
-        for (int p = 0; p < points && !touching; ++p)
-            touching = m->getContactPoint(p).getDistance() < kContactOffset;
-        if (!touching) continue;
-        const uint32_t lo = std::min(a->id, b->id), hi = std::max(a->id, b->id);
-        touches.push_back({(uint64_t{lo} << 32) | hi, m});
-    }
-    std::sort(touches.begin(), touches.end(),
-              [](const Touch& x, const Touch& y) { return x.key < y.key; });
-
-    std::vector<uint64_t> now;
-    now.reserve(touches.size());
-    std::vector<PendingContact>& pending = m_pending;
-    for (std::size_t i = 0; i < touches.size();) {
-        std::size_t end = i;
-        while (end < touches.size() && touches[end].key == touches[i].key)
-            ++end;
-        const uint64_t key = touches[i].key;
-        now.push_back(key);
-        if (!std::binary_search(m_touching.begin(), m_touching.end(), key)) {
-            // Started touching this step. Report from the lower id's side.
-            const btPersistentManifold* first = touches[i].manifold;
-            auto* a0 = static_cast<const WorldObject*>(first->getBody0()->getUserPointer());
-            auto* b0 = static_cast<const WorldObject*>(first->getBody1()->getUserPointer());
-            const bool swap = a0->id > b0->id;
-            const WorldObject& a = swap ? *b0 : *a0;
-            const WorldObject& b = swap ? *a0 : *b0;
-            PendingContact pc;
-            pc.trigger =
-                a.kind == WorldObject::Kind::Trigger || b.kind == WorldObject::Kind::Trigger;
-            int childA = -1, childB = -1;
-            float deepest = 1e30f;
-            for (std::size_t k = i; k < end; ++k) {
-                const btPersistentManifold* m = touches[k].manifold;
-                const bool mSwap = m->getBody0()->getUserPointer() != &a;
-                for (int p = 0; p < m->getNumContacts(); ++p) {
-                    const btManifoldPoint& pt = m->getContactPoint(p);
-                    // Bullet's normal points from body 1 to body 0.
-                    const btVector3 normal = mSwap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-                    const btVector3 mid =
-                        (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-                    pc.points.push_back({FromBt(mid), FromBt(normal), pt.getDistance()});
-                    if (pt.getDistance() < deepest) {
-                        deepest = pt.getDistance();
-                        childA = mSwap ? pt.m_index1 : pt.m_index0;
-                        childB = mSwap ? pt.m_index0 : pt.m_index1;
-                    }
-                }
-            }
-            std::stable_sort(pc.points.begin(), pc.points.end(),
-                             [](const ContactPoint& x, const ContactPoint& y) {
-                                 return x.separation < y.separation;
-                             });
-            pc.a = ColliderOf(a, childA);
-            pc.b = ColliderOf(b, childB);
-            pc.bodyA = a.rigidbody;
-            pc.bodyB = b.rigidbody;
-            pc.velocityA = VelocityOf(a);
-            pc.velocityB = VelocityOf(b);
-            if (pc.a && pc.b) pending.push_back(std::move(pc));
-        }
-        i = end;
-    }
-    m_touching = std::move(now);
-}
-
-void PhysicsWorld::DeliverContacts() {
-    // Everything is collected: callbacks may now move, disable or destroy.
-    std::vector<PendingContact> pending = std::move(m_pending);
-    m_pending.clear();
-    for (PendingContact& pc : pending) {
-        if (!Live(pc.a) || !Live(pc.b)) continue;
-        if (pc.trigger) {
-            SendTo(pc.a->GetGameObject(), "OnTriggerEnter",
-                   [&](Component& c) { c.OnTriggerEnter(*pc.b); });
-            if (!Live(pc.a) || !Live(pc.b)) continue;
-            SendTo(pc.b->GetGameObject(), "OnTriggerEnter",
-                   [&](Component& c) { c.OnTriggerEnter(*pc.a); });
-            continue;
-        }
-        std::vector<ContactPoint> flipped = pc.points;
-        for (ContactPoint& p : flipped)
-            p.normal = -p.normal;
-        const Collision forA =
-            CollisionFor(pc.b, pc.bodyB, pc.velocityA, pc.velocityB, std::move(pc.points));
-        SendTo(pc.a->GetGameObject(), "OnCollisionEnter",
-               [&](Component& c) { c.OnCollisionEnter(forA); });
-        if (!Live(pc.a) || !Live(pc.b)) continue;
-        const Collision forB =
-            CollisionFor(pc.a, pc.bodyA, pc.velocityB, pc.velocityA, std::move(flipped));
-        SendTo(pc.b->GetGameObject(), "OnCollisionEnter",
-               [&](Component& c) { c.OnCollisionEnter(forB); });
-    }
-}
-
-void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
-    if (ignore) {
-        m_layerMatrix[a] &= ~(1u << b);
-        m_layerMatrix[b] &= ~(1u << a);
-    } else {
-        m_layerMatrix[a] |= 1u << b;
-        m_layerMatrix[b] |= 1u << a;
-    }
-    // Pairs kept apart may now meet and sleeping ones may have to part.
-    for (auto& o : m_objects)
-        if (o->Dynamic()) o->Body()->activate(true);
-}
-
 // ---- queries ------------------------------------------------------------------
 
 namespace {
@@ -863,7 +654,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, LayerMask mask, floa
     m_world->rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     auto* o = static_cast<const WorldObject*>(cb.m_collisionObject->getUserPointer());
-    Collider* c = ColliderOf(*o, cb.child);
+    Collider* c = o->ColliderAt(cb.child);
     if (!c) return false;
     hit.point = FromBt(cb.m_hitPointWorld);
     hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();

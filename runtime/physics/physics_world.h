@@ -68,6 +68,15 @@ struct WorldObject {
     }
     bool Dynamic() const { return kind == Kind::Body && !kinematic; }
     bool HasBody() const { return kind == Kind::Body || rigidbody || character; }
+    /// The collider a contact or a ray hit on the given compound child
+    /// stands for; the first one when the shape is not a compound.
+    Collider* ColliderAt(int childIndex) const {
+        if (colliders.empty()) return nullptr;
+        if (colliders.size() > 1 && childIndex >= 0 &&
+            static_cast<std::size_t>(childIndex) < colliders.size())
+            return colliders[static_cast<std::size_t>(childIndex)];
+        return colliders[0];
+    }
 };
 
 struct JointRecord {

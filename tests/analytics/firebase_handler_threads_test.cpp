@@ -6,8 +6,8 @@
 
 #include "ads/orchestration/thread_dispatcher.h"
 #include "services/ad_sim_network.h"
-#include "services/event_journal.h"
-#include "services/journal_firebase.h"
+#include "services/journal/event_journal.h"
+#include "services/journal/journal_firebase.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

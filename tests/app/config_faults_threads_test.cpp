@@ -9,7 +9,7 @@
 // the run on the built-in document they are held against among them.
 
 #include "scenes/deployment_settings.h"
-#include "services/desktop_remote_config.h"
+#include "services/desktop/desktop_remote_config.h"
 #include "support/faulty_http_server.h"
 #include "support/local_http_server.h"
 #include "support/read_text.h"

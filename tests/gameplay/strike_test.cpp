@@ -12,7 +12,7 @@
 #include "player/data_manager.h"
 #include "player/fetch_user_levels.h"
 #include "runtime/audio/audio_system.h"
-#include "services/desktop_android_host.h"
+#include "services/desktop/desktop_android_host.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>

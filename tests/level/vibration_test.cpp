@@ -1,6 +1,6 @@
 #include "level/vibration.h"
 #include "platform/engine.h"
-#include "services/desktop_android_host.h"
+#include "services/desktop/desktop_android_host.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "player/data_manager.h"
 #include "runtime/audio/audio_system.h"
 #include "runtime/tween/tween_system.h"
-#include "services/desktop_android_host.h"
+#include "services/desktop/desktop_android_host.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>

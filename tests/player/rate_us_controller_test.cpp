@@ -2,8 +2,8 @@
 
 #include "platform/browser.h"
 #include "platform/prefs.h"
-#include "services/desktop_review.h"
-#include "services/simulated_review.h"
+#include "services/desktop/desktop_review.h"
+#include "services/desktop/simulated_review.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "runtime/tween/tween_system.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/splash_scene.h"
-#include "services/simulated_review.h"
+#include "services/desktop/simulated_review.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>

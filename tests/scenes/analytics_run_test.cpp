@@ -1,14 +1,14 @@
 // A headless bot run with the journal-backed services, as `play --headless`
 // wires them: the level moments of every service reach the journal in order.
 
+#include "harness/punch_bot.h"
+#include "harness/run_report.h"
 #include "scenes/analytics_wiring.h"
 #include "scenes/gameplay_scene.h"
-#include "scenes/punch_bot.h"
-#include "scenes/run_report.h"
 
 #include "platform/engine.h"
 #include "platform/prefs.h"
-#include "services/journal_firebase.h"
+#include "services/journal/journal_firebase.h"
 #include "support/fresh_prefs.h"
 #include "support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include "ads/orchestration/remote_values.h"
 #include "platform/log.h"
 #include "scenes/ad_layer.h"
-#include "services/connectivity_prober.h"
+#include "services/desktop/connectivity_prober.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

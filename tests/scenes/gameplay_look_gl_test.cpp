@@ -9,7 +9,7 @@
 #include "platform/camera.h"
 #include "platform/ui.h"
 #include "runtime/render/png_file.h"
-#include "scenes/dev_punch_keys.h"
+#include "scenes/dev/dev_punch_keys.h"
 #include "scenes/gameplay_scene.h"
 #include "support/fresh_prefs.h"
 #include "support/offscreen_render.h"

@@ -19,7 +19,7 @@
 #include "runtime/assets_directory.h"
 #include "runtime/input/input_system.h"
 #include "runtime/tween/tween_system.h"
-#include "scenes/level_complete_pop.h"
+#include "scenes/ui/level_complete_pop.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>

@@ -13,8 +13,8 @@
 #include "scenes/ad_simulation.h"
 #include "scenes/gameplay_scene.h"
 #include "services/ad_sim_network.h"
-#include "services/ad_sim_overlay.h"
-#include "services/admob_sim.h"
+#include "services/ads/ad_sim_overlay.h"
+#include "services/ads/admob_sim.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #include "scenes/splash_scene.h"
 
 #include "gameplay/enemy.h"
+#include "harness/punch_bot.h"
+#include "harness/run_report.h"
 #include "platform/browser.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -11,8 +13,6 @@
 #include "runtime/input/input_system.h"
 #include "runtime/tween/tween_system.h"
 #include "scenes/gameplay_scene.h"
-#include "scenes/punch_bot.h"
-#include "scenes/run_report.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 
 #include "platform/engine.h"
 #include "services/ad_sim_network.h"
-#include "services/admob_sim.h"
-#include "services/max_sim.h"
+#include "services/ads/admob_sim.h"
+#include "services/ads/max_sim.h"
 #include "services/sim_callbacks.h"
 
 #include <gtest/gtest.h>

@@ -5,13 +5,13 @@
 
 #include "platform/engine.h"
 #include "services/ad_sim_network.h"
-#include "services/ad_sim_settings.h"
-#include "services/admob_sim.h"
-#include "services/event_journal.h"
-#include "services/journal_firebase.h"
-#include "services/max_sim.h"
-#include "services/simulated_connection.h"
-#include "services/simulated_consent.h"
+#include "services/ads/ad_sim_settings.h"
+#include "services/ads/admob_sim.h"
+#include "services/ads/max_sim.h"
+#include "services/consent/simulated_consent.h"
+#include "services/desktop/simulated_connection.h"
+#include "services/journal/event_journal.h"
+#include "services/journal/journal_firebase.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

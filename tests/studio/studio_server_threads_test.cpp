@@ -2,7 +2,7 @@
 // policy headers, the requests it refuses, the files it may write, and many
 // requests at once from the browser's parallel connections.
 
-#include "services/event_journal.h"
+#include "services/journal/event_journal.h"
 #include "studio/studio_server.h"
 #include "studio/web_assets.h"
 #include "support/read_text.h"

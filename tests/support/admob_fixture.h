@@ -11,7 +11,7 @@
 #include "platform/appmetrica.h"
 #include "platform/gameanalytics.h"
 #include "platform/log.h"
-#include "services/admob_sim.h"
+#include "services/ads/admob_sim.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>

@@ -8,11 +8,11 @@
 
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
-#include "services/event_journal.h"
-#include "services/journal_adjust.h"
-#include "services/journal_appmetrica.h"
-#include "services/journal_firebase.h"
-#include "services/journal_gameanalytics.h"
+#include "services/journal/event_journal.h"
+#include "services/journal/journal_adjust.h"
+#include "services/journal/journal_appmetrica.h"
+#include "services/journal/journal_firebase.h"
+#include "services/journal/journal_gameanalytics.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

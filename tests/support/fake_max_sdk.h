@@ -5,7 +5,7 @@
 // recorded and does nothing.
 
 #include "platform/max.h"
-#include "services/consent_store.h"
+#include "services/consent/consent_store.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 // A journal in a test's own temporary directory, and its rows read back as
 // `knockabout events` reads them.
 
-#include "services/event_journal.h"
+#include "services/journal/event_journal.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -7,15 +7,16 @@
 #include "ads/networks/google_admob_controller.h"
 #include "ads/networks/max_mediation_controller.h"
 #include "ads/orchestration/ad_decision.h"
+#include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/device_ram_check.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/engine.h"
 #include "scenes/ad_simulation.h"
 #include "scenes/max_simulation.h"
-#include "services/admob_sim.h"
-#include "services/consent_store.h"
-#include "services/max_sim.h"
+#include "services/ads/admob_sim.h"
+#include "services/ads/max_sim.h"
+#include "services/consent/consent_store.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>
@@ -58,10 +59,11 @@ public:
             on.All_Intersitial_Status = on.All_Rewarded_Status = true;
         remote->LoadRemoteValues.Interstitial_LoadingPanel.ShowPanel = false;
         remote->GetServerPlacementInfoResponse();
-        listener = AdDecisions::AddListener([this](const AdDecision& d) { seen.push_back(d); });
+        listener =
+            AdWatch::Ensure().AddDecisionSink([this](const AdDecision& d) { seen.push_back(d); });
     }
     ~TwoNetworks() {
-        AdDecisions::RemoveListener(listener);
+        AdWatch::Ensure().RemoveDecisionSink(listener);
         GoogleAdMobController::ShowingAd = false;
     }
 

@@ -3,6 +3,7 @@
 #include "ads/networks/gdpr_work.h"
 #include "ads/networks/google_admob_controller.h"
 #include "ads/orchestration/ad_decision.h"
+#include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/device_ram_check.h"
 #include "ads/orchestration/remote_values.h"
 #include "ads/orchestration/thread_dispatcher.h"
@@ -12,8 +13,8 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "player/splash.h"
-#include "services/admob_sim.h"
-#include "services/simulated_consent.h"
+#include "services/ads/admob_sim.h"
+#include "services/consent/simulated_consent.h"
 #include "support/analytics_errors.h"
 #include "support/fake_max_sdk.h"
 #include "support/fresh_prefs.h"
@@ -339,8 +340,9 @@ TEST_F(GdprFlowTest, ABannerAskedForBeforeTheAnswerIsSaidSoAndAskedForAgainAfter
     // when it goes.
     struct Listening {
         int id;
-        ~Listening() { AdDecisions::RemoveListener(id); }
-    } listening{AdDecisions::AddListener([&](const AdDecision& d) { decisions.push_back(d); })};
+        ~Listening() { AdWatch::Ensure().RemoveDecisionSink(id); }
+    } listening{
+        AdWatch::Ensure().AddDecisionSink([&](const AdDecision& d) { decisions.push_back(d); })};
     Start();
     GameObject& ads = GameObject::Create("Ads");
     ads.AddComponent<DeviceRamCheck>();

@@ -8,7 +8,7 @@
 #include "platform/adjust.h"
 #include "platform/services.h"
 #include "services/ad_sim_network.h"
-#include "services/simulated_consent.h"
+#include "services/consent/simulated_consent.h"
 #include "support/fake_max_sdk.h"
 #include "support/fresh_prefs.h"
 

@@ -9,10 +9,10 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "scenes/max_simulation.h"
-#include "services/ad_invariants.h"
-#include "services/consent_store.h"
-#include "services/max_sim.h"
-#include "services/simulated_consent.h"
+#include "services/ads/ad_invariants.h"
+#include "services/ads/max_sim.h"
+#include "services/consent/consent_store.h"
+#include "services/consent/simulated_consent.h"
 #include "support/fresh_prefs.h"
 #include "support/recording_analytics.h"
 
@@ -262,12 +262,9 @@ TEST_F(MaxControllerTest, ResumeLoadsFirstShowsNextAndWaitsForAnAdvertInProgress
 }
 
 TEST_F(MaxControllerTest, AnAdvertStartedBeforeTheResumeStepRunsKeepsTheScreen) {
-    AdInvariants& checker = AdInvariants::Global();
-    checker.Reset();
+    AdInvariants checker;
     checker.showingAd = [] { return GoogleAdMobController::ShowingAd.load(); };
-    AdWatch::Observe({.rewardGranted = {},
-                      .appOpenShowing = [&](std::string_view n) { checker.AppOpenShowing(n); },
-                      .callbackRuns = {}});
+    AdWatch::Ensure().appOpenShowing = [&](std::string_view n) { checker.AppOpenShowing(n); };
     Build();
     auto& onPause = remote->LoadRemoteValues.AppOpen.OnPause_AppOpen;
     onPause.AdType = "MAX";
@@ -290,9 +287,7 @@ TEST_F(MaxControllerTest, AnAdvertStartedBeforeTheResumeStepRunsKeepsTheScreen) 
     ASSERT_NE(sim->Stage().Current(), nullptr);
     EXPECT_EQ(checker.Violations(), 0u) << "its own claim of the flag is no break";
     EXPECT_GT(checker.Checks(), 0u);
-    AdWatch::Observe({});
-    checker.showingAd = nullptr;
-    checker.Reset();
+    AdWatch::Ensure().appOpenShowing = nullptr;
 }
 
 TEST_F(MaxControllerTest, ResumeRespectsRemovedAdsAndTheAppOpenSwitch) {

@@ -7,7 +7,7 @@
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/services.h"
 #include "services/ad_sim_network.h"
-#include "services/max_sim.h"
+#include "services/ads/max_sim.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>

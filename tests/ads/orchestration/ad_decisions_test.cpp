@@ -1,6 +1,7 @@
 #include "ads/orchestration/ad_decision.h"
 
 #include "ads/networks/max_mediation_controller.h"
+#include "ads/orchestration/ad_watch.h"
 #include "ads/orchestration/remote_values.h"
 #include "support/orchestrator_stage.h"
 
@@ -24,9 +25,10 @@ protected:
         stage.AllFormatsOn();
         max = &GameObject::Create("MAX").AddComponent<MaxMediationController>();
         stage.remote->MAXManager = max;
-        listener = AdDecisions::AddListener([this](const AdDecision& d) { seen.push_back(d); });
+        listener =
+            AdWatch::Ensure().AddDecisionSink([this](const AdDecision& d) { seen.push_back(d); });
     }
-    void TearDown() override { AdDecisions::RemoveListener(listener); }
+    void TearDown() override { AdWatch::Ensure().RemoveDecisionSink(listener); }
 
     /// The request of `format` still waiting for a network's answer.
     std::string Open(std::string_view format) {

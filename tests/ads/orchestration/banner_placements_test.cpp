@@ -55,6 +55,20 @@ TEST_F(BannerPlacementsTest, SizeNamesGiveTheAdMobSizeAndTheCollapsibleFlag) {
     }
 }
 
+// A scene's button or panel event calls a placement by name: the banner
+// operations live in a base of the orchestrator and must reach it whole,
+// under the sanitizers too.
+TEST_F(BannerPlacementsTest, AScenesCallByNameReachesTheBannerPlacements) {
+    stage.Doc().Banner.GamePlay_Banner.AdStatus = true;
+    stage.Doc().SquareBanner.Gameplay_SquareBanner.AdStatus = true;
+    EXPECT_TRUE(R().CallMethod("Show_GamePlay_Banner_Ad"));
+    EXPECT_EQ(R().Banner_PlacementName, "GamePlay_Banner");
+    EXPECT_TRUE(R().CallMethod("Show_Gameplay_SquareBanner_Ad"));
+    EXPECT_EQ(R().SquareBanner_PlacementName, "Gameplay_SquareBanner");
+    EXPECT_TRUE(R().CallMethod("Hide_All_Banner_Ad"));
+    EXPECT_TRUE(R().CallMethod("Hide_All_SquareBanner_Ad"));
+}
+
 TEST_F(BannerPlacementsTest, PositionNamesGiveEachNetworksPosition) {
     struct Case {
         const char* name;
@@ -172,7 +186,7 @@ TEST_F(BannerPlacementsTest, PlacementNamesFollowTheTables) {
     AdBreakInterstitial& ab = stage.Doc().AdBreak_Interstitial;
     struct Case {
         bool* status;
-        void (RemoteValues::*op)();
+        void (BannerPlacements::*op)();
         const char* name;
         bool square;
     };

@@ -10,7 +10,7 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "scenes/ad_layer.h"
-#include "services/desktop_android_host.h"
+#include "services/desktop/desktop_android_host.h"
 #include "support/fake_connectivity.h"
 #include "support/fake_remote_config.h"
 #include "support/temp_dir.h"

@@ -160,7 +160,7 @@ TEST_F(PlacementRoutingTest, AnAdMobBannerPutsAwayTheMaxBanner) {
 }
 
 TEST_F(PlacementRoutingTest, EachRewardedPlacementReadsItsOwnRecordAndSaysItsName) {
-    using Op = void (RemoteValues::*)(std::function<void()>);
+    using Op = void (RewardedPlacements::*)(std::function<void()>);
     struct Case {
         Op op;
         const char* name; // the placement's name and its record's key

@@ -13,7 +13,7 @@
 #include "player/data_manager.h"
 #include "player/rate_us_controller.h"
 #include "scenes/ad_layer.h"
-#include "services/desktop_android_host.h"
+#include "services/desktop/desktop_android_host.h"
 #include "support/analytics_errors.h"
 #include "support/fake_remote_config.h"
 #include "support/fresh_prefs.h"
@@ -237,7 +237,7 @@ TEST_F(Orchestrator, EachSwitchIsCopiedFromItsOwnKey) {
     struct Case {
         const char* section;
         const char* key;
-        bool RemoteValues::*field;
+        bool AdLayerState::*field;
     };
     const Case kCases[] = {
         {"Main_Control_Switch", "All_AppOpen_Status", &RemoteValues::All_AppOpen_Status},

@@ -1,0 +1,36 @@
+#include "scenes/ui/save_status_toast.h"
+
+#include "ads/networks/google_admob_controller.h"
+#include "player/toast_message.h"
+#include "player/toast_texts.h"
+
+namespace ka {
+
+SaveStatusToast& SaveStatusToast::Install() {
+    Engine& engine = Engine::Current();
+    if (SaveStatusToast* toast = engine.GetSystem<SaveStatusToast>()) return *toast;
+    return engine.AddSystem(std::make_unique<SaveStatusToast>());
+}
+
+void SaveStatusToast::Say(bool saving) {
+    if (GoogleAdMobController::AdvertInProgress()) {
+        m_waiting = saving;
+        return;
+    }
+    m_waiting.reset();
+    Show(saving);
+}
+
+void SaveStatusToast::AfterUpdate() {
+    if (!m_waiting || GoogleAdMobController::AdvertInProgress()) return;
+    const bool saving = *m_waiting;
+    m_waiting.reset();
+    Show(saving);
+}
+
+void SaveStatusToast::Show(bool saving) {
+    ToastMessage::ShowMessage(
+        saving ? toast_texts::kProgressSavedAgain : toast_texts::kProgressNotSaved, 3.0f);
+}
+
+} // namespace ka
