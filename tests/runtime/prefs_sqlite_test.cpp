@@ -3,10 +3,10 @@
 #include "runtime/data_directory.h"
 #include "runtime/prefs_sqlite.h"
 #include "support/fresh_prefs.h"
+#include "support/sql_on_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <csignal>
 #include <fstream>
@@ -22,17 +22,6 @@ std::unique_ptr<SqlitePrefStore> OpenIn(const std::filesystem::path& dir) {
     auto store = SqlitePrefStore::Open(dir, error);
     EXPECT_TRUE(store) << error;
     return store;
-}
-
-/// Runs `sql` on the store file through a connection of its own, as
-/// another program would.
-void Sql(const std::filesystem::path& db, const char* sql) {
-    sqlite3* c = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &c), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(c, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(c);
 }
 
 /// Collects the warning lines of one domain while alive.
@@ -132,11 +121,12 @@ TEST(PrefsSqliteTest, MovesADamagedFileAsideAndStartsFresh) {
     const Case kCases[] = {
         {"a table of another shape",
          [](const std::filesystem::path& db) {
-             Sql(db, "DROP TABLE prefs; CREATE TABLE prefs (name TEXT, level INTEGER)");
+             test::RunSql(db, "DROP TABLE prefs; CREATE TABLE prefs (name TEXT, level INTEGER)");
          }},
         {"a view where the table should be",
          [](const std::filesystem::path& db) {
-             Sql(db, "DROP TABLE prefs; CREATE VIEW prefs AS SELECT 'a' AS key, 'int' AS type, "
+             test::RunSql(
+                 db, "DROP TABLE prefs; CREATE VIEW prefs AS SELECT 'a' AS key, 'int' AS type, "
                      "1 AS value");
          }},
         {"not a database",
@@ -200,12 +190,13 @@ TEST(PrefsSqliteTest, AFailingSaveIsSaidOnceRetriedAndSaidAgainWhenItWorks) {
     const Case kCases[] = {
         {"a view where the table should be", false,
          [](const std::filesystem::path& db) {
-             Sql(db, "DROP TABLE prefs; CREATE VIEW prefs AS SELECT 'a' AS key, 'int' AS type, "
+             test::RunSql(
+                 db, "DROP TABLE prefs; CREATE VIEW prefs AS SELECT 'a' AS key, 'int' AS type, "
                      "1 AS value");
          },
          [](const std::filesystem::path& db) {
-             Sql(db, "DROP VIEW prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
-                     "type TEXT NOT NULL, value) WITHOUT ROWID");
+             test::RunSql(db, "DROP VIEW prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+                              "type TEXT NOT NULL, value) WITHOUT ROWID");
          }},
         {"a directory where the shared-memory file goes", true,
          [](const std::filesystem::path& db) {
@@ -299,10 +290,10 @@ TEST(PrefsSqliteTest, AReadOnlyLookWritesNothing) {
 TEST(PrefsSqliteTest, StoredNumbersOutOfRangeReadAsBoundedOrAbsent) {
     test::TempDir dir;
     OpenIn(dir.Path())->SetInt("Seed", 1);
-    Sql(dir / SqlitePrefStore::kFileName,
-        "INSERT INTO prefs VALUES ('CurrentLevelNo', 'int', 1099511627776), "
-        "('DeadEnemyCounter', 'int', -1099511627776), ('Sound', 'float', 1e300), "
-        "('Music', 'float', -20.0)");
+    test::RunSql(dir / SqlitePrefStore::kFileName,
+                 "INSERT INTO prefs VALUES ('CurrentLevelNo', 'int', 1099511627776), "
+                 "('DeadEnemyCounter', 'int', -1099511627776), ('Sound', 'float', 1e300), "
+                 "('Music', 'float', -20.0)");
     WarningCatcher warnings;
     auto store = OpenIn(dir.Path());
     EXPECT_EQ(store->GetInt("CurrentLevelNo"), 2147483647);
@@ -318,7 +309,8 @@ TEST(PrefsSqliteTest, StoredNumbersOutOfRangeReadAsBoundedOrAbsent) {
 TEST(PrefsSqliteTest, AnIntStoredInAnotherFormIsReadWhenItIsAWholeNumber) {
     test::TempDir dir;
     OpenIn(dir.Path())->SetInt("Seed", 1);
-    Sql(dir / SqlitePrefStore::kFileName,
+    test::RunSql(
+        dir / SqlitePrefStore::kFileName,
         "INSERT INTO prefs VALUES ('A', 'int', '5'), ('B', 'int', 7.0), ('C', 'int', 'abc'), "
         "('D', 'int', x'0102'), ('E', 'int', NULL), ('F', 'int', 2.5)");
     WarningCatcher warnings;

@@ -3,6 +3,8 @@
 #include "platform/log.h"
 #include "services/journal/event_journal.h"
 #include "services/journal/journal_appmetrica.h"
+#include "support/journal_file.h"
+#include "support/sql_on_file.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +19,6 @@
 
 namespace ka {
 namespace {
-
-std::vector<JournalEntry> ReadAll(const test::TempDir& dir, JournalQuery query = {}) {
-    std::vector<JournalEntry> rows;
-    std::string error;
-    EXPECT_TRUE(EventJournal::Read(dir.Path(), query, rows, error)) << error;
-    return rows;
-}
-
-void Sql(const std::filesystem::path& db, const char* sql) {
-    sqlite3* c = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &c), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(c, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(c);
-}
 
 /// The journal's lines, heard on whichever thread writes them.
 struct JournalLines {
@@ -63,10 +49,11 @@ TEST(EventJournalThreadsTest, RowsOfAFailedWriteAreKeptAndWrittenWhenTheFaultPas
     const Case cases[] = {
         {"writes refused mid-run", false,
          [](const std::filesystem::path& db) {
-             Sql(db, "ALTER TABLE events RENAME TO kept; CREATE VIEW events AS SELECT * FROM kept");
+             test::RunSql(
+                 db, "ALTER TABLE events RENAME TO kept; CREATE VIEW events AS SELECT * FROM kept");
          },
          [](const std::filesystem::path& db) {
-             Sql(db, "DROP VIEW events; ALTER TABLE kept RENAME TO events");
+             test::RunSql(db, "DROP VIEW events; ALTER TABLE kept RENAME TO events");
          }},
         {"the file cannot be opened at the start", true,
          [](const std::filesystem::path& db) {
@@ -107,7 +94,7 @@ TEST(EventJournalThreadsTest, RowsOfAFailedWriteAreKeptAndWrittenWhenTheFaultPas
         EXPECT_GT(run, 1) << c.what;
         journal.reset();
 
-        const auto rows = ReadAll(dir);
+        const auto rows = test::ReadJournal(dir);
         ASSERT_EQ(rows.size(), 5u) << c.what;
         EXPECT_EQ(rows[0].name, "earlier run");
         for (int i = 0; i < 4; ++i) {
@@ -136,7 +123,7 @@ TEST(EventJournalThreadsTest, RowsFromManyThreadsKeepEachThreadsOrderAndAllArriv
             th.join();
         // No Flush: closing writes what is left.
     }
-    const std::vector<JournalEntry> rows = ReadAll(dir);
+    const std::vector<JournalEntry> rows = test::ReadJournal(dir);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kThreads * kRows));
     std::map<std::string, int> next;
     int64_t lastSequence = 0, lastWall = 0;
@@ -174,7 +161,7 @@ TEST(EventJournalThreadsTest, AppMetricaBuffersFromAnyThreadAndSendsInReportOrde
     q.service = "appmetrica";
     std::map<std::string, int> next;
     int count = 0;
-    for (const JournalEntry& e : ReadAll(dir, q)) {
+    for (const JournalEntry& e : test::ReadJournal(dir, q)) {
         if (e.operation != "report_event") continue;
         ++count;
         EXPECT_EQ(e.parameters, std::to_string(next[e.name]++)) << e.name;
