@@ -68,7 +68,8 @@ TEST_F(ThreadDispatcherThreadsTest, SeveralProducersKeepTheirOrderAndEverythingR
 TEST_F(ThreadDispatcherThreadsTest, PostsFromManyThreadsRunInTheOneOrderTheyWerePosted) {
     // The producers take turns by a baton, so each post happens after the
     // one before it on another thread: the drains must run them in that
-    // order, while frames drain all along.
+    // order. The drain runs back to back, so that its look over the
+    // producers' queues often straddles a hand-over of the baton.
     constexpr int kProducers = 4, kPosts = 4000;
     std::vector<int> ran; // touched only by callbacks, on main
     std::atomic<int> baton{0};
@@ -83,7 +84,7 @@ TEST_F(ThreadDispatcherThreadsTest, PostsFromManyThreadsRunInTheOneOrderTheyWere
             }
         });
     while (baton.load(std::memory_order_acquire) < kPosts)
-        engine.Step(1.0f / 60);
+        ThreadDispatcher::Drain();
     for (auto& t : producers)
         t.join();
     engine.Step(1.0f / 60);
