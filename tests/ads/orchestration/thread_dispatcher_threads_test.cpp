@@ -200,10 +200,12 @@ TEST_F(ThreadDispatcherThreadsTest, PostsFromAThreadsOwnExitRunAfterItsOtherPost
     std::vector<std::string> order;
     std::thread producer([&] {
         thread_local PostsOnExit early;
-        early = {&order, "early, at exit"};
+        early.order = &order;
+        early.what = "early, at exit";
         ThreadDispatcher::Enqueue([&] { order.push_back("posted"); });
         thread_local PostsOnExit late;
-        late = {&order, "late, at exit"};
+        late.order = &order;
+        late.what = "late, at exit";
     });
     producer.join();
     engine.Step(1.0f / 60);
