@@ -31,10 +31,11 @@ namespace {
 // - A drain round first reads every lane's newest ticket and keeps the
 //   highest as its bound, then reads how far each lane is published. The
 //   ticket counter is read-modify-written with acquire and release, so
-//   every post with a ticket up to the bound had taken its ticket before
+//   every post with a ticket below the bound had taken its ticket before
 //   the first read; whatever happened before such a post was published by
-//   then, so it is in view in the second. Running the posts in view up to
-//   the bound in ticket order keeps every order there is to keep.
+//   then, so it is in view in the second. Running the posts in view below
+//   the bound in ticket order keeps every order there is to keep; those at
+//   or above it wait for the next round, which comes straight after.
 // - A post whose ticket is taken but which is not published yet is simply
 //   not in view: the drain never waits for it. Posts with higher tickets may
 //   run before it, as they raced with it: none of them can have happened
@@ -81,8 +82,9 @@ struct Lane {
     std::uint64_t posted = 0;
     Block* spares = nullptr; ///< blocks taken back, ready for reuse
 
-    /// Posts the drain may take, and one more than the ticket of the newest
-    /// of them (0 before any): stored by the owner, loaded by the drain.
+    /// Posts the drain may take, and one more than the newest ticket the
+    /// owner has taken (0 before any; said just before that post is
+    /// published): stored by the owner, loaded by the drain.
     alignas(kApart) std::atomic<std::uint64_t> published{0};
     std::atomic<std::uint64_t> newestTicket{0};
 
