@@ -2,7 +2,7 @@
 // AppMetrica and Firebase in that order; a service that is missing or not
 // ready loses its report while the others still send theirs.
 
-#include "ads/orchestration/event_catalogue.h"
+#include "analytics/event_catalogue.h"
 
 #include "analytics/app_matrica_events.h"
 #include "analytics/event_text.h"
