@@ -3,7 +3,7 @@
 #include "gameplay/enemy.h"
 #include "gameplay/hitable_object.h"
 #include "gameplay/prop_script.h"
-#include "gameplay/punch_manager.h"
+#include "gameplay/punch_hits.h"
 #include "level/sound_manager.h"
 #include "level/vibration.h"
 #include "platform/collider.h"

@@ -9,13 +9,13 @@
 namespace ka {
 
 class Collider;
-class PunchManager;
+class PunchHits;
 class SoundManager;
 
 struct Striker {
-    PunchManager* punches = nullptr; ///< pushes, bursts, the punch number
-    SoundManager* sounds = nullptr;  ///< the hit sound; none for silence
-    Vector3 position;                ///< where the striker is
+    PunchHits* punches = nullptr;   ///< pushes, bursts, the punch number
+    SoundManager* sounds = nullptr; ///< the hit sound; none for silence
+    Vector3 position;               ///< where the striker is
     /// A fist detaches a hitable object whose `doParentNull` is set;
     /// projectiles leave it attached.
     bool isFist = false;
