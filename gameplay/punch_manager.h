@@ -3,10 +3,10 @@
 // under the finger and, on release, stretches an arm to it or fires a
 // projectile at it, by the selected punch type. The six types' wiring and
 // the choice among them are PunchRoster's, what a strike does to what it
-// hits PunchHits'; this class holds the touch, the aim and the punch cycle.
+// hits PunchHits' (strike.h); this class holds the touch, the aim and the punch cycle.
 
-#include "gameplay/punch_hits.h"
 #include "gameplay/punch_roster.h"
+#include "gameplay/strike.h"
 #include "platform/engine.h"
 #include "platform/layers.h"
 
