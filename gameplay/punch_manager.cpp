@@ -10,7 +10,7 @@
 #include "platform/physics.h"
 #include "platform/rigidbody.h"
 #include "platform/tween_animation.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 
 #include <cmath>
 

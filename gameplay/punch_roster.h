@@ -6,8 +6,8 @@
 // or what to launch rather than testing each flag in turn. Main thread
 // only.
 
-#include "gameplay/punch_types.h"
 #include "platform/object.h"
+#include "progress/punch_types.h"
 
 #include <array>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/particles.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 
 namespace ka {
 namespace {

@@ -1,8 +1,8 @@
 #include "level/sound_manager.h"
 
-#include "gameplay/punch_types.h"
 #include "level/ui_manager.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
+#include "progress/punch_types.h"
 
 namespace ka {
 

@@ -5,7 +5,7 @@
 #include "platform/audio.h"
 #include "platform/game_object.h"
 #include "platform/time.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 
 namespace ka {
 

@@ -1,7 +1,7 @@
 #include "ads/orchestration/ad_spacing_timers.h"
 
 #include "ads/orchestration/remote_values_load.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 
 namespace ka {
 

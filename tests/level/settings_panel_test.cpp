@@ -4,7 +4,7 @@
 #include "level/ui_manager.h"
 #include "platform/collider.h"
 #include "platform/rigidbody.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 #include "runtime/audio/audio_system.h"
 #include "support/fresh_prefs.h"
 
