@@ -33,11 +33,6 @@ int PunchRoster::CurrentType() const {
     return -1;
 }
 
-const PunchRoster::PunchType* PunchRoster::CurrentRow() const {
-    const int type = CurrentType();
-    return type >= 0 ? &kTypes[static_cast<std::size_t>(type)] : nullptr;
-}
-
 void PunchRoster::ShowOnly(int CurrentPunch) {
     for (const PunchType& type : kTypes)
         this->*type.flag = false;

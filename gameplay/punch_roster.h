@@ -82,8 +82,6 @@ protected:
     /// The punch number in force: the first type whose flag is set, boxer,
     /// groot, web-slinger, missile, arrow, hulk; -1 when none is.
     int CurrentType() const;
-    /// The row of the type in force; null when no flag is set.
-    const PunchType* CurrentRow() const;
 
     PunchRoster() = default;
     ~PunchRoster() = default;
