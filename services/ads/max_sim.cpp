@@ -185,14 +185,8 @@ MaxSim::MaxSim(AdNetworkSimSettings settings, MaxMediationSimSettings mediation,
     : m_settings(std::move(settings)), m_mediation(std::move(mediation)),
       m_consent(std::move(consent)),
       m_stage(stage ? std::move(stage) : std::make_shared<AdSimStage>()), m_rng(m_settings.seed),
-      m_callbacks(std::move(core)) {
-    m_pool = SimCallbacks::Join(m_callbacks, m_settings.manual, m_settings.callbackThreads);
-    m_sdkStrand = m_callbacks->NewStrand(m_pool);
-}
-
-MaxSim::~MaxSim() {
-    // A shared core may outlive this network: nothing of it is raised after.
-    m_callbacks->Retire(m_pool);
+      m_seat(std::move(core), m_settings.manual, m_settings.callbackThreads) {
+    m_sdkStrand = m_seat.NewStrand();
 }
 
 double MaxSim::Now() const {
@@ -200,15 +194,7 @@ double MaxSim::Now() const {
 }
 
 void MaxSim::ToMain(std::function<void()> fn) {
-    m_callbacks->ToMain(std::move(fn));
-}
-
-void MaxSim::WaitIdle() {
-    m_callbacks->WaitIdle();
-}
-
-void MaxSim::Tick() {
-    m_callbacks->Tick();
+    Callbacks().ToMain(std::move(fn));
 }
 
 template <class... Args, class... Given>
@@ -226,15 +212,15 @@ void MaxSim::Fire(MaxAdFormat format, std::function<void(Args...)> MaxAdEvents::
 
 void MaxSim::PostEvent(uint64_t strand, MaxAdFormat format, std::string what, float delay,
                        std::function<void()> fire) {
-    m_callbacks->Post(strand, "max " + std::string(FormatKey(format)) + " " + what, delay,
-                      std::move(fire));
+    Callbacks().Post(strand, "max " + std::string(FormatKey(format)) + " " + what, delay,
+                     std::move(fire));
 }
 
 // SDK ----------------------------------------------------------------------------
 
 void MaxSim::InitializeSdk(std::function<void(const MaxSdkConfiguration&)> initialized) {
     std::weak_ptr<MaxSim> weak = weak_from_this();
-    m_callbacks->Post(m_sdkStrand, "max initialize", kInitSeconds, [weak, initialized] {
+    Callbacks().Post(m_sdkStrand, "max initialize", kInitSeconds, [weak, initialized] {
         auto self = weak.lock();
         if (!self) return;
         self->m_initialized = true;
@@ -352,7 +338,7 @@ void MaxSim::CreateView(MaxAdFormat format, const std::string& adUnitId, int pos
     view->format = format;
     view->unit = adUnitId;
     view->position = position;
-    view->strand = m_callbacks->NewStrand(m_pool);
+    view->strand = m_seat.NewStrand();
     {
         std::lock_guard lock(m_mutex);
         auto& slot = m_views[adUnitId];
@@ -394,14 +380,13 @@ void MaxSim::LoadView(const std::shared_ptr<AdView>& view) {
                   self->ToMain([weak, view] {
                       auto s = weak.lock();
                       if (!s) return;
-                      s->m_callbacks->Post(view->strand, "max refresh",
-                                           s->m_mediation.refreshSeconds, [weak, view] {
-                                               if (auto s2 = weak.lock())
-                                                   s2->ToMain([weak, view] {
-                                                       if (auto s3 = weak.lock())
-                                                           s3->LoadView(view);
-                                                   });
-                                           });
+                      s->Callbacks().Post(view->strand, "max refresh",
+                                          s->m_mediation.refreshSeconds, [weak, view] {
+                                              if (auto s2 = weak.lock())
+                                                  s2->ToMain([weak, view] {
+                                                      if (auto s3 = weak.lock()) s3->LoadView(view);
+                                                  });
+                                          });
                   });
               });
 }
@@ -538,8 +523,8 @@ void MaxSim::LoadFullScreen(MaxAdFormat format, const std::string& adUnitId) {
         AppendBounded(m_loads, std::string(FormatKey(format)) + " " + adUnitId, kMaxRecorded);
     }
     std::weak_ptr<MaxSim> weak = weak_from_this();
-    PostEvent(m_callbacks->NewStrand(m_pool), format, "load",
-              m_settings.Format(FormatKey(format)).latency, [weak, format, adUnitId, d] {
+    PostEvent(m_seat.NewStrand(), format, "load", m_settings.Format(FormatKey(format)).latency,
+              [weak, format, adUnitId, d] {
                   auto self = weak.lock();
                   if (!self) return;
                   if (d.outcome == LoadOutcome::Fill) {
@@ -571,7 +556,7 @@ void MaxSim::ShowFullScreen(MaxAdFormat format, const std::string& adUnitId,
             m_ready.erase(it);
         }
     }
-    const uint64_t strand = m_callbacks->NewStrand(m_pool);
+    const uint64_t strand = m_seat.NewStrand();
     std::weak_ptr<MaxSim> weak = weak_from_this();
     auto fail = [&](MaxErrorCode code, const char* message, MaxAdInfo info) {
         PostEvent(strand, format, "display failed", m_settings.eventLatency,

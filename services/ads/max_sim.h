@@ -18,6 +18,7 @@
 #include "services/ad_sim_network.h"
 #include "services/ads/ad_sim_settings.h"
 #include "services/sim_callbacks.h"
+#include "services/sim_core_seat.h"
 
 #include <atomic>
 #include <deque>
@@ -70,7 +71,6 @@ public:
     MaxSim(AdNetworkSimSettings settings, MaxMediationSimSettings mediation,
            std::shared_ptr<ConsentStore> consent, std::shared_ptr<AdSimStage> stage = nullptr,
            std::shared_ptr<SimCallbacks> core = nullptr);
-    ~MaxSim() override;
 
     // MaxSdk
     void InitializeSdk(std::function<void(const MaxSdkConfiguration&)> initialized) override;
@@ -106,11 +106,8 @@ public:
     void ShowMediationDebugger() override;
 
     // AdSimNetwork
-    void WaitIdle() override;
-    void Tick() override;
     void AppPaused(bool) override {}
-
-    SimCallbacks& Callbacks() override { return *m_callbacks; }
+    SimCallbacks& Callbacks() override { return m_seat.Core(); }
     AdSimStage& Stage() { return *m_stage; }
     /// The next load of `format` ends this way, whatever the settings say.
     void ForceNextLoad(std::string_view format, LoadOutcome outcome);
@@ -187,10 +184,7 @@ private:
     std::map<std::string, std::shared_ptr<AdView>> m_views;
     /// Loaded full-screen adverts by format and unit id.
     std::map<std::pair<MaxAdFormat, std::string>, MaxAdInfo> m_ready;
-    // Last, so that a core of its own stops its workers before anything
-    // they use goes away.
-    std::shared_ptr<SimCallbacks> m_callbacks;
-    int m_pool = 0;
+    SimCoreSeat m_seat; // last: see SimCoreSeat
 };
 
 } // namespace ka
