@@ -3,7 +3,6 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/number_text.h"
-#include "runtime/bounded_record.h"
 #include "services/consent/consent_store.h"
 
 #include <charconv>
@@ -235,26 +234,11 @@ MaxSdkConfiguration MaxSim::GetSdkConfiguration() const {
 }
 
 void MaxSim::SetTestDeviceAdvertisingIdentifiers(std::vector<std::string> ids) {
-    std::lock_guard lock(m_mutex);
-    m_testDevices = std::move(ids);
-}
-
-std::vector<std::string> MaxSim::TestDevices() const {
-    std::lock_guard lock(m_mutex);
-    return m_testDevices;
+    m_record.TestDevicesSet(std::move(ids));
 }
 
 void MaxSim::SetHasUserConsent(bool consent) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_consentCalls.push_back(consent);
-    }
-    if (m_consentListener) m_consentListener(consent);
-}
-
-std::vector<bool> MaxSim::ConsentCalls() const {
-    std::lock_guard lock(m_mutex);
-    return m_consentCalls;
+    m_record.Consent(consent);
 }
 
 MaxPurposeConsent MaxSim::GetPurposeConsent(int purpose) const {
@@ -274,13 +258,8 @@ void MaxSim::SubscribeImpressionRevenue(MaxImpressionListener listener) {
     m_impressionListeners.push_back(std::move(listener));
 }
 
-std::vector<std::string> MaxSim::Loads() const {
-    std::lock_guard lock(m_mutex);
-    return m_loads;
-}
-
 void MaxSim::ShowMediationDebugger() {
-    ++m_debugger;
+    ++m_record.m_debugger;
     Log::Info("ads", "the MAX mediation debugger is not part of the simulated network");
 }
 
@@ -352,10 +331,7 @@ void MaxSim::LoadView(const std::shared_ptr<AdView>& view) {
     const MaxAdFormat format = view->format;
     Decision d = Decide(FormatKey(format), view->unit);
     d.info.adFormat = FormatLabel(format);
-    {
-        std::lock_guard lock(m_mutex);
-        AppendBounded(m_loads, std::string(FormatKey(format)) + " " + view->unit, kMaxRecorded);
-    }
+    m_record.Load(std::string(FormatKey(format)) + " " + view->unit);
     std::weak_ptr<MaxSim> weak = weak_from_this();
     PostEvent(view->strand, format, "load", m_settings.Format(FormatKey(format)).latency,
               [weak, view, d] {
@@ -518,10 +494,7 @@ MaxSim::ViewState MaxSim::View(const std::string& adUnitId) const {
 void MaxSim::LoadFullScreen(MaxAdFormat format, const std::string& adUnitId) {
     Decision d = Decide(FormatKey(format), adUnitId);
     d.info.adFormat = FormatLabel(format);
-    {
-        std::lock_guard lock(m_mutex);
-        AppendBounded(m_loads, std::string(FormatKey(format)) + " " + adUnitId, kMaxRecorded);
-    }
+    m_record.Load(std::string(FormatKey(format)) + " " + adUnitId);
     std::weak_ptr<MaxSim> weak = weak_from_this();
     PostEvent(m_seat.NewStrand(), format, "load", m_settings.Format(FormatKey(format)).latency,
               [weak, format, adUnitId, d] {

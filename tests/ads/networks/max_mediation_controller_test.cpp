@@ -85,7 +85,7 @@ protected:
         Frames(std::max(frames, 1));
     }
     int LoadsOf(const std::string& format) const {
-        const auto loads = sim->Loads();
+        const auto loads = sim->Record().Loads();
         return static_cast<int>(std::count_if(loads.begin(), loads.end(), [&](const auto& l) {
             return l.rfind(format + " ", 0) == 0;
         }));
@@ -500,7 +500,7 @@ TEST_F(MaxControllerTest, MaxIsToldThePlayersAnswer) {
         mediation.geography = c.geography;
         Build(mediation);
         Ready();
-        EXPECT_EQ(sim->ConsentCalls(), std::vector<bool>{c.consent});
+        EXPECT_EQ(sim->Record().ConsentCalls(), std::vector<bool>{c.consent});
         EXPECT_EQ(PlayerPrefs::GetInt("Consent_isEurArea"), c.accepted ? 1 : 0);
         EXPECT_EQ(PlayerPrefs::GetInt("Consent_isPersonalized"), c.accepted == true ? 1 : 0);
         Destroy(max->GetGameObject());
