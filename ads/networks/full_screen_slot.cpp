@@ -1,7 +1,9 @@
 #include "ads/networks/full_screen_slot.h"
 
 #include "ads/networks/showing_ad_flag.h"
+#include "ads/orchestration/ad_layer_state.h"
 #include "ads/orchestration/ad_watch.h"
+#include "ads/orchestration/thread_dispatcher.h"
 
 #include <utility>
 
@@ -62,6 +64,17 @@ void FullScreenSlot::RewardEarned(uint64_t show, std::string_view network) {
     if (!grant) return;
     AdWatch::RewardGranted(network);
     grant();
+}
+
+void FullScreenSlot::EarnedFromSdk(Ref<Component> owner, FullScreenSlot* slot, uint64_t show,
+                                   std::string_view network, std::string line) {
+    ThreadDispatcher::Enqueue(
+        [owner = std::move(owner), slot, show, network, line = std::move(line)] {
+            if (!owner) return; // the controller, and its slot, are gone
+            if (!line.empty())
+                if (AdLayerState* layer = AdLayerState::Current()) layer->DebugLog(line);
+            slot->RewardEarned(show, network);
+        });
 }
 
 } // namespace ka

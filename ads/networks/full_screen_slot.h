@@ -13,14 +13,16 @@
 // reward event says which show earned it; MAX's does not, so MAX grants the
 // reward it holds, whichever show raises the event.
 //
-// Main thread only; the controllers bring their SDK's events here through
-// the main-thread dispatcher.
+// Main thread only, but for EarnedFromSdk: the reward event comes here from
+// the SDK's thread and goes on to the main thread from here, the same way on
+// both networks.
 
 #include "ads/orchestration/ad_decision.h"
 #include "platform/engine.h"
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace ka {
@@ -86,6 +88,11 @@ public:
     /// The reward event of `show` (any show under HeldReward): the reward
     /// is handed to the game, once, and `network` told to the run's watch.
     void RewardEarned(uint64_t show, std::string_view network);
+    /// The same from an SDK thread: on the main thread, while `owner`
+    /// (which holds `slot`) lives, `line` goes to the debug log when there is
+    /// one, then RewardEarned. `network` is a literal. Any thread.
+    static void EarnedFromSdk(Ref<Component> owner, FullScreenSlot* slot, uint64_t show,
+                              std::string_view network, std::string line = {});
 
 private:
     const FlagRelease m_release;

@@ -425,12 +425,11 @@ void MaxMediationController::SetupRewarded() {
             ResumeLevelTimer();
         });
     };
-    events.onAdReceivedReward = [self](const std::string&, const MaxReward&, const MaxAdInfo&) {
-        Post(self, [](MaxMediationController& c) {
-            c.PrintStatus("MAX Rewarded ad received reward");
-            // MAX names no show: the reward held now is the one earned.
-            c.m_rewarded.RewardEarned(0, "MAX");
-        });
+    // MAX names no show: the reward held when the event arrives is the one
+    // earned.
+    events.onAdReceivedReward = [owner = Ref<Component>(this), slot = &m_rewarded](
+                                    const std::string&, const MaxReward&, const MaxAdInfo&) {
+        FullScreenSlot::EarnedFromSdk(owner, slot, 0, "MAX", "MAX Rewarded ad received reward");
     };
     events.onAdRevenuePaid = [self](const std::string&, const MaxAdInfo& info) {
         Post(self, [info](MaxMediationController& c) {
