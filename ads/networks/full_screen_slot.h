@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace ka {
 
@@ -93,6 +94,20 @@ public:
     /// one, then RewardEarned. `network` is a literal. Any thread.
     static void EarnedFromSdk(Ref<Component> owner, FullScreenSlot* slot, uint64_t show,
                               std::string_view network, std::string line = {});
+    /// The SDK's reward-event handler for `show`, whatever the event carries:
+    /// on the SDK's thread `heard` (when given) sees the event, then
+    /// EarnedFromSdk takes it on. Main thread; `owner` holds this slot.
+    template <class... Event>
+    std::function<void(const Event&...)>
+    RewardHandler(Ref<Component> owner, uint64_t show, std::string_view network,
+                  std::string line = {},
+                  std::function<void(const std::type_identity_t<Event>&...)> heard = {}) {
+        return [owner = std::move(owner), slot = this, show, network, line = std::move(line),
+                heard = std::move(heard)](const Event&... event) {
+            if (heard) heard(event...);
+            EarnedFromSdk(owner, slot, show, network, line);
+        };
+    }
 
 private:
     const FlagRelease m_release;

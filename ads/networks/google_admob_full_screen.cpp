@@ -305,12 +305,11 @@ void GoogleAdMobController::ShowRewardedAd(std::function<void()> RewardCallback)
         PauseLevelTimer();
         m_rewarded.Showing(decision);
         const uint64_t show = m_rewarded.RewardShowStarts();
-        rewardedAd->Show(
-            [owner = Ref<Component>(this), slot = &m_rewarded, show](const Reward& reward) {
+        rewardedAd->Show(m_rewarded.RewardHandler<Reward>(
+            Ref<Component>(this), show, "AdMob", {}, [](const Reward& reward) {
                 PrintStatusFromSdk(fmt::format("Admob User earned Rewarded ad a reward: {0} {1} ",
                                                reward.amount, reward.type));
-                FullScreenSlot::EarnedFromSdk(owner, slot, show, "AdMob");
-            });
+            }));
     } else {
         PrintStatus("Rewarded ad is not ready yet.");
         ToastMessage::ShowMessage(kNoAd);

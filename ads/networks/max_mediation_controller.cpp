@@ -427,10 +427,8 @@ void MaxMediationController::SetupRewarded() {
     };
     // MAX names no show: the reward held when the event arrives is the one
     // earned.
-    events.onAdReceivedReward = [owner = Ref<Component>(this), slot = &m_rewarded](
-                                    const std::string&, const MaxReward&, const MaxAdInfo&) {
-        FullScreenSlot::EarnedFromSdk(owner, slot, 0, "MAX", "MAX Rewarded ad received reward");
-    };
+    events.onAdReceivedReward = m_rewarded.RewardHandler<std::string, MaxReward, MaxAdInfo>(
+        Ref<Component>(this), 0, "MAX", "MAX Rewarded ad received reward");
     events.onAdRevenuePaid = [self](const std::string&, const MaxAdInfo& info) {
         Post(self, [info](MaxMediationController& c) {
             c.PrintStatus("MAX Rewarded ad revenue paid");
