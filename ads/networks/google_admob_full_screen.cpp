@@ -26,10 +26,11 @@ struct GoogleAdMobController::LoadReport {
     const char* empty;           ///< neither an advert nor an error
     const char* loaded;
     /// The format reports its loads to GameAnalytics, as this type and
-    /// placement; the rewarded one before its line, and an empty load too.
+    /// placement.
     std::optional<GAAdType> gaType;
     const char* gaPlacement = "";
-    bool gaFirst = false;
+    bool gaFirst = false;   ///< the event goes before the line (rewarded)
+    bool gaOnEmpty = false; ///< an empty load is reported as failed (rewarded)
 };
 
 template <class Ad>
@@ -56,7 +57,7 @@ bool GoogleAdMobController::TakeLoad(FullScreenSlot& slot, const AdObject& info,
     }
     if (!ad) {
         // Neither an advert nor an error: an empty slot, as after a failed load.
-        say(report.empty, GAAdAction::FailedShow, report.gaFirst);
+        say(report.empty, GAAdAction::FailedShow, report.gaOnEmpty);
         return false;
     }
     say(report.loaded, GAAdAction::Loaded, true);
@@ -232,6 +233,7 @@ void GoogleAdMobController::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
                                     "Admob Reward ad loaded.",
                                     GAAdType::RewardedVideo,
                                     "Rewarded",
+                                    true,
                                     true};
     if (!TakeLoad(m_rewarded, *info, kReport, rewardedAd, ad, error)) return;
     const Ref<GoogleAdMobController> self(this);
