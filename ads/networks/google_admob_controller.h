@@ -27,6 +27,7 @@
 namespace ka {
 
 class MaxBannerSide;
+enum class GAAdMobAdKind;
 
 /// Settings: the units requested in test mode (the square banner uses the
 /// banner's) and this device's test id (32 uppercase hex digits).
@@ -121,6 +122,21 @@ private:
                          std::function<void(GoogleAdMobController&)> work);
     /// Another full-screen advert of this controller is on screen.
     bool OtherOnScreen(const FullScreenSlot* self) const;
+    /// What every full-screen request does before it asks the SDK: none
+    /// before consent has settled; the format's advert let go; a new ad
+    /// object held. Null when nothing is to be asked.
+    std::shared_ptr<AdObject> BeginRequest(std::string_view requesting, FullScreenSlot& slot,
+                                           void (GoogleAdMobController::*destroy)(),
+                                           const std::string& unitId, const std::string& testUnitId,
+                                           GAAdMobAdKind kind);
+    /// The SDK's load callback: the answer goes to `loaded` on the main
+    /// thread, while this controller lives.
+    template <class Ad>
+    admob::LoadCallback<Ad>
+    LoadAnswer(std::shared_ptr<AdObject> info,
+               void (GoogleAdMobController::*loaded)(std::shared_ptr<Ad>,
+                                                     std::optional<admob::AdError>,
+                                                     std::shared_ptr<AdObject>));
     /// The one path of a full-screen load's answer: a stale one is
     /// destroyed, a failed or empty one said, a loaded one held in `held`.
     /// True when it was held.

@@ -66,27 +66,43 @@ bool GoogleAdMobController::TakeLoad(FullScreenSlot& slot, const AdObject& info,
     return true;
 }
 
+std::shared_ptr<GoogleAdMobController::AdObject> GoogleAdMobController::BeginRequest(
+    std::string_view requesting, FullScreenSlot& slot, void (GoogleAdMobController::*destroy)(),
+    const std::string& unitId, const std::string& testUnitId, GAAdMobAdKind kind) {
+    if (!GDPRWork::ConsentSettled()) return nullptr; // no request before consent has settled
+    AdLayerState* rv = Orchestrator();
+    AdMobSdk* sdk = Service<AdMobSdk>();
+    PrintStatus(requesting);
+    (this->*destroy)();
+    if (!sdk) return nullptr;
+    auto info = NewAdObject(rv && rv->TestAds ? testUnitId : unitId, static_cast<int>(kind));
+    slot.Hold(info->id);
+    return info;
+}
+
+template <class Ad>
+admob::LoadCallback<Ad> GoogleAdMobController::LoadAnswer(
+    std::shared_ptr<AdObject> info,
+    void (GoogleAdMobController::*loaded)(std::shared_ptr<Ad>, std::optional<AdError>,
+                                          std::shared_ptr<AdObject>)) {
+    return [self = Ref<GoogleAdMobController>(this), info = std::move(info),
+            loaded](std::shared_ptr<Ad> ad, std::optional<AdError> error) {
+        Dispatch(self, [ad, error, info, loaded](GoogleAdMobController& c) {
+            (c.*loaded)(ad, error, info);
+        });
+    };
+}
+
 // Interstitial.
 
 void GoogleAdMobController::RequestAndLoadInterstitialAd() {
-    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
-    const Ref<GoogleAdMobController> self(this);
-    AdLayerState* rv = Orchestrator();
-    AdMobSdk* sdk = Service<AdMobSdk>();
-    PrintStatus("Requesting Admob Interstitial ad");
-    DestroyInterstitialAd();
-    if (!sdk) return;
-    const std::string unitId =
-        rv && rv->TestAds ? TestUnits.TestInterstitialAdUnitId : Admob_Interstitial_Id;
-    auto info = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::Interstitial));
-    m_interstitial.Hold(info->id);
-    sdk->LoadInterstitialAd(
-        unitId, AdRequest{},
-        [self, info](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
-            Dispatch(self, [ad, error, info](GoogleAdMobController& c) {
-                c.OnInterstitialLoaded(ad, error, info);
-            });
-        });
+    auto info = BeginRequest("Requesting Admob Interstitial ad", m_interstitial,
+                             &GoogleAdMobController::DestroyInterstitialAd, Admob_Interstitial_Id,
+                             TestUnits.TestInterstitialAdUnitId, GAAdMobAdKind::Interstitial);
+    if (!info) return;
+    Service<AdMobSdk>()->LoadInterstitialAd(
+        info->unitId, AdRequest{},
+        LoadAnswer<InterstitialAd>(info, &GoogleAdMobController::OnInterstitialLoaded));
 }
 
 void GoogleAdMobController::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad,
@@ -206,23 +222,13 @@ void GoogleAdMobController::DestroyInterstitialAd() {
 // Rewarded.
 
 void GoogleAdMobController::RequestAndLoadRewardedAd() {
-    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
-    const Ref<GoogleAdMobController> self(this);
-    AdLayerState* rv = Orchestrator();
-    AdMobSdk* sdk = Service<AdMobSdk>();
-    PrintStatus("Requesting Admob Rewarded ad");
-    DestroyRewardedAd();
-    if (!sdk) return;
-    const std::string unitId =
-        rv && rv->TestAds ? TestUnits.TestRewardedAdUnitId : Admob_Rewarded_Id;
-    auto info = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::Rewarded));
-    m_rewarded.Hold(info->id);
-    sdk->LoadRewardedAd(unitId, AdRequest{},
-                        [self, info](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
-                            Dispatch(self, [ad, error, info](GoogleAdMobController& c) {
-                                c.OnRewardedLoaded(ad, error, info);
-                            });
-                        });
+    auto info = BeginRequest("Requesting Admob Rewarded ad", m_rewarded,
+                             &GoogleAdMobController::DestroyRewardedAd, Admob_Rewarded_Id,
+                             TestUnits.TestRewardedAdUnitId, GAAdMobAdKind::Rewarded);
+    if (!info) return;
+    Service<AdMobSdk>()->LoadRewardedAd(
+        info->unitId, AdRequest{},
+        LoadAnswer<RewardedAd>(info, &GoogleAdMobController::OnRewardedLoaded));
 }
 
 void GoogleAdMobController::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
@@ -343,22 +349,13 @@ bool GoogleAdMobController::IsAppOpenAdAvailable() const {
 }
 
 void GoogleAdMobController::RequestAndLoadAppOpenAd() {
-    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
-    const Ref<GoogleAdMobController> self(this);
-    AdLayerState* rv = Orchestrator();
-    AdMobSdk* sdk = Service<AdMobSdk>();
-    PrintStatus("Requesting Admob App Open ad");
-    DestroyAppOpenAd();
-    if (!sdk) return;
-    const std::string unitId = rv && rv->TestAds ? TestUnits.TestAppOpenAdUnitId : Admob_AppOpen_Id;
-    auto info = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::AppOpen));
-    m_appOpen.Hold(info->id);
-    sdk->LoadAppOpenAd(unitId, AdRequest{},
-                       [self, info](std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
-                           Dispatch(self, [ad, error, info](GoogleAdMobController& c) {
-                               c.OnAppOpenLoaded(ad, error, info);
-                           });
-                       });
+    auto info = BeginRequest("Requesting Admob App Open ad", m_appOpen,
+                             &GoogleAdMobController::DestroyAppOpenAd, Admob_AppOpen_Id,
+                             TestUnits.TestAppOpenAdUnitId, GAAdMobAdKind::AppOpen);
+    if (!info) return;
+    Service<AdMobSdk>()->LoadAppOpenAd(
+        info->unitId, AdRequest{},
+        LoadAnswer<AppOpenAd>(info, &GoogleAdMobController::OnAppOpenLoaded));
 }
 
 void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
