@@ -77,6 +77,26 @@ TEST_F(RigidbodyTest, BodyUnderAMovedParentFallsOntoTheGroundAndWritesItsPoseBac
     EXPECT_EQ(ball.GetTransform().Parent(), &holder.GetTransform());
 }
 
+TEST_F(RigidbodyTest, BodyWhoseAncestorIsHungUnderAnotherBodyStillFallsWithIt) {
+    // The carrier sits two levels down; the rider's own parent never changes,
+    // only that parent's, so the rider must notice it now hangs deeper.
+    GameObject& outer = GameObject::Create("outer");
+    GameObject& inner = GameObject::Create("inner", outer.GetTransform());
+    Rigidbody& carrier = Ball("carrier", {0, 20, 0});
+    carrier.GetTransform().SetParent(&inner.GetTransform());
+    GameObject& seat = GameObject::Create("seat");
+    seat.GetTransform().SetPosition({4, 20, 0});
+    Rigidbody& rider = Ball("rider", {4, 20, 0});
+    rider.GetTransform().SetParent(&seat.GetTransform());
+    Steps(1);
+
+    seat.GetTransform().SetParent(&carrier.GetTransform());
+    Steps(30);
+    ExpectNear(rider.GetTransform().Position(), rider.Position(), 1e-3f,
+               "the rider's transform is where its body is");
+    EXPECT_NEAR(rider.Position().y, carrier.Position().y, 1e-3f) << "both fall alike";
+}
+
 TEST_F(RigidbodyTest, NothingMovesWhileTimeStandsStill) {
     Rigidbody& ball = Ball("ball", {0, 10, 0});
     ball.SetVelocity({1, 0, 0});
