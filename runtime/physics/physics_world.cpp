@@ -52,6 +52,17 @@ bool IsCharacter(const Collider& c) {
     return dynamic_cast<const CharacterController*>(&c) != nullptr;
 }
 
+/// Changes whenever the transform or one of its ancestors is set or
+/// re-parented: each one's change count, mixed with where it is.
+uint64_t ChainStamp(const Transform& t) {
+    uint64_t h = 0x9e3779b97f4a7c15u;
+    for (const Transform* a = &t; a; a = a->Parent()) {
+        h ^= a->Version() + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2);
+        h ^= reinterpret_cast<uintptr_t>(a) + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2);
+    }
+    return h == 0 ? 1 : h; // 0: never stamped
+}
+
 btTransform PoseTransform(const WorldPose& pose) {
     return btTransform(ToBt(pose.rotation), ToBt(pose.position));
 }
@@ -542,6 +553,14 @@ bool PhysicsWorld::SyncIn(bool captureVelocities) {
             Encode(o);
             if (btRigidBody* body = o.Body()) body->activate(true);
         }
+        const uint64_t stamp = ChainStamp(t);
+        if (o.Dynamic() && stamp == o.stamp) {
+            // Nothing on its way up the tree changed since the body's pose
+            // was last written there or taken: it is where the body is.
+            if (captureVelocities) o.preStepVelocity = FromBt(o.Body()->getLinearVelocity());
+            continue;
+        }
+        o.stamp = stamp;
         physics::TreePlace place;
         const WorldPose pose = physics::ComputeWorldPose(t, place);
         if (place != o.place) {
@@ -596,6 +615,7 @@ void PhysicsWorld::SyncOut() {
         }
         o.lastPosition = p;
         o.lastRotation = r;
+        o.stamp = ChainStamp(t);
     }
 }
 

@@ -41,7 +41,10 @@ struct WorldObject {
     Quaternion lastRotation;
     Vector3 preStepVelocity;
     physics::TreePlace place; // as last seen; orders the sync, parents first
-    int layer = 0;            // the object's layer as last seen
+    /// The transform chain as it was when the pose was last synced either way;
+    /// 0 until then. A dynamic body whose chain still reads so has not moved.
+    uint64_t stamp = 0;
+    int layer = 0; // the object's layer as last seen
 
     // What the per-pair filter needs, kept on the Bullet object itself so
     // the broadphase pass reads no other memory: flags and layer, the id of
