@@ -1,12 +1,21 @@
 // Memory over a long bot run, played as `knockabout play --headless --bot`
 // plays it: both simulated ad networks, the consent platform and the
 // analytics journal live, in a fresh data directory. The program reports the
-// heap in use and the resident size at each completed level. The records
-// the run keeps are bounded (the latest 256 of each), and they fill within
-// the first levels; from kSettleLevels on a level should leave nothing
-// behind, and the growth per level is the slope of a least-squares line
-// through the samples from there. KA_SOAK_LEVELS sets the number of levels
-// (default 300).
+// heap in use and the resident size at each completed level. What the run
+// keeps is bounded: the latest 256 sounds and vibrator calls, the latest 64
+// adverts asked of each network, and the first 256 level results of the
+// bot's report (held from the start). The slowest to fill, the MAX loads,
+// take about one every two levels, so they are full before level 150; from
+// kSettleLevels on a level should leave nothing behind, and the growth per
+// level is the slope of a least-squares line through the samples from there.
+// KA_SOAK_LEVELS sets the number of levels (default 400, at least
+// kSettleLevels + 2).
+//
+// The heap figure is glibc's bytes in use, which counts the chunks each
+// thread keeps cached after freeing them (its tcache) as used: those caches
+// fill slowly over thousands of levels as rarer sizes come and go, some 130
+// bytes a level here, and say nothing about what the program holds. The
+// run is played with them off, so that the figure is the program's own.
 
 #include "bench/support/child_process.h"
 
@@ -21,9 +30,8 @@
 
 namespace {
 
-// Adverts are asked for a few times a level; by this level every bounded
-// record (256 entries) of the simulations and the audio system is full.
-constexpr int kSettleLevels = 100;
+// By this level every bounded record is full (see above).
+constexpr int kSettleLevels = 200;
 
 /// Bytes per level: the slope of the least-squares line through (level, KiB).
 double SlopeBytes(const std::vector<std::pair<int, double>>& samples) {
@@ -39,9 +47,18 @@ double SlopeBytes(const std::vector<std::pair<int, double>>& samples) {
     return d == 0 ? 0 : (n * sxy - sx * sy) / d * 1024.0;
 }
 
+/// Turns glibc's per-thread caches off for the children spawned from here.
+void WithoutThreadCaches() {
+    constexpr const char* kOff = "glibc.malloc.tcache_count=0";
+    const char* now = std::getenv("GLIBC_TUNABLES");
+    const std::string value = now && *now ? std::string(now) + ":" + kOff : kOff;
+    setenv("GLIBC_TUNABLES", value.c_str(), 1);
+}
+
 void BM_BotSoak(benchmark::State& state) {
+    WithoutThreadCaches();
     const char* asked = std::getenv("KA_SOAK_LEVELS");
-    const int levels = asked ? std::max(kSettleLevels + 2, std::atoi(asked)) : 300;
+    const int levels = asked ? std::max(kSettleLevels + 2, std::atoi(asked)) : 400;
     std::vector<std::pair<int, double>> heap, resident;
     for (auto _ : state) {
         const std::filesystem::path scratch = ka::bench::ScratchDirectory("ka-bot-soak");

@@ -158,7 +158,7 @@ struct RawWorld {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<btTransform> start;
+    std::vector<const btCollisionObject*> sources; // the engine's, for each of ours
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
 
     explicit RawWorld(btDiscreteDynamicsWorld& from) {
@@ -184,7 +184,7 @@ struct RawWorld {
             }
             world.addRigidBody(copy.get());
             copies[o] = copy.get();
-            start.push_back(o->getWorldTransform());
+            sources.push_back(o);
             shapes.push_back(std::move(shape));
             objects.push_back(std::move(copy));
         }
@@ -215,12 +215,18 @@ struct RawWorld {
             world.removeRigidBody(static_cast<btRigidBody*>(o.get()));
     }
 
+    /// Back to where the engine's figures were just reset to, so that both
+    /// worlds step the same poses from each reset on and so do the same work.
     void Reset() {
         for (std::size_t i = 0; i < objects.size(); ++i) {
             auto& b = static_cast<btRigidBody&>(*objects[i]);
             if (b.isStaticObject()) continue;
-            b.setWorldTransform(start[i]);
-            b.setInterpolationWorldTransform(start[i]);
+            const auto& o = *static_cast<const physics::WorldObject*>(sources[i]->getUserPointer());
+            const Transform& t = o.gameObject->GetTransform();
+            btTransform w(physics::ToBt(t.Rotation()), physics::ToBt(t.Position()));
+            if (o.hasOffset) w = w * o.offset;
+            b.setWorldTransform(w);
+            b.setInterpolationWorldTransform(w);
             b.setLinearVelocity(btVector3(0, 0, 0));
             b.setAngularVelocity(btVector3(0, 0, 0));
             b.clearForces();

@@ -77,6 +77,7 @@ void RunReport::WatchAdverts() {
 }
 
 void RunReport::Awake() {
+    m_results.reserve(kMaxResults); // full size at once: a soak sees no step
     AdWatch::Ensure();
     m_watch = Services().Share<AdWatch>();
     m_decisionListener =
@@ -139,8 +140,9 @@ void RunReport::LateUpdate() {
     if (data->currentLevelNo >= m_label || (ui && ui->CompleteShown())) {
         m_complete = true;
         ++m_completed;
-        m_results.push_back(
-            {m_label, m_template, static_cast<float>(Time::TimeSinceStart()) - m_startedAt});
+        if (m_results.size() < kMaxResults)
+            m_results.push_back(
+                {m_label, m_template, static_cast<float>(Time::TimeSinceStart()) - m_startedAt});
         Emit("level-complete level=" + std::to_string(m_label));
         if (levels > 0 && m_completed >= levels) Application::Quit();
     } else if (Time::TimeSinceStart() - m_startedAt > levelTimeLimit) {

@@ -57,7 +57,10 @@ public:
     bool TimedOut() const { return m_timedOut; }
     /// The internet gate's no-internet panel is up (the device is offline).
     bool NoInternetShown() const { return m_noInternet; }
+    /// The first kMaxResults completed levels, in order: what a measurement
+    /// of a few levels reads, while a soak of thousands keeps no more.
     const std::vector<LevelResult>& Results() const { return m_results; }
+    static constexpr std::size_t kMaxResults = 256;
     /// The last line: "summary levels=N completed=C knockouts=K ads=A", where
     /// N is the levels asked for (or, with none asked, the levels started).
     std::string Summary() const;

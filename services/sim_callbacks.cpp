@@ -71,11 +71,23 @@ bool SimCallbacks::OnWorker() const {
     return t_raising == this;
 }
 
+// A strand carries its pool in its low bits, so that a run that makes a
+// strand per banner view keeps no table of them.
+namespace {
+constexpr int kPoolBits = 16;
+constexpr uint64_t kIssued = uint64_t{1} << 63; // made by NewStrand
+constexpr uint64_t kPoolMask = (uint64_t{1} << kPoolBits) - 1;
+
+/// The pool of a strand NewStrand made; -1 for any other number.
+int PoolOf(uint64_t strand) {
+    return (strand & kIssued) ? static_cast<int>(strand & kPoolMask) : -1;
+}
+} // namespace
+
 uint64_t SimCallbacks::NewStrand(int pool) {
     std::lock_guard lock(m_mutex);
-    const uint64_t strand = m_nextStrand++;
-    m_strandPool[strand] = static_cast<std::size_t>(pool) < m_pools.size() ? pool : 0;
-    return strand;
+    const uint64_t own = pool >= 0 && static_cast<std::size_t>(pool) < m_pools.size() ? pool : 0;
+    return kIssued | (m_nextStrand++ << kPoolBits) | own;
 }
 
 uint64_t SimCallbacks::Post(uint64_t strand, std::string what, float delaySeconds,
@@ -142,8 +154,10 @@ void SimCallbacks::Pump() {
     for (Item& item : due) {
         Busy& busy = m_busy[item.strand];
         if (busy.inFlight == 0) {
-            const auto poolIt = m_strandPool.find(item.strand);
-            Pool& pool = m_pools[poolIt == m_strandPool.end() ? 0 : poolIt->second];
+            const int own = PoolOf(item.strand);
+            // Another core's strand, or a number of a test's own: pool 0.
+            const bool known = own >= 0 && static_cast<std::size_t>(own) < m_pools.size();
+            Pool& pool = m_pools[known ? static_cast<std::size_t>(own) : 0];
             busy.worker = pool.workers[pool.next];
             pool.next = (pool.next + 1) % pool.workers.size();
         }
@@ -170,10 +184,7 @@ void SimCallbacks::Retire(int pool) {
     // From a callback of this core (its last hold on the service went
     // there) the others are held back by its turn anyway.
     if (!OnWorker()) m_idle.wait(lock, [this] { return m_inFlight == 0 || m_stopping; });
-    std::erase_if(m_items, [&](const Item& i) {
-        const auto it = m_strandPool.find(i.strand);
-        return it != m_strandPool.end() && it->second == pool;
-    });
+    std::erase_if(m_items, [&](const Item& i) { return PoolOf(i.strand) == pool; });
 }
 
 void SimCallbacks::Run(Worker& worker) {

@@ -162,7 +162,6 @@ private:
     std::vector<Item> m_items; // posted, not handed to a worker; in post order
     uint64_t m_nextId = 1;
     uint64_t m_nextStrand = 1;
-    std::map<uint64_t, int> m_strandPool;
     std::vector<Pool> m_pools;
     std::vector<std::unique_ptr<Worker>> m_workers;
     std::map<uint64_t, Busy> m_busy;

@@ -29,18 +29,41 @@ struct WorldPose {
     Vector3 scale;
 };
 
-/// The same values as Transform::Position/Rotation/LossyScale, from one walk.
-inline WorldPose ComputeWorldPose(const Transform& t) {
+/// Where a transform hangs: the top of its tree and the number of steps up to it.
+struct TreePlace {
+    const Transform* root = nullptr;
+    int depth = 0;
+    bool operator==(const TreePlace&) const = default;
+};
+
+/// The same values as Transform::Position/Rotation/LossyScale, from one walk,
+/// which also finds the transform's place in its tree.
+inline WorldPose ComputeWorldPose(const Transform& t, TreePlace& place) {
     Vector3 p = t.LocalPosition();
     Quaternion r = t.LocalRotation();
     Vector3 s = t.LocalScale();
+    place = {&t, 0};
     for (const Transform* a = t.Parent(); a; a = a->Parent()) {
         const Quaternion ar = a->LocalRotation();
         p = ar * Vector3::Scale(p, a->LocalScale()) + a->LocalPosition();
         r = ar * r;
         s = Vector3::Scale(s, a->LocalScale());
+        place = {a, place.depth + 1};
     }
     return {p, r.Normalized(), s};
+}
+
+inline WorldPose ComputeWorldPose(const Transform& t) {
+    TreePlace unused;
+    return ComputeWorldPose(t, unused);
+}
+
+/// ComputeWorldPose(t).rotation, to the bit, without the position and scale.
+inline Quaternion ComputeWorldRotation(const Transform& t) {
+    Quaternion r = t.LocalRotation();
+    for (const Transform* a = t.Parent(); a; a = a->Parent())
+        r = a->LocalRotation() * r;
+    return r.Normalized();
 }
 
 inline Vector3 Abs(const Vector3& v) {

@@ -20,11 +20,6 @@ namespace {
 // resting contacts hover around zero and must not flicker in and out.
 constexpr float kContactOffset = 0.01f;
 
-struct Touch {
-    uint64_t key;
-    const btPersistentManifold* manifold;
-};
-
 Vector3 VelocityOf(const WorldObject& o) {
     if (o.Dynamic()) return o.preStepVelocity;
     if (o.kind == WorldObject::Kind::Body) return FromBt(o.Body()->getLinearVelocity());
@@ -62,28 +57,30 @@ Collision CollisionFor(const Ref<Collider>& other, const Ref<Rigidbody>& otherBo
 } // namespace
 
 void PhysicsWorld::CollectContacts() {
-    std::vector<Touch> touches;
+    // Runs after every substep: the buffers are kept, so a step allocates
+    // nothing here once they have grown to the scene's number of touches.
+    std::vector<Touch>& touches = m_touches;
+    touches.clear();
     const int n = m_dispatcher->getNumManifolds();
-    touches.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
-        auto* a = static_cast<const WorldObject*>(m->getBody0()->getUserPointer());
-        auto* b = static_cast<const WorldObject*>(m->getBody1()->getUserPointer());
-        if (!a || !b || !Meets(*m->getBody0(), *m->getBody1())) continue;
         bool touching = false;
         for (int p = 0; p < points && !touching; ++p)
             touching = m->getContactPoint(p).getDistance() < kContactOffset;
         if (!touching) continue;
+        auto* a = static_cast<const WorldObject*>(m->getBody0()->getUserPointer());
+        auto* b = static_cast<const WorldObject*>(m->getBody1()->getUserPointer());
+        if (!a || !b || !Meets(*m->getBody0(), *m->getBody1())) continue;
         const uint32_t lo = std::min(a->id, b->id), hi = std::max(a->id, b->id);
         touches.push_back({(uint64_t{lo} << 32) | hi, m});
     }
     std::sort(touches.begin(), touches.end(),
               [](const Touch& x, const Touch& y) { return x.key < y.key; });
 
-    std::vector<uint64_t> now;
-    now.reserve(touches.size());
+    std::vector<uint64_t>& now = m_touchingNext;
+    now.clear();
     std::vector<PendingContact>& pending = m_pending;
     for (std::size_t i = 0; i < touches.size();) {
         std::size_t end = i;
@@ -135,11 +132,12 @@ void PhysicsWorld::CollectContacts() {
         }
         i = end;
     }
-    m_touching = std::move(now);
+    m_touching.swap(now);
 }
 
 void PhysicsWorld::DeliverContacts() {
     // Everything is collected: callbacks may now move, disable or destroy.
+    if (m_pending.empty()) return;
     std::vector<PendingContact> pending = std::move(m_pending);
     m_pending.clear();
     for (PendingContact& pc : pending) {

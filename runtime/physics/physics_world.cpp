@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace ka {
 
@@ -19,11 +20,11 @@ using physics::WorldPose;
 
 namespace {
 
-int DepthOf(const Transform& t) {
-    int d = 0;
+physics::TreePlace PlaceOf(const Transform& t) {
+    physics::TreePlace place{&t, 0};
     for (const Transform* p = t.Parent(); p; p = p->Parent())
-        ++d;
-    return d;
+        place = {p, place.depth + 1};
+    return place;
 }
 
 bool Moved(const WorldObject& o, const WorldPose& pose) {
@@ -49,6 +50,17 @@ float DampingFor(float drag, float dt) {
 
 bool IsCharacter(const Collider& c) {
     return dynamic_cast<const CharacterController*>(&c) != nullptr;
+}
+
+/// Changes whenever the transform or one of its ancestors is set or
+/// re-parented: each one's change count, mixed with where it is.
+uint64_t ChainStamp(const Transform& t) {
+    uint64_t h = 0x9e3779b97f4a7c15u;
+    for (const Transform* a = &t; a; a = a->Parent()) {
+        h ^= a->Version() + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2);
+        h ^= reinterpret_cast<uintptr_t>(a) + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2);
+    }
+    return h == 0 ? 1 : h; // 0: never stamped
 }
 
 btTransform PoseTransform(const WorldPose& pose) {
@@ -101,8 +113,7 @@ WorldObject& PhysicsWorld::NewObject(WorldObject::Kind kind, GameObject& go) {
     o->kind = kind;
     o->gameObject = &go;
     const Transform& t = go.GetTransform();
-    o->parent = t.Parent();
-    o->depth = DepthOf(t);
+    o->place = PlaceOf(t);
     o->layer = go.Layer();
     m_objects.push_back(std::move(o));
     m_orderDirty = true;
@@ -507,15 +518,32 @@ void PhysicsWorld::BuildJoint(JointRecord& r) {
 
 // ---- stepping -----------------------------------------------------------------
 
-void PhysicsWorld::SortByDepth() {
+void PhysicsWorld::SortParentsFirst() {
     if (!m_orderDirty) return;
-    std::stable_sort(m_objects.begin(), m_objects.end(),
-                     [](const auto& x, const auto& y) { return x->depth < y->depth; });
     m_orderDirty = false;
+    // A tree goes where its oldest object went; within it, by depth, then
+    // by age, as a stable sort by depth alone would order them.
+    std::unordered_map<const Transform*, uint32_t> oldest;
+    oldest.reserve(m_objects.size());
+    for (const auto& o : m_objects) {
+        auto [it, added] = oldest.try_emplace(o->place.root, o->id);
+        if (!added) it->second = std::min(it->second, o->id);
+    }
+    std::vector<std::pair<std::array<uint32_t, 3>, std::unique_ptr<WorldObject>>> keyed;
+    keyed.reserve(m_objects.size());
+    for (auto& o : m_objects) {
+        const std::array<uint32_t, 3> key{oldest[o->place.root],
+                                          static_cast<uint32_t>(o->place.depth), o->id};
+        keyed.emplace_back(key, std::move(o));
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        m_objects[i] = std::move(keyed[i].second);
 }
 
 bool PhysicsWorld::SyncIn(bool captureVelocities) {
-    SortByDepth();
+    SortParentsFirst();
     bool moved = false;
     for (std::size_t i = 0; i < m_objects.size(); ++i) {
         WorldObject& o = *m_objects[i];
@@ -525,12 +553,20 @@ bool PhysicsWorld::SyncIn(bool captureVelocities) {
             Encode(o);
             if (btRigidBody* body = o.Body()) body->activate(true);
         }
-        if (t.Parent() != o.parent) {
-            o.parent = t.Parent();
-            o.depth = DepthOf(t);
+        const uint64_t stamp = ChainStamp(t);
+        if (o.Dynamic() && stamp == o.stamp) {
+            // Nothing on its way up the tree changed since the body's pose
+            // was last written there or taken: it is where the body is.
+            if (captureVelocities) o.preStepVelocity = FromBt(o.Body()->getLinearVelocity());
+            continue;
+        }
+        o.stamp = stamp;
+        physics::TreePlace place;
+        const WorldPose pose = physics::ComputeWorldPose(t, place);
+        if (place != o.place) {
+            o.place = place;
             m_orderDirty = true;
         }
-        const WorldPose pose = physics::ComputeWorldPose(t);
         if (!SameScale(pose.scale, o.scale) && !o.colliders.empty()) {
             Build(o, pose); // takes the pose too
             moved = true;
@@ -571,15 +607,15 @@ void PhysicsWorld::SyncOut() {
         const Quaternion r = FromBt(w.getRotation()).Normalized();
         Transform& t = o.gameObject->GetTransform();
         if (const Transform* parent = t.Parent()) {
-            const WorldPose pp = physics::ComputeWorldPose(*parent);
             t.SetLocalPosition(parent->InverseTransformPoint(p));
-            t.SetLocalRotation(pp.rotation.Inverse() * r);
+            t.SetLocalRotation(physics::ComputeWorldRotation(*parent).Inverse() * r);
         } else {
             t.SetLocalPosition(p);
             t.SetLocalRotation(r);
         }
         o.lastPosition = p;
         o.lastRotation = r;
+        o.stamp = ChainStamp(t);
     }
 }
 

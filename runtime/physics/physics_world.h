@@ -40,8 +40,10 @@ struct WorldObject {
     Vector3 lastPosition;           // transform pose last taken or written
     Quaternion lastRotation;
     Vector3 preStepVelocity;
-    const Transform* parent = nullptr;
-    int depth = 0;
+    physics::TreePlace place; // as last seen; orders the sync, parents first
+    /// The transform chain as it was when the pose was last synced either way;
+    /// 0 until then. A dynamic body whose chain still reads so has not moved.
+    uint64_t stamp = 0;
     int layer = 0; // the object's layer as last seen
 
     // What the per-pair filter needs, kept on the Bullet object itself so
@@ -198,7 +200,7 @@ private:
         std::vector<ContactPoint> points; // normals towards a
     };
     std::vector<PendingContact> m_pending;
-    void SortByDepth();
+    void SortParentsFirst();
     btTransform ShapeTransform(const WorldObject& o, const physics::WorldPose& pose) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_config;
@@ -209,7 +211,9 @@ private:
     physics::ObjectPool m_pool; // outlive the objects below
     physics::ShapePool m_shapes;
 
-    std::vector<std::unique_ptr<WorldObject>> m_objects; // parents before children
+    // Parents before children, each tree's objects together: the sync walks
+    // every object's ancestors, which are then still in the cache.
+    std::vector<std::unique_ptr<WorldObject>> m_objects;
     bool m_orderDirty = false;
     uint32_t m_nextId = 1;
     std::vector<std::unique_ptr<physics::JointRecord>> m_joints;
@@ -220,6 +224,13 @@ private:
 
     // Pairs touching after the last step, as sorted (low id << 32 | high id).
     std::vector<uint64_t> m_touching;
+    // The substep's touches and the next m_touching, kept between substeps.
+    struct Touch {
+        uint64_t key;
+        const btPersistentManifold* manifold;
+    };
+    std::vector<Touch> m_touches;
+    std::vector<uint64_t> m_touchingNext;
 };
 
 } // namespace ka

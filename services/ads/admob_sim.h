@@ -82,8 +82,10 @@ public:
         std::map<std::string, std::string> extras;
     };
     /// The latest requests, oldest first; bounded, so a long run does not grow.
+    /// Only tests read them, a few at a time; at one or two a level, 64 are
+    /// full within a soak's first hundred levels.
     const std::vector<Request>& Requests() const { return m_requests; }
-    static constexpr std::size_t kMaxRecorded = 256;
+    static constexpr std::size_t kMaxRecorded = 64;
 
 private:
     friend class SimBannerView;

@@ -24,9 +24,11 @@ public:
         m_consentListener = std::move(listener);
     }
     /// The latest loads asked for, oldest first, as "format unit"
-    /// ("interstitial 9e8d..."); bounded, so a long run does not grow.
+    /// ("interstitial 9e8d..."); bounded, so a long run does not grow. Only
+    /// tests read them; at about one every two levels, 64 are full within a
+    /// soak's first 150 levels.
     std::vector<std::string> Loads() const;
-    static constexpr std::size_t kMaxRecorded = 256;
+    static constexpr std::size_t kMaxRecorded = 64;
     int DebuggerOpened() const { return m_debugger; }
 
 private:

@@ -77,6 +77,67 @@ TEST_F(RigidbodyTest, BodyUnderAMovedParentFallsOntoTheGroundAndWritesItsPoseBac
     EXPECT_EQ(ball.GetTransform().Parent(), &holder.GetTransform());
 }
 
+TEST_F(RigidbodyTest, BodyWhoseAncestorIsHungUnderAnotherBodyStillFallsWithIt) {
+    // The carrier sits two levels down; the rider's own parent never changes,
+    // only that parent's, so the rider must notice it now hangs deeper.
+    GameObject& outer = GameObject::Create("outer");
+    GameObject& inner = GameObject::Create("inner", outer.GetTransform());
+    Rigidbody& carrier = Ball("carrier", {0, 20, 0});
+    carrier.GetTransform().SetParent(&inner.GetTransform());
+    GameObject& seat = GameObject::Create("seat");
+    seat.GetTransform().SetPosition({4, 20, 0});
+    Rigidbody& rider = Ball("rider", {4, 20, 0});
+    rider.GetTransform().SetParent(&seat.GetTransform());
+    Steps(1);
+
+    seat.GetTransform().SetParent(&carrier.GetTransform());
+    Steps(30);
+    ExpectNear(rider.GetTransform().Position(), rider.Position(), 1e-3f,
+               "the rider's transform is where its body is");
+    EXPECT_NEAR(rider.Position().y, carrier.Position().y, 1e-3f) << "both fall alike";
+}
+
+TEST_F(RigidbodyTest, AMoveAnywhereUpItsTreeTeleportsAFloatingBody) {
+    GameObject& top = GameObject::Create("top");
+    GameObject& middle = GameObject::Create("middle", top.GetTransform());
+    GameObject& spare = GameObject::Create("spare");
+    spare.GetTransform().SetPosition({0, 0, 30});
+    Rigidbody& body = Ball("body", {0, 10, 0});
+    body.SetUseGravity(false);
+    body.GetTransform().SetParent(&middle.GetTransform());
+    Steps(3); // at rest, its pose written back and taken again
+
+    struct Case {
+        const char* what;
+        void (*move)(GameObject& top, GameObject& middle, GameObject& spare, Transform& own);
+    };
+    const Case cases[] = {
+        {"its own transform",
+         [](GameObject&, GameObject&, GameObject&, Transform& own) {
+             own.SetPosition(own.Position() + Vector3{1, 0, 0});
+         }},
+        {"its parent",
+         [](GameObject&, GameObject& m, GameObject&, Transform&) {
+             m.GetTransform().SetLocalPosition({0, 0, 2});
+         }},
+        {"the top of its tree",
+         [](GameObject& t, GameObject&, GameObject&, Transform&) {
+             t.GetTransform().SetEulerAngles({0, 90, 0});
+         }},
+        {"its parent hung elsewhere",
+         [](GameObject&, GameObject& m, GameObject& s, Transform&) {
+             m.GetTransform().SetParent(&s.GetTransform(), false);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.move(top, middle, spare, body.GetTransform());
+        const Vector3 target = body.GetTransform().Position();
+        Steps(1);
+        ExpectNear(body.Position(), target, 1e-3f, c.what);
+        ExpectNear(body.GetTransform().Position(), target, 1e-3f, c.what);
+    }
+}
+
 TEST_F(RigidbodyTest, NothingMovesWhileTimeStandsStill) {
     Rigidbody& ball = Ball("ball", {0, 10, 0});
     ball.SetVelocity({1, 0, 0});
