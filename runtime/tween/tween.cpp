@@ -25,16 +25,6 @@ void TweenState::Start() {
     if (capture) capture(relative);
 }
 
-void TweenState::ApplyAt(int pass, float p) {
-    // A Yoyo pass with an odd index plays the forward pass backwards, so the
-    // ease is mirrored in time as well.
-    if (loopType == LoopType::Yoyo && pass % 2 == 1) p = 1 - p;
-    if (setFloat)
-        setFloat(floatStart + (floatEnd - floatStart) * Evaluate(ease, p));
-    else if (apply)
-        apply(Evaluate(ease, p));
-}
-
 void TweenState::FinishPass() {
     const int last = std::max(loops, 1) - 1;
     ApplyAt(last, 1);

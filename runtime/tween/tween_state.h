@@ -46,6 +46,20 @@ struct TweenState {
 
     /// Advances by `dt` seconds of the tween's own time base.
     void Advance(float dt);
+    /// The frame of nearly every running tween, inline: started, past its
+    /// delay and staying inside its pass. Returns false, having changed
+    /// nothing, when the frame needs Advance (a start, a delay, the end of a
+    /// pass, a lost target, no duration, not running).
+    bool AdvanceWithinPass(float dt) {
+        if (!active || !playing || complete || !started || delayElapsed < delay ||
+            !(duration > 0) || TargetLost())
+            return false;
+        const float next = loopTime + dt;
+        if (next >= duration) return false;
+        loopTime = next;
+        ApplyAt(loopsDone, loopTime / duration);
+        return true;
+    }
     void Restart(bool includeDelay);
     void Complete();
     void Kill(bool complete);
@@ -53,7 +67,16 @@ struct TweenState {
 private:
     void Start();
     /// Writes the value for pass `pass` at linear progress `p` of that pass.
-    void ApplyAt(int pass, float p);
+    void ApplyAt(int pass, float p) {
+        // A Yoyo pass with an odd index plays the forward pass backwards, so
+        // the ease is mirrored in time as well.
+        if (loopType == LoopType::Yoyo && pass % 2 == 1) p = 1 - p;
+        const float eased = Evaluate(ease, p);
+        if (setFloat)
+            setFloat(floatStart + (floatEnd - floatStart) * eased);
+        else if (apply)
+            apply(eased);
+    }
     void FinishPass();
 };
 

@@ -36,6 +36,16 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
         }
+        if (t->AdvanceWithinPass(t->unscaled ? unscaledDelta : scaledDelta)) {
+            // Its setter may have killed it.
+            finished = finished || !t->active;
+            continue;
+        }
+        if (t->AdvanceWithinPass(t->unscaled ? unscaledDelta : scaledDelta)) {
+            // Its setter may have killed it.
+            finished = finished || !t->active;
+            continue;
+        }
         if (!t->active) {
             finished = true;
             continue;
