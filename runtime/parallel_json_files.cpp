@@ -54,7 +54,7 @@ void ParallelJsonFiles::Work() {
         try {
             ParsedJsonFile f;
             f.unreadable = ReadRegularFile(m_paths[i], f.text);
-            f.parsed = f.unreadable.empty() && m_parse(f.text, f.doc);
+            f.parsed = f.unreadable.empty() && m_parse(f);
             m_promised[i].set_value(std::move(f));
         } catch (...) {
             // Out of memory, most likely: the taker meets it, not the worker.

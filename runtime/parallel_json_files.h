@@ -22,6 +22,10 @@ struct ParsedJsonFile {
     std::string unreadable; ///< why the file could not be read; empty when it was
     bool parsed = false;    ///< `doc` holds the text parsed
     nlohmann::json doc;
+    /// What the parse found worth knowing before the load (a template's
+    /// root name and the templates it names), as the parse chose to note.
+    std::string name;
+    std::vector<std::string> needs;
 };
 
 /// Reads and parses a list of files on a few worker threads, taken in list
@@ -29,9 +33,9 @@ struct ParsedJsonFile {
 /// only; the workers touch nothing but their own files.
 class ParallelJsonFiles {
 public:
-    /// How a file's text becomes a document: true when `doc` holds it.
-    /// Runs on a worker; it must read and write nothing but its arguments.
-    using Parse = bool (*)(std::string_view text, nlohmann::json& doc);
+    /// How a file's `text` becomes its `doc` (and notes): true when `doc`
+    /// holds it. Runs on a worker; it must touch nothing but its file.
+    using Parse = bool (*)(ParsedJsonFile& file);
 
     ParallelJsonFiles(std::vector<std::filesystem::path> paths, Parse parse);
     /// Waits for the workers; files not taken are dropped.

@@ -358,8 +358,15 @@ std::map<std::string, Registered, std::less<>>& Registry() {
 
 namespace {
 
-bool ParsePrefabText(std::string_view text, json& doc) {
-    return Builder::Parse(text, doc).empty();
+/// A template file's parse, on a worker, with the root's name and the
+/// templates it names noted for ordering its directory.
+bool ParsePrefabText(ParsedJsonFile& f) {
+    if (!Builder::Parse(f.text, f.doc).empty()) return false;
+    if (f.doc.is_object()) {
+        if (auto n = f.doc.find("name"); n != f.doc.end() && n->is_string()) f.name = *n;
+        CollectNeeds(f.doc, f.needs);
+    }
+    return true;
 }
 
 /// The file as read ahead for this engine, when it was.
@@ -477,13 +484,8 @@ std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir
     std::vector<File> files;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         ParsedJsonFile& r = ahead[i];
-        File f{paths[i],         std::move(r.text), std::move(r.unreadable), {}, {},
-               std::move(r.doc), r.parsed};
-        if (f.parsed && f.doc.is_object()) {
-            if (auto n = f.doc.find("name"); n != f.doc.end() && n->is_string()) f.name = *n;
-            CollectNeeds(f.doc, f.needs);
-        }
-        files.push_back(std::move(f));
+        files.push_back({paths[i], std::move(r.text), std::move(r.unreadable), std::move(r.name),
+                         std::move(r.needs), std::move(r.doc), r.parsed});
     }
 
     // A file that places or names another template of this directory loads

@@ -14,9 +14,9 @@
 namespace ka {
 namespace {
 
-bool ParseAny(std::string_view text, nlohmann::json& doc) {
-    doc = nlohmann::json::parse(text, nullptr, false);
-    return !doc.is_discarded();
+bool ParseAny(ParsedJsonFile& f) {
+    f.doc = nlohmann::json::parse(f.text, nullptr, false);
+    return !f.doc.is_discarded();
 }
 
 // Each file is its own, whichever order the taker asks in and however the
