@@ -13,6 +13,18 @@ namespace {
 /// thread, few enough not to crowd a phone's cores.
 constexpr std::size_t kMaxWorkers = 3;
 
+std::size_t WorkersFor(std::size_t files) {
+#ifdef __EMSCRIPTEN__
+    // The page's files live on its main thread, which a worker's read waits
+    // for: the taker reads them itself instead.
+    (void)files;
+    return 0;
+#else
+    const std::size_t cores = std::max(2u, std::thread::hardware_concurrency());
+    return std::min({kMaxWorkers, cores - 1, files});
+#endif
+}
+
 } // namespace
 
 ParallelJsonFiles::ParallelJsonFiles(std::vector<std::filesystem::path> paths, Parse parse)
@@ -21,8 +33,7 @@ ParallelJsonFiles::ParallelJsonFiles(std::vector<std::filesystem::path> paths, P
     m_files.reserve(m_paths.size());
     for (auto& p : m_promised)
         m_files.push_back(p.get_future());
-    const std::size_t cores = std::max(2u, std::thread::hardware_concurrency());
-    const std::size_t workers = std::min({kMaxWorkers, cores - 1, m_paths.size()});
+    const std::size_t workers = WorkersFor(m_paths.size());
     m_workers.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i)
         m_workers.emplace_back([this] { Work(); });
@@ -37,7 +48,15 @@ ParallelJsonFiles::~ParallelJsonFiles() {
 
 ParsedJsonFile ParallelJsonFiles::Take(std::size_t i) {
     m_taken[i] = true;
+    if (m_workers.empty()) return Load(i);
     return m_files[i].get();
+}
+
+ParsedJsonFile ParallelJsonFiles::Load(std::size_t i) const {
+    ParsedJsonFile f;
+    f.unreadable = ReadRegularFile(m_paths[i], f.text);
+    f.parsed = f.unreadable.empty() && m_parse(f);
+    return f;
 }
 
 bool ParallelJsonFiles::TakeListed(const std::filesystem::path& path, ParsedJsonFile& out) {
@@ -52,10 +71,7 @@ bool ParallelJsonFiles::TakeListed(const std::filesystem::path& path, ParsedJson
 void ParallelJsonFiles::Work() {
     for (std::size_t i = m_next++; i < m_paths.size(); i = m_next++) {
         try {
-            ParsedJsonFile f;
-            f.unreadable = ReadRegularFile(m_paths[i], f.text);
-            f.parsed = f.unreadable.empty() && m_parse(f);
-            m_promised[i].set_value(std::move(f));
+            m_promised[i].set_value(Load(i));
         } catch (...) {
             // Out of memory, most likely: the taker meets it, not the worker.
             m_promised[i].set_exception(std::current_exception());

@@ -29,8 +29,9 @@ struct ParsedJsonFile {
 };
 
 /// Reads and parses a list of files on a few worker threads, taken in list
-/// order, while the thread that made it goes on. Take is main-thread side
-/// only; the workers touch nothing but their own files.
+/// order, while the thread that made it goes on (in a browser page, Take
+/// reads and parses each file itself). Take is main-thread side only; the
+/// workers touch nothing but their own files.
 class ParallelJsonFiles {
 public:
     /// How a file's `text` becomes its `doc` (and notes): true when `doc`
@@ -53,6 +54,7 @@ public:
 
 private:
     void Work();
+    ParsedJsonFile Load(std::size_t i) const;
 
     const std::vector<std::filesystem::path> m_paths;
     const Parse m_parse;
