@@ -37,11 +37,6 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
             finished = finished || !t->active;
             continue;
         }
-        if (t->AdvanceWithinPass(t->unscaled ? unscaledDelta : scaledDelta)) {
-            // Its setter may have killed it.
-            finished = finished || !t->active;
-            continue;
-        }
         if (!t->active) {
             finished = true;
             continue;
