@@ -1,7 +1,7 @@
 #include "analytics/level_time_calculation.h"
 
 #include "ads/orchestration/ad_layer_state.h"
-#include "ads/orchestration/event_catalogue.h"
+#include "analytics/event_catalogue.h"
 #include "analytics/event_text.h"
 
 namespace ka {

@@ -15,11 +15,13 @@ set(font_src /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
 set(font_out ${CMAKE_BINARY_DIR}/page/ui-font.ttf)
 file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/gameplay/*.cpp ${CMAKE_SOURCE_DIR}/level/*.cpp
-  ${CMAKE_SOURCE_DIR}/player/*.cpp ${CMAKE_SOURCE_DIR}/ads/*.cpp
+  ${CMAKE_SOURCE_DIR}/player/*.cpp ${CMAKE_SOURCE_DIR}/progress/*.cpp
+  ${CMAKE_SOURCE_DIR}/ads/*.cpp
   ${CMAKE_SOURCE_DIR}/analytics/*.cpp ${CMAKE_SOURCE_DIR}/scenes/*.cpp
   ${CMAKE_SOURCE_DIR}/services/*.cpp ${CMAKE_SOURCE_DIR}/runtime/*.cpp
   ${CMAKE_SOURCE_DIR}/assets/*.json ${CMAKE_SOURCE_DIR}/platform/*.h ${CMAKE_SOURCE_DIR}/scenes/*.h
-  ${CMAKE_SOURCE_DIR}/player/*.h ${CMAKE_SOURCE_DIR}/gameplay/*.h ${CMAKE_SOURCE_DIR}/ads/*.h
+  ${CMAKE_SOURCE_DIR}/player/*.h ${CMAKE_SOURCE_DIR}/progress/*.h
+  ${CMAKE_SOURCE_DIR}/gameplay/*.h ${CMAKE_SOURCE_DIR}/ads/*.h
   ${CMAKE_SOURCE_DIR}/services/*.h ${CMAKE_SOURCE_DIR}/runtime/*.h)
 add_custom_command(OUTPUT ${font_out}
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/subset_font.py ${font_src} ${font_out} ${text_sources}

@@ -7,8 +7,8 @@
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "player/data_manager.h"
-#include "player/fetch_user_levels.h"
+#include "progress/data_manager.h"
+#include "progress/fetch_user_levels.h"
 #include "runtime/prefs_memory.h"
 
 #include <algorithm>

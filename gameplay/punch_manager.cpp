@@ -1,9 +1,5 @@
 #include "gameplay/punch_manager.h"
 
-#include "gameplay/enemy.h"
-#include "gameplay/hitable_object.h"
-#include "gameplay/punch_types.h"
-#include "gameplay/strike.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
 #include "platform/animation.h"
@@ -14,9 +10,8 @@
 #include "platform/physics.h"
 #include "platform/rigidbody.h"
 #include "platform/tween_animation.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 
-#include <array>
 #include <cmath>
 
 namespace ka {
@@ -81,35 +76,6 @@ void PunchManager::RegisterMethods(MethodTable<PunchManager>& t) {
         .Add<int>("PunchInSelectionScreen", &PunchManager::PunchInSelectionScreen);
 }
 
-// By punch number. Every cycle step (release, stretch, retract, the wobble)
-// reads the type in force from here rather than asking each flag in turn.
-const std::array<PunchManager::PunchType, kPunchTypeCount> PunchManager::kTypes{{
-    {&PunchManager::isBoxer, &PunchManager::Boxer, PunchType::Shot::None, &PunchManager::armObject,
-     &PunchManager::ScaleMultiplierPercentage, PunchType::Hide::Never, true, false},
-    {&PunchManager::isSpiderMan, &PunchManager::SpiderMan, PunchType::Shot::None,
-     &PunchManager::spidermanArmObject, &PunchManager::spidermanScaleMultiplierPercentage,
-     PunchType::Hide::AsItReturns, false, true},
-    {&PunchManager::isIronMan, &PunchManager::Ironman, PunchType::Shot::Missile, nullptr, nullptr,
-     PunchType::Hide::Never, false, false},
-    {&PunchManager::isGroot, &PunchManager::Groot, PunchType::Shot::None,
-     &PunchManager::grootArmObject, &PunchManager::grootScaleMultiplierPercentage,
-     PunchType::Hide::OnceBack, false, false},
-    {&PunchManager::isHulk, &PunchManager::Hulk, PunchType::Shot::None,
-     &PunchManager::hulkArmObject, &PunchManager::hulkScaleMultiplierPercentage,
-     PunchType::Hide::Never, true, false},
-    {&PunchManager::isArchery, &PunchManager::Archery, PunchType::Shot::Arrow, nullptr, nullptr,
-     PunchType::Hide::Never, false, false},
-}};
-
-int PunchManager::CurrentType() const {
-    // Only one flag is set once a punch is chosen; content that sets several
-    // gets the first of this order, as every step asks in it.
-    constexpr int kPrecedence[] = {0, 3, 1, 2, 5, 4};
-    for (int i : kPrecedence)
-        if (this->*kTypes[static_cast<std::size_t>(i)].flag) return i;
-    return -1;
-}
-
 void PunchManager::Awake() {
     instance = this;
 }
@@ -127,20 +93,7 @@ void PunchManager::Start() {
 
 void PunchManager::SetCurrentPunch(int CurrentPunch) {
     CurrentPunchNo = CurrentPunch;
-    for (const PunchType& type : kTypes)
-        this->*type.flag = false;
-    for (const PunchType& type : kTypes)
-        if (const Ref<GameObject>& character = this->*type.character) character->SetActive(false);
-    if (CurrentPunch >= 0 && CurrentPunch < static_cast<int>(kTypes.size())) {
-        const PunchType& type = kTypes[static_cast<std::size_t>(CurrentPunch)];
-        this->*type.flag = true;
-        if (const Ref<GameObject>& character = this->*type.character) character->SetActive(true);
-        return;
-    }
-    // Only a damaged store gets here: the boxer's flag and arm, but not the
-    // boxer's character object.
-    isBoxer = true;
-    if (armObject) armObject->GetGameObject().SetActive(true);
+    ShowOnly(CurrentPunch);
 }
 
 void PunchManager::PunchInSelectionScreen(int SelectPunch) {
@@ -380,60 +333,6 @@ void PunchManager::DoPunch() {
     else
         StretchTowardTarget();
     CanPunch = true;
-}
-
-Vector3 PunchManager::PushDirection(const Vector3& target) const {
-    const Vector3 camera = mainCamera ? mainCamera->GetTransform().Position() : Vector3::Zero();
-    return LiftedAway(camera, target);
-}
-
-void PunchManager::Burst(const Ref<ParticleSystem>& effect, const Vector3& at) {
-    if (!effect) return;
-    effect->GetTransform().SetPosition(at);
-    effect->Play();
-}
-
-void PunchManager::SetEnemyHitWithTrigger(Enemy& _CurrentEnemy, Vector3 _PunchHitPoint) {
-    if (_CurrentEnemy.IsMultiHit) {
-        MultiHitFuntionality(_CurrentEnemy);
-    } else {
-        const Vector3 d = PushDirection(_CurrentEnemy.GetTransform().Position());
-        _CurrentEnemy.TriggerRagdoll(d * _maximumForceEnemy, _PunchHitPoint);
-    }
-    Burst(PunchParticleForEnemy, _PunchHitPoint);
-}
-
-void PunchManager::SetHitabelObjectHitWithTrigger(HitableObject& _CurrentObject,
-                                                  Vector3 _PunchHitPoint) {
-    const Vector3 d = PushDirection(_CurrentObject.GetTransform().Position());
-    _CurrentObject.TriggerRagdoll(d * _maximumForceNormalObeject, _PunchHitPoint);
-    Burst(PunchParticle, _PunchHitPoint);
-}
-
-void PunchManager::MultiHitFuntionality(Enemy& enemyScript) {
-    Enemy::MultiHit& m = enemyScript.multiHit;
-    if (Animator* anim = m.animChange.anim.Get()) {
-        anim->SetLayerWeight(1, 1);
-        anim->SetTrigger("Hit");
-    }
-    const int c = m.multiHitCount;
-    if (c >= 1) {
-        m.multiHitCount = c - 1;
-        const auto entry = static_cast<std::size_t>(c - 1);
-        // Arrays shorter than the count are a content fault; a missing entry
-        // changes nothing rather than reading past the end.
-        if (m.isAnimChange && m.animChange.anim && entry < m.animChange.TriggerName.size())
-            m.animChange.anim->SetTrigger(m.animChange.TriggerName[entry]);
-        if (m.isScaleChange && entry < m.scaleChange.scaleFactor.size())
-            enemyScript.GetTransform().SetLocalScale(m.scaleChange.scaleFactor[entry]);
-        if (m.isColorChange && entry < m.colorChange.ColorChangeMaterial.size()) {
-            const Material& material = m.colorChange.ColorChangeMaterial[entry];
-            if (m.colorChange.skinMeshR) m.colorChange.skinMeshR->material = material;
-            if (m.colorChange.lidMeshR) m.colorChange.lidMeshR->material = material;
-        }
-        if (c > 1) return;
-    }
-    enemyScript.IsMultiHit = false;
 }
 
 KA_REGISTER_COMPONENT(PunchManager)

@@ -9,11 +9,11 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
-#include "player/data_manager.h"
 #include "player/punch_selection.h"
 #include "player/punch_selection_new.h"
 #include "player/rate_us_controller.h"
 #include "player/splash.h"
+#include "progress/data_manager.h"
 #include "services/ads/ad_sim_overlay.h"
 #include "services/consent/consent_dialog.h"
 

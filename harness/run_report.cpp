@@ -7,7 +7,7 @@
 #include "level/game_manager.h"
 #include "level/level_data.h"
 #include "level/ui_manager.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 #include "services/ad_sim_network.h"
 #include "services/ads/ad_sim_stage.h"
 

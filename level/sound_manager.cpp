@@ -1,10 +1,8 @@
 #include "level/sound_manager.h"
 
-#include "gameplay/punch_manager.h"
-#include "gameplay/punch_types.h"
 #include "level/ui_manager.h"
-#include "platform/time.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
+#include "progress/punch_types.h"
 
 namespace ka {
 
@@ -64,66 +62,6 @@ void SoundManager::Start() {
     if (!isSplash) ShowStoredSettings();
 }
 
-void SoundManager::ShowStoredSettings() {
-    if (!_dataManager) return;
-    // Exact comparisons: any stored level but "on" shows the overlay.
-    if (SoundOffHover) SoundOffHover->SetActive(_dataManager->SoundGetSet() != -20.0f);
-    if (VibrateOffHover) VibrateOffHover->SetActive(_dataManager->VibrateGetSet() != 1);
-}
-
-void SoundManager::SetVolumes(float decibels) {
-    if (AudioMixer* mixer = sounds.Mixer()) {
-        mixer->SetFloat("SoundVol", decibels);
-        mixer->SetFloat("MusicVol", decibels);
-    }
-}
-
-void SoundManager::SoundON() {
-    SetVolumes(-20);
-    if (_dataManager) {
-        _dataManager->SoundGetSet(-20);
-        _dataManager->MusicGetSet(-20);
-    }
-    if (SoundOffHover) SoundOffHover->SetActive(false);
-    // After the volume is back, so that the click is heard.
-    PlayClickSound();
-}
-
-void SoundManager::SoundOFF() {
-    SetVolumes(-80);
-    if (_dataManager) {
-        _dataManager->MusicGetSet(-80);
-        _dataManager->SoundGetSet(-80);
-    }
-    if (SoundOffHover) SoundOffHover->SetActive(true);
-}
-
-void SoundManager::VibrateOn() {
-    PlayClickSound();
-    if (VibrateOffHover) VibrateOffHover->SetActive(false);
-    if (_dataManager) _dataManager->VibrateGetSet(1);
-}
-
-void SoundManager::VibrateOff() {
-    PlayClickSound();
-    if (VibrateOffHover) VibrateOffHover->SetActive(true);
-    if (_dataManager) _dataManager->VibrateGetSet(0);
-}
-
-void SoundManager::SettingsBtn() {
-    PlayClickSound();
-    if (SettingPanel) SettingPanel->SetActive(true);
-    if (_UIManager && _UIManager->_PunchManager) _UIManager->_PunchManager->CanPunch = false;
-    Time::SetTimeScale(0);
-}
-
-void SoundManager::SettingsBack() {
-    PlayClickSound();
-    if (SettingPanel) SettingPanel->SetActive(false);
-    if (_UIManager && _UIManager->_PunchManager) _UIManager->_PunchManager->CanPunch = true;
-    Time::SetTimeScale(1);
-}
-
 void SoundManager::SetAllAudiosources() {
     AudioSource& first = GetGameObject().AddComponent<AudioSource>();
     first.outputAudioMixerGroup = music;
@@ -142,6 +80,14 @@ std::string SoundManager::CheckFields() const {
     CheckPerPunch(error, "PunchSounds", PunchSounds);
     CheckPerPunch(error, "PunchHitSounds", PunchHitSounds);
     return error;
+}
+
+void SoundManager::PanelClick() {
+    PlayClickSound();
+}
+
+AudioMixer* SoundManager::VolumeMixer() const {
+    return sounds.Mixer();
 }
 
 void SoundManager::PlayClickSound() {

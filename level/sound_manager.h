@@ -1,9 +1,11 @@
 #pragma once
 // Plays every sound effect of the game through two sources on its own
-// object: one into the mixer group `sounds`, one into `music`. The same
-// component runs the settings panel: the sound and vibration switches with
-// their off overlays, and the panel that freezes the game while it is open.
+// object: one into the mixer group `sounds`, one into `music`. The clips are
+// SoundClips'; the same component runs the settings panel, whose switches
+// are SoundSettingsPanel's.
 
+#include "level/sound_clips.h"
+#include "level/sound_settings_panel.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 
@@ -11,35 +13,16 @@
 
 namespace ka {
 
-class DataManager;
-class UIManager;
-
-class SoundManager final : public Component {
+class SoundManager final : public Component, public SoundClips, public SoundSettingsPanel {
     KA_COMPONENT(SoundManager)
 public:
     static inline Ref<SoundManager> instance;
 
     bool isSplash = false;
-    /// Through its punch controller the panel stops punch input.
-    Ref<UIManager> _UIManager;
-    Ref<GameObject> SoundOffHover;
-    Ref<GameObject> VibrateOffHover;
-    Ref<GameObject> SettingPanel;
     AudioMixerGroup sounds;
     AudioMixerGroup music;
     Ref<AudioSource> MusicAudiosource;
     Ref<AudioSource> SoundsAudiosource;
-    AudioClipPtr ClickSound;
-    AudioClipPtr PunchSound;
-    std::vector<AudioClipPtr> PunchSounds;
-    AudioClipPtr PunchHitSound;
-    std::vector<AudioClipPtr> PunchHitSounds;
-    AudioClipPtr DeadSound;
-    AudioClipPtr LastDeadSound;
-    AudioClipPtr LookSound;
-    AudioClipPtr ShowkedSound;
-    AudioClipPtr FailedSound;
-    AudioClipPtr SuccessSound;
 
     void VisitFields(FieldVisitor& v) override;
     std::string CheckFields() const override;
@@ -62,22 +45,11 @@ public:
     void PlayLaughSound(AudioClipPtr Clip);
     void PlayAnimEventSound(AudioClipPtr Clip);
 
-    void SoundON();
-    void SoundOFF();
-    void VibrateOn();
-    void VibrateOff();
-    void SettingsBtn();
-    void SettingsBack();
-
 private:
-    /// Both exposed volumes of the mixer of `sounds`, in dB.
-    void SetVolumes(float decibels);
-    /// The off overlays as the stored settings have them.
-    void ShowStoredSettings();
+    void PanelClick() override;
+    AudioMixer* VolumeMixer() const override;
     /// A one-shot on `source`; nothing when the source or clip is missing.
     static void Play(const Ref<AudioSource>& source, const AudioClipPtr& clip);
-
-    Ref<DataManager> _dataManager;
 };
 
 } // namespace ka

@@ -11,7 +11,7 @@
 #include "platform/audio.h"
 #include "platform/ui_button.h"
 #include "platform/ui_text.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 
 #include <string>
 

@@ -2,11 +2,11 @@
 
 #include "ads/orchestration/remote_values.h"
 #include "gameplay/punch_manager.h"
-#include "gameplay/punch_types.h"
 #include "level/sound_manager.h"
 #include "level/ui_manager.h"
 #include "platform/ui_button.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
+#include "progress/punch_types.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 #include "player/punch_selection_new.h"
 
 #include "gameplay/punch_manager.h"
-#include "gameplay/punch_types.h"
 #include "level/ui_manager.h"
 #include "level/vibration.h"
 #include "platform/prefs.h"
 #include "platform/tween_animation.h"
 #include "platform/ui_button.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
+#include "progress/punch_types.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "platform/prefs.h"
 #include "platform/tween_animation.h"
 #include "platform/ui.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui_text.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,16 +5,17 @@
 // gate, then both networks start); each frame it advances the interstitial
 // spacing and quiet-period timers, in scaled time. The network controllers
 // read its flags and last placement names through AdLayerState. Main thread
-// only.
+// only. The document's way in is RemoteDocument's, the timers
+// AdSpacingTimers', both beneath it.
 
 #include "ads/orchestration/ad_decision.h"
 #include "ads/orchestration/ad_layer_state.h"
 #include "ads/orchestration/app_open_placements.h"
 #include "ads/orchestration/banner_placements.h"
-#include "ads/orchestration/event_catalogue.h"
 #include "ads/orchestration/interstitial_placements.h"
-#include "ads/orchestration/remote_values_load.h"
+#include "ads/orchestration/remote_document.h"
 #include "ads/orchestration/rewarded_placements.h"
+#include "analytics/event_catalogue.h"
 #include "platform/admob.h"
 #include "platform/android.h"
 #include "platform/engine.h"
@@ -29,7 +30,7 @@
 namespace ka {
 
 class RemoteValues final : public Component,
-                           public AdLayerState,
+                           public RemoteDocument,
                            public EventCatalogue,
                            public BannerPlacements,
                            public InterstitialPlacements,
@@ -40,17 +41,9 @@ public:
     static inline Ref<RemoteValues> Instance;
     static constexpr const char* Ad_Package_Version = "V-22.0";
 
-    /// The document tree; filled from the built-in document when created.
-    RemoteValuesLoad LoadRemoteValues;
     /// The requests passed on to a network and not yet answered; the
     /// controllers end them (through AdDecisions).
     AdDecisionBook Decisions;
-
-    /// The configuration of the last completed fetch.
-    const AppConfig& CashedConfig() const { return m_cashedConfig; }
-    /// Optional listener: each completed fetch's configuration, before the
-    /// document is read.
-    std::function<void(const AppConfig&)> OnRemoteConfigUpdated;
 
     void VisitFields(FieldVisitor& v) override;
     /// The placement operations a scene's buttons and panel events call by name.
@@ -62,25 +55,6 @@ public:
     void OnDestroy() override;
     /// An interstitial waits for the rating panel to close.
     bool InterstitialHeld() const { return static_cast<bool>(m_heldShow); }
-
-    /// Applies a completed fetch: the document, the switches, the ids, both
-    /// networks.
-    void ApplyRemoteConfig(const ConfigResponse& response);
-    ServiceTask FetchConfigsAsync();
-    /// Starts a new fetch without waiting for it.
-    void GetConfigAgain();
-    void GetServerPlacementInfoResponse();
-    void AssignAdIds();
-    void StartDelayAdTimer();
-    void ResetDelayAdTimer() override;
-    void StartInitialAdAdTimer();
-    void ResetInitialAdAdTimer();
-
-    void FirebaseAdTimerResolved(std::optional<float> adTimer) override;
-
-    /// Reads `text` (the document) into LoadRemoteValues in overwrite mode;
-    /// invalid JSON changes nothing and is logged. True when it was read.
-    bool ReadDocument(std::string_view text);
 
     void RateUs(int Current_Level_Num);
 
@@ -140,14 +114,9 @@ public:
     // ------------------------------------------------------------------------
 
     void DebugLog(std::string_view message) override;
-    const RemoteValuesLoad& Document() const override { return LoadRemoteValues; }
 
     /// The current activity (null when the bridge has none).
     static AndroidJavaObject GetAndroidContext();
-
-    /// Seconds after the document is applied within which the Firebase
-    /// spacing time must arrive, or the document's own is used.
-    float FirebaseAdTimerWait = 10;
 
 private:
     friend class BannerPlacements;
@@ -182,31 +151,8 @@ private:
     static bool ConsentPending();
     Routine StartUp();
     void StartUpFailed(const std::string& step, const std::string& error);
-    void ApplyBuiltInIfNothingApplied();
-    void AdvanceTimers(float scaledDelta);
-    /// Starts the spacing timer (when it is on) once both the document and
-    /// the Firebase value, or its absence, are known.
-    void StartDelayAdTimerWhenSettled();
-
-    AppConfig m_cashedConfig;
     int m_fetchHandler = 0;
-    bool m_applied = false;
     bool m_startUpFailureLogged = false;
-
-    // Spacing timer (scaled seconds).
-    float timeToCompleteDelayAdTimer = 0;
-    float currentTimeDelayAdTimer = 0;
-    bool timerStartedDelayAdTimer = false;
-    // Quiet-period timer (scaled seconds).
-    float timeToComplete_InitialAdTimer = 0;
-    float currentTimeInitialAdTimer = 0;
-    bool timerStartedInitialAdTimer = false;
-
-    // The Firebase spacing time: known, given up on, or awaited.
-    std::optional<float> m_firebaseAdTimer;
-    bool m_firebaseSettled = false;
-    /// Unscaled seconds since the document asked for the Firebase value.
-    float m_firebaseWaited = -1;
 };
 
 } // namespace ka

@@ -52,10 +52,9 @@ bool RemoteValues::PassInterstitialGates(bool AdStatus, const std::string& Adtyp
     if (!AdStatus) return refuse(AdGate::PlacementOff);
     CheckInternet = LoadRemoteValues.Other_Varibles.Check_Device_Internet;
     if (LoadRemoteValues.Initial_GearUpTimerWork.InitialTimer && !Initial_GearUp_Complete)
-        return refuse(AdGate::QuietPeriod,
-                      timeToComplete_InitialAdTimer - currentTimeInitialAdTimer);
+        return refuse(AdGate::QuietPeriod, QuietPeriodLeft());
     if (LoadRemoteValues.DelayAds_Work.DelayTimer && !ShowAdNow)
-        return refuse(AdGate::SpacingTimer, timeToCompleteDelayAdTimer - currentTimeDelayAdTimer);
+        return refuse(AdGate::SpacingTimer, SpacingLeft());
     // Not kept for later: an interstitial belongs to its moment.
     if (ConsentPending()) return refuse(AdGate::ConsentPending);
     Intersitital_Adtype = Adtype;

@@ -4,6 +4,7 @@
 #include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/json.h"
 #include "platform/physics.h"
 #include "platform/tween_animation.h"
 #include "platform/ui.h"
@@ -319,6 +320,25 @@ TEST_F(PunchFixture, PunchNumberOutsideTheTypesFallsBackToTheBoxerArmSilently) {
     Tap({0, 2, 9});
     EXPECT_TRUE(pm->IsPunching());
     EXPECT_TRUE(PlayedClips().empty()) << "no sound list has an entry 9";
+}
+
+// The controller is built from parts (the types' wiring, the hit response,
+// the cycle): content sets every part's fields by name, a copy keeps them,
+// and a scene reaches the part's operation by name.
+TEST_F(PunchFixture, EveryPartsFieldsLoadByNameAndCopy) {
+    ASSERT_TRUE(FromJsonOverwrite(R"({"hulkScaleMultiplierPercentage": 33, "archerySpeed": 1234,
+                                      "_maximumForceEnemy": 7, "punchSpeed": 9})",
+                                  *pm));
+    PunchManager& copy = *Instantiate(pm->GetGameObject()).GetComponent<PunchManager>();
+    EXPECT_EQ(copy.hulkScaleMultiplierPercentage, 33);
+    EXPECT_EQ(copy.archerySpeed, 1234);
+    EXPECT_FLOAT_EQ(copy._maximumForceEnemy, 7);
+    EXPECT_FLOAT_EQ(copy.punchSpeed, 9);
+    EXPECT_EQ(copy.mainCamera.Get(), camera);
+    ASSERT_TRUE(copy.CallMethod("SetCurrentPunch", int32_t{4}));
+    EXPECT_EQ(copy.CurrentPunchNo, 4);
+    EXPECT_TRUE(copy.isHulk);
+    EXPECT_FALSE(copy.isBoxer);
 }
 
 } // namespace

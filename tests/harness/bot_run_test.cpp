@@ -3,7 +3,7 @@
 #include "scenes/gameplay_scene.h"
 
 #include "platform/prefs.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 #include "runtime/animation/animator_system.h"
 #include "runtime/input/input_system.h"
 #include "runtime/tween/tween_system.h"

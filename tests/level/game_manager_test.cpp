@@ -2,8 +2,8 @@
 #include "level/level_data.h"
 #include "platform/json.h"
 #include "platform/prefs.h"
-#include "player/data_manager.h"
-#include "player/fetch_user_levels.h"
+#include "progress/data_manager.h"
+#include "progress/fetch_user_levels.h"
 #include "support/fresh_prefs.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "level/ui_manager.h"
 #include "platform/collider.h"
 #include "platform/rigidbody.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 #include "runtime/audio/audio_system.h"
 #include "support/fresh_prefs.h"
 
@@ -155,6 +155,27 @@ TEST_F(SettingsPanel, AnOpenPanelFreezesTheGameAndStopsPunching) {
     Run(0.2f);
     EXPECT_EQ(alarm.rang, 1);
     EXPECT_LT(ball.Position().y, frozenAt.y);
+}
+
+// The scene's buttons call the switches by name, on the sound manager, while
+// they are the settings panel part's operations.
+TEST_F(SettingsPanel, ButtonsReachEverySwitchByName) {
+    SoundManager& sm = Load();
+    PunchManager& punches = *sm._UIManager->_PunchManager;
+    ASSERT_TRUE(sm.CallMethod("SettingsBtn"));
+    EXPECT_TRUE(sm.SettingPanel->ActiveSelf());
+    EXPECT_FALSE(punches.CanPunch);
+    ASSERT_TRUE(sm.CallMethod("SoundOFF"));
+    EXPECT_TRUE(sm.SoundOffHover->ActiveSelf());
+    ASSERT_TRUE(sm.CallMethod("VibrateOff"));
+    EXPECT_TRUE(sm.VibrateOffHover->ActiveSelf());
+    ASSERT_TRUE(sm.CallMethod("VibrateOn"));
+    EXPECT_FALSE(sm.VibrateOffHover->ActiveSelf());
+    ASSERT_TRUE(sm.CallMethod("SoundON"));
+    EXPECT_FALSE(sm.SoundOffHover->ActiveSelf());
+    ASSERT_TRUE(sm.CallMethod("SettingsBack"));
+    EXPECT_FALSE(sm.SettingPanel->ActiveSelf());
+    EXPECT_TRUE(punches.CanPunch);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "level/sound_manager.h"
 #include "platform/prefab.h"
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 #include "runtime/audio/audio_system.h"
 #include "support/fresh_prefs.h"
 

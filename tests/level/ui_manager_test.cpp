@@ -10,9 +10,9 @@
 #include "platform/animation.h"
 #include "platform/ui_button.h"
 #include "platform/ui_text.h"
-#include "player/data_manager.h"
-#include "player/fetch_user_levels.h"
 #include "player/rate_us_controller.h"
+#include "progress/data_manager.h"
+#include "progress/fetch_user_levels.h"
 #include "runtime/audio/audio_system.h"
 #include "support/fresh_prefs.h"
 

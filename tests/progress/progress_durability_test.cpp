@@ -6,8 +6,8 @@
 #include "level/sound_manager.h"
 #include "platform/audio.h"
 #include "platform/json.h"
-#include "player/data_manager.h"
-#include "player/fetch_user_levels.h"
+#include "progress/data_manager.h"
+#include "progress/fetch_user_levels.h"
 #include "runtime/prefs_sqlite.h"
 #include "support/temp_dir.h"
 

@@ -1,10 +1,10 @@
-#include "player/data_manager.h"
+#include "progress/data_manager.h"
 
-#include "gameplay/punch_types.h"
 #include "platform/log.h"
 #include "platform/number_text.h"
 #include "platform/prefs.h"
-#include "player/fetch_user_levels.h"
+#include "progress/fetch_user_levels.h"
+#include "progress/punch_types.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "player/fetch_user_levels.h"
+#include "progress/fetch_user_levels.h"
 
 #include "platform/json.h"
 #include "platform/prefs.h"

@@ -1,5 +1,5 @@
-#include "player/data_manager.h"
-#include "player/fetch_user_levels.h"
+#include "progress/data_manager.h"
+#include "progress/fetch_user_levels.h"
 #include "support/fresh_prefs.h"
 
 #include "platform/log.h"
