@@ -2,6 +2,11 @@
 // the main-thread dispatcher against moodycamel::ConcurrentQueue carrying
 // the same callbacks. Each iteration posts 4 x 20000 callbacks and ends
 // when the main thread has run them all.
+//
+// Both sides do the same per callback and per round: the same closure,
+// posted the same way, taken by one call that drains all there is, run
+// behind the same empty check and exception guard that a dispatcher needs.
+// The peer keeps no order across producers, which the dispatcher must.
 
 #include "ads/orchestration/thread_dispatcher.h"
 
@@ -24,10 +29,20 @@ constexpr int kEach = 20000;
 
 double g_oursNs = 0, g_peerNs = 0;
 
-/// Runs `produce` on kProducers threads started together, while `drain`
-/// runs on this thread until `ran` reaches the total.
-template <class Produce, class DrainFn>
-void Round(Produce&& produce, DrainFn&& drain, const int64_t& ran) {
+/// The callbacks' count, on lines of its own: the drain writes it for every
+/// callback, and a producer that read anything beside it (its own closure,
+/// say) would pay a cache miss per post that has nothing to do with the
+/// queue under test.
+struct alignas(128) RunCount {
+    int64_t ran = 0;
+};
+
+/// Runs `produce(&ran)` on kProducers threads started together, while
+/// `drain` runs on this thread until the callbacks have run kEach times
+/// per producer.
+template <class Produce, class DrainFn> void Round(Produce&& produce, DrainFn&& drain) {
+    RunCount count;
+    int64_t* const ran = &count.ran;
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     std::vector<std::thread> producers;
@@ -36,16 +51,62 @@ void Round(Produce&& produce, DrainFn&& drain, const int64_t& ran) {
             ++ready;
             while (!go.load(std::memory_order_acquire)) {
             }
-            produce();
+            produce(ran);
         });
     while (ready < kProducers) {
     }
     go.store(true, std::memory_order_release);
-    while (ran < int64_t{kProducers} * kEach)
+    while (count.ran < int64_t{kProducers} * kEach)
         drain();
     for (auto& t : producers)
         t.join();
 }
+
+/// One round through the dispatcher.
+void OursRound() {
+    Round(
+        [](int64_t* ran) {
+            for (int i = 0; i < kEach; ++i)
+                ka::ThreadDispatcher::Enqueue([ran] { ++*ran; });
+        },
+        [] { ka::ThreadDispatcher::Drain(); });
+}
+
+/// The peer as a dispatcher would use it: the consumer takes what there is
+/// in bulk until the queue reads empty, and guards each callback as the
+/// dispatcher's drain does.
+class Peer {
+public:
+    void RunRound() {
+        Round(
+            [this](int64_t* ran) {
+                for (int i = 0; i < kEach; ++i)
+                    m_queue.enqueue([ran] { ++*ran; });
+            },
+            [this] { Drain(); });
+    }
+
+private:
+    void Drain() {
+        while (const std::size_t n = m_queue.try_dequeue_bulk(m_batch, kBatch)) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (m_batch[i]) {
+                    try {
+                        m_batch[i]();
+                    } catch (...) {
+                    }
+                }
+                m_batch[i] = nullptr;
+            }
+        }
+    }
+
+    static constexpr std::size_t kBatch = 256;
+    // Apart, as RunCount is: producers read the queue object, the drain
+    // writes the batch.
+    alignas(128) moodycamel::ConcurrentQueue<std::function<void()>> m_queue;
+    alignas(128) std::function<void()> m_batch[kBatch];
+};
 
 template <class F> double Measure(benchmark::State& state, F&& body) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -60,37 +121,13 @@ template <class F> double Measure(benchmark::State& state, F&& body) {
 }
 
 void BM_ThreadDispatcher(benchmark::State& state) {
-    g_oursNs = Measure(state, [] {
-        int64_t ran = 0; // touched by callbacks, on this thread only
-        Round(
-            [&] {
-                for (int i = 0; i < kEach; ++i)
-                    ka::ThreadDispatcher::Enqueue([&ran] { ++ran; });
-            },
-            [] { ka::ThreadDispatcher::Drain(); }, ran);
-    });
+    g_oursNs = Measure(state, OursRound);
 }
 BENCHMARK(BM_ThreadDispatcher)->UseRealTime();
 
 void BM_MoodycamelQueue(benchmark::State& state) {
-    moodycamel::ConcurrentQueue<std::function<void()>> queue;
-    g_peerNs = Measure(state, [&] {
-        int64_t ran = 0;
-        std::function<void()> batch[256];
-        Round(
-            [&] {
-                for (int i = 0; i < kEach; ++i)
-                    queue.enqueue([&ran] { ++ran; });
-            },
-            [&] {
-                const std::size_t n = queue.try_dequeue_bulk(batch, 256);
-                for (std::size_t i = 0; i < n; ++i) {
-                    batch[i]();
-                    batch[i] = nullptr;
-                }
-            },
-            ran);
-    });
+    Peer peer;
+    g_peerNs = Measure(state, [&] { peer.RunRound(); });
 }
 BENCHMARK(BM_MoodycamelQueue)->UseRealTime();
 
@@ -105,35 +142,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::printf("separate runs: dispatcher %.0f ns, moodycamel %.0f ns per iteration\n", g_oursNs,
                 g_peerNs);
-    moodycamel::ConcurrentQueue<std::function<void()>> queue;
-    std::function<void()> batch[256];
+    Peer peer;
     ka::bench::Interleave(
-        "dispatcher_4_producers",
-        [] {
-            int64_t ran = 0;
-            Round(
-                [&] {
-                    for (int i = 0; i < kEach; ++i)
-                        ka::ThreadDispatcher::Enqueue([&ran] { ++ran; });
-                },
-                [] { ka::ThreadDispatcher::Drain(); }, ran);
-        },
-        [&] {
-            int64_t ran = 0;
-            Round(
-                [&] {
-                    for (int i = 0; i < kEach; ++i)
-                        queue.enqueue([&ran] { ++ran; });
-                },
-                [&] {
-                    const std::size_t n = queue.try_dequeue_bulk(batch, 256);
-                    for (std::size_t i = 0; i < n; ++i) {
-                        batch[i]();
-                        batch[i] = nullptr;
-                    }
-                },
-                ran);
-        },
-        15, 100);
+        "dispatcher_4_producers", OursRound, [&] { peer.RunRound(); }, 15, 100);
     return 0;
 }

@@ -41,7 +41,7 @@ std::shared_ptr<MaxSim> InstallMaxSimulation(const AdSimSettings& settings,
     auto max = std::make_shared<MaxSim>(network, std::move(mediation), std::move(consent),
                                         system->Stage(), network.manual ? nullptr : system->Core());
     if (journal)
-        max->SetConsentListener([journal](bool consent) {
+        max->Record().SetConsentListener([journal](bool consent) {
             journal->Append("max", "set_has_user_consent", "",
                             std::string("{\"consent\":") + (consent ? "true" : "false") + "}");
         });

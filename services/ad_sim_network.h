@@ -18,14 +18,10 @@ namespace ka {
 class AdSimNetwork {
 public:
     virtual ~AdSimNetwork() = default;
-    /// Blocks until the callbacks handed to the workers have been raised.
-    virtual void WaitIdle() = 0;
-    /// End of a frame, main thread: applies what the workers left for the
-    /// main thread and hands due callbacks to them.
-    virtual void Tick() = 0;
     /// The app went to the background (true) or came back (false).
     virtual void AppPaused(bool paused) = 0;
-    /// The core its callbacks are raised by (the run's shared one, or its own).
+    /// The core its callbacks are raised by (the run's shared one, or its
+    /// own); the system waits for it and ticks it with the others.
     virtual SimCallbacks& Callbacks() = 0;
 };
 

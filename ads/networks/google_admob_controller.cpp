@@ -24,11 +24,11 @@ void GoogleAdMobController::VisitFields(FieldVisitor& v) {
     Field(v, "Admob_Interstitial_Id", Admob_Interstitial_Id);
     Field(v, "Admob_Rewarded_Id", Admob_Rewarded_Id);
     Field(v, "Admob_AppOpen_Id", Admob_AppOpen_Id);
-    Field(v, "TestBannerAdUnitId", TestBannerAdUnitId);
-    Field(v, "TestInterstitialAdUnitId", TestInterstitialAdUnitId);
-    Field(v, "TestRewardedAdUnitId", TestRewardedAdUnitId);
-    Field(v, "TestAppOpenAdUnitId", TestAppOpenAdUnitId);
-    Field(v, "TestDeviceId", TestDeviceId);
+    Field(v, "TestBannerAdUnitId", TestUnits.TestBannerAdUnitId);
+    Field(v, "TestInterstitialAdUnitId", TestUnits.TestInterstitialAdUnitId);
+    Field(v, "TestRewardedAdUnitId", TestUnits.TestRewardedAdUnitId);
+    Field(v, "TestAppOpenAdUnitId", TestUnits.TestAppOpenAdUnitId);
+    Field(v, "TestDeviceId", TestUnits.TestDeviceId);
 }
 
 void GoogleAdMobController::RegisterMethods(MethodTable<GoogleAdMobController>& t) {
@@ -45,7 +45,7 @@ void GoogleAdMobController::Start() {
     if (!sdk) return;
     sdk->SetiOSAppPauseOnBackground(true);
     RequestConfiguration config;
-    config.testDeviceIds = {kSimulatorId, TestDeviceId};
+    config.testDeviceIds = {kSimulatorId, TestUnits.TestDeviceId};
     sdk->SetRequestConfiguration(config);
     sdk->SetRaiseAdEventsOnMainThread(false);
     Ref<GoogleAdMobController> self(this);
@@ -90,14 +90,10 @@ GoogleAdMobController::NewAdObject(std::string unitId, int kind) {
     return info;
 }
 
-bool GoogleAdMobController::OtherOnScreen(const AdObject* self) const {
-    for (const auto& slot : {m_interstitial, m_rewarded, m_appOpen})
-        if (slot && slot.get() != self && slot->onScreen) return true;
+bool GoogleAdMobController::OtherOnScreen(const FullScreenSlot* self) const {
+    for (const FullScreenSlot* slot : {&m_interstitial, &m_rewarded, &m_appOpen})
+        if (slot != self && slot->OnScreen()) return true;
     return false;
-}
-
-void GoogleAdMobController::SetShowingAd() {
-    ShowingAdFlag::Raise();
 }
 
 // Start-up.
@@ -145,7 +141,7 @@ void GoogleAdMobController::RequestBannerAd(AdSize AdType, AdPosition adPosition
         PrintStatus("Banner Not Shown. Because You have Purchased Banner Ads.");
         return AdDecisions::Refuse(decision, AdGate::AdsRemoved);
     }
-    const std::string unitId = rv->TestAds ? TestBannerAdUnitId : Admob_Banner_Id;
+    const std::string unitId = rv->TestAds ? TestUnits.TestBannerAdUnitId : Admob_Banner_Id;
     PrintStatus("Requesting Admob Banner ad");
     if (bannerView) DestroyBannerAd();
     bannerView = sdk->CreateBannerView(unitId, AdType, adPosition);
@@ -264,7 +260,7 @@ void GoogleAdMobController::RequestSquareBannerAd(AdPosition SquareBannerPos) {
         return AdDecisions::Refuse(decision, AdGate::AdsRemoved);
     }
     PrintStatus("Requesting Admob Square Banner ad");
-    const std::string unitId = rv->TestAds ? TestBannerAdUnitId : Admob_SquareBanner_Id;
+    const std::string unitId = rv->TestAds ? TestUnits.TestBannerAdUnitId : Admob_SquareBanner_Id;
     if (SquarebannerView) DestroySquareBannerAd();
     SquarebannerView = sdk->CreateBannerView(unitId, AdSize::MediumRectangle(), SquareBannerPos);
     if (!SquarebannerView) return AdDecisions::Refuse(decision, AdGate::LoadFailed);
@@ -336,18 +332,6 @@ void GoogleAdMobController::DestroySquareBannerAd() {
 
 void GoogleAdMobController::ShowingAdStatus() {
     ShowingAdFlag::ClearSoon(*this);
-}
-
-void GoogleAdMobController::FullScreenStarting() {
-    if (Instance) Instance->m_fullScreenFrame = Time::FrameCount();
-}
-
-bool GoogleAdMobController::FullScreenStartingThisFrame() {
-    return Instance && Instance->m_fullScreenFrame == Time::FrameCount();
-}
-
-bool GoogleAdMobController::AdvertInProgress() {
-    return FullScreenStartingThisFrame() || ShowingAdFlag::AdvertInProgress();
 }
 
 void GoogleAdMobController::OffAdNow() {

@@ -9,8 +9,10 @@
 // callbacks on its own threads: there the handlers only set ShowingAd and
 // queue their work with ThreadDispatcher::Enqueue; the queued work acts on
 // the ad object that raised the event and is ignored once that object has
-// been destroyed or replaced.
+// been destroyed or replaced. Each full-screen format keeps its state in a
+// slot of its own (see FullScreenSlot).
 
+#include "ads/networks/full_screen_slot.h"
 #include "ads/networks/showing_ad_flag.h"
 #include "platform/admob.h"
 #include "platform/engine.h"
@@ -25,6 +27,17 @@
 namespace ka {
 
 class MaxBannerSide;
+enum class GAAdMobAdKind;
+
+/// Settings: the units requested in test mode (the square banner uses the
+/// banner's) and this device's test id (32 uppercase hex digits).
+struct AdMobTestUnits {
+    std::string TestBannerAdUnitId = "ca-app-pub-3940256099942544/6300978111";
+    std::string TestInterstitialAdUnitId = "ca-app-pub-3940256099942544/1033173712";
+    std::string TestRewardedAdUnitId = "ca-app-pub-3940256099942544/5224354917";
+    std::string TestAppOpenAdUnitId = "ca-app-pub-3940256099942544/9257395921";
+    std::string TestDeviceId = "4B1D0C4E7A2F9E3658C1D0B7A4E2F913";
+};
 
 class GoogleAdMobController final : public Component {
     KA_COMPONENT(GoogleAdMobController)
@@ -45,13 +58,7 @@ public:
     std::string Admob_Rewarded_Id;
     std::string Admob_AppOpen_Id;
 
-    // Settings: the units requested in test mode (the square banner uses
-    // the banner's) and this device's test id (32 uppercase hex digits).
-    std::string TestBannerAdUnitId = "ca-app-pub-3940256099942544/6300978111";
-    std::string TestInterstitialAdUnitId = "ca-app-pub-3940256099942544/1033173712";
-    std::string TestRewardedAdUnitId = "ca-app-pub-3940256099942544/5224354917";
-    std::string TestAppOpenAdUnitId = "ca-app-pub-3940256099942544/9257395921";
-    std::string TestDeviceId = "4B1D0C4E7A2F9E3658C1D0B7A4E2F913";
+    AdMobTestUnits TestUnits;
 
     // The SDK's ad objects this controller holds (main thread).
     std::shared_ptr<admob::BannerView> bannerView;
@@ -59,8 +66,6 @@ public:
     std::shared_ptr<admob::InterstitialAd> interstitialAd;
     std::shared_ptr<admob::RewardedAd> rewardedAd;
     std::shared_ptr<admob::AppOpenAd> appOpenAd;
-    /// The reward to grant for the rewarded advert being shown.
-    std::function<void()> RewardedCallBack;
 
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;
@@ -77,34 +82,22 @@ public:
     void DestroySquareBannerAd();
     /// Clears ShowingAd one second (scaled) from now.
     void ShowingAdStatus();
-    /// Whether another advert holds the screen: the flag is set and is not
-    /// just running out its second after a close (or after a show that did
-    /// not happen).
-    static bool AdvertInProgress();
     void OffAdNow();
-    /// Says that a full-screen advert (either network's) was just asked onto
-    /// the screen. Its network says it is up only later, so without this a
-    /// second request in the same frame would pass every check and stand
-    /// over the first. Main thread only.
-    static void FullScreenStarting();
-    /// Whether one was asked for earlier in this frame; a later request
-    /// gives way to it.
-    static bool FullScreenStartingThisFrame();
 
     void RequestAndLoadInterstitialAd();
     void ShowInterstitialAd();
-    void DestroyInterstitialAd();
     void RequestAndLoadRewardedAd();
     /// `RewardCallback` runs at most once, on the main thread, when the
     /// player has earned the reward of this show.
     void ShowRewardedAd(std::function<void()> RewardCallback);
     bool CanShowRewardedAd() const;
-    void DestroyRewardedAd();
+    /// The rewarded format's slot; its RewardedCallBack is the reward to
+    /// grant for the rewarded advert being shown.
+    FullScreenSlot& RewardedSlot() { return m_rewarded; }
     /// Loaded, showable, not on screen and not past its four hours.
     bool IsAppOpenAdAvailable() const;
     void RequestAndLoadAppOpenAd();
     void ShowAppOpenAd();
-    void DestroyAppOpenAd();
     /// The foreground rule; raised by the SDK's app-state notifier.
     void OnAppStateChanged(admob::AppState state);
     /// A developer control: opens AdMob's ad inspector.
@@ -113,9 +106,11 @@ public:
     /// Where the collapsible check looks for a MAX banner instead of the
     /// orchestrator's MAX controller (tests); nullptr goes back to it.
     void SetMaxBannerSide(MaxBannerSide* side) { m_maxSide = side; }
-    bool IsShowingAppOpenAd() const { return isShowingAppOpenAd; }
 
 private:
+    /// What a format's load says, in its own words; the events the
+    /// rewarded format sends GameAnalytics come before its lines.
+    struct LoadReport;
     // Per ad object: what its queued handlers need to know of it.
     struct AdObject;
     void PrintStatus(std::string_view message);
@@ -126,10 +121,32 @@ private:
     static void Dispatch(const Ref<GoogleAdMobController>& self,
                          std::function<void(GoogleAdMobController&)> work);
     /// Another full-screen advert of this controller is on screen.
-    bool OtherOnScreen(const AdObject* self) const;
-    /// Sets ShowingAd on the main thread and cancels an earlier advert's
-    /// pending clear, so it cannot end this one's.
-    void SetShowingAd();
+    bool OtherOnScreen(const FullScreenSlot* self) const;
+    /// What every full-screen request does before it asks the SDK: none
+    /// before consent has settled; the format's advert let go; a new ad
+    /// object held. Null when nothing is to be asked.
+    std::shared_ptr<AdObject> BeginRequest(std::string_view requesting, FullScreenSlot& slot,
+                                           void (GoogleAdMobController::*destroy)(),
+                                           const std::string& unitId, const std::string& testUnitId,
+                                           GAAdMobAdKind kind);
+    /// The SDK's load callback: the answer goes to `loaded` on the main
+    /// thread, while this controller lives.
+    template <class Ad>
+    admob::LoadCallback<Ad>
+    LoadAnswer(std::shared_ptr<AdObject> info,
+               void (GoogleAdMobController::*loaded)(std::shared_ptr<Ad>,
+                                                     std::optional<admob::AdError>,
+                                                     std::shared_ptr<AdObject>));
+    /// The one path of a full-screen load's answer: a stale one is
+    /// destroyed, a failed or empty one said, a loaded one held in `held`.
+    /// True when it was held.
+    template <class Ad>
+    bool TakeLoad(FullScreenSlot& slot, const AdObject& info, const LoadReport& report,
+                  std::shared_ptr<Ad>& held, const std::shared_ptr<Ad>& ad,
+                  const std::optional<admob::AdError>& error);
+    void DestroyInterstitialAd();
+    void DestroyRewardedAd();
+    void DestroyAppOpenAd();
     void AttachBannerHandlers(const std::shared_ptr<admob::BannerView>& view,
                               std::shared_ptr<AdObject> info, admob::AdPosition position);
     void AttachSquareBannerHandlers(const std::shared_ptr<admob::BannerView>& view,
@@ -149,14 +166,13 @@ private:
     /// Real seconds since start-up after which the app-open advert is stale.
     double appOpenExpireTime = 0;
     bool isShowingAppOpenAd = false;
-    /// The frame of FullScreenStarting, when there was one.
-    std::optional<uint64_t> m_fullScreenFrame;
     bool SdkInitialized = false;
 
-    std::shared_ptr<AdObject> m_banner, m_squareBanner, m_interstitial, m_rewarded, m_appOpen;
-    /// The show whose reward is still to be granted (0 none).
-    uint64_t m_rewardShow = 0;
-    uint64_t m_nextShow = 1;
+    std::shared_ptr<AdObject> m_banner, m_squareBanner;
+    FullScreenSlot m_interstitial{FullScreenSlot::FlagRelease::AfterASecond};
+    FullScreenSlot m_rewarded{FullScreenSlot::FlagRelease::AfterASecond,
+                              FullScreenSlot::RewardRule::EarningShow};
+    FullScreenSlot m_appOpen{FullScreenSlot::FlagRelease::AtOnce};
     uint64_t m_nextAdObject = 1;
     int m_appStateSubscription = 0;
     MaxBannerSide* m_maxSide = nullptr;

@@ -21,61 +21,110 @@ namespace ka {
 using namespace admob;
 using namespace admob_controller;
 
+struct GoogleAdMobController::LoadReport {
+    const char* failedWithError; ///< followed by the error's message
+    const char* empty;           ///< neither an advert nor an error
+    const char* loaded;
+    /// The format reports its loads to GameAnalytics, as this type and
+    /// placement.
+    std::optional<GAAdType> gaType;
+    const char* gaPlacement = "";
+    bool gaFirst = false;   ///< the event goes before the line (rewarded)
+    bool gaOnEmpty = false; ///< an empty load is reported as failed (rewarded)
+};
+
+template <class Ad>
+bool GoogleAdMobController::TakeLoad(FullScreenSlot& slot, const AdObject& info,
+                                     const LoadReport& report, std::shared_ptr<Ad>& held,
+                                     const std::shared_ptr<Ad>& ad,
+                                     const std::optional<AdError>& error) {
+    if (!slot.Holds(info.id)) {
+        // A newer request replaced this one: what it loaded is not kept.
+        if (ad) ad->Destroy();
+        return false;
+    }
+    const auto say = [&](const std::string& line, GAAdAction action, bool event) {
+        event = event && report.gaType;
+        if (event && report.gaFirst) AdEvent(action, *report.gaType, report.gaPlacement);
+        PrintStatus(line);
+        if (event && !report.gaFirst) AdEvent(action, *report.gaType, report.gaPlacement);
+    };
+    // A failed or empty load clears nothing: whatever set the flag clears it
+    // itself, and another advert may be on screen now.
+    if (error) {
+        say(report.failedWithError + error->message, GAAdAction::FailedShow, true);
+        return false;
+    }
+    if (!ad) {
+        // Neither an advert nor an error: an empty slot, as after a failed load.
+        say(report.empty, GAAdAction::FailedShow, report.gaOnEmpty);
+        return false;
+    }
+    say(report.loaded, GAAdAction::Loaded, true);
+    held = ad;
+    slot.Loaded();
+    return true;
+}
+
+std::shared_ptr<GoogleAdMobController::AdObject> GoogleAdMobController::BeginRequest(
+    std::string_view requesting, FullScreenSlot& slot, void (GoogleAdMobController::*destroy)(),
+    const std::string& unitId, const std::string& testUnitId, GAAdMobAdKind kind) {
+    if (!GDPRWork::ConsentSettled()) return nullptr; // no request before consent has settled
+    AdLayerState* rv = Orchestrator();
+    AdMobSdk* sdk = Service<AdMobSdk>();
+    PrintStatus(requesting);
+    (this->*destroy)();
+    if (!sdk) return nullptr;
+    auto info = NewAdObject(rv && rv->TestAds ? testUnitId : unitId, static_cast<int>(kind));
+    slot.Hold(info->id);
+    return info;
+}
+
+template <class Ad>
+admob::LoadCallback<Ad> GoogleAdMobController::LoadAnswer(
+    std::shared_ptr<AdObject> info,
+    void (GoogleAdMobController::*loaded)(std::shared_ptr<Ad>, std::optional<AdError>,
+                                          std::shared_ptr<AdObject>)) {
+    return [self = Ref<GoogleAdMobController>(this), info = std::move(info),
+            loaded](std::shared_ptr<Ad> ad, std::optional<AdError> error) {
+        Dispatch(self, [ad, error, info, loaded](GoogleAdMobController& c) {
+            (c.*loaded)(ad, error, info);
+        });
+    };
+}
+
 // Interstitial.
 
 void GoogleAdMobController::RequestAndLoadInterstitialAd() {
-    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
-    const Ref<GoogleAdMobController> self(this);
-    AdLayerState* rv = Orchestrator();
-    AdMobSdk* sdk = Service<AdMobSdk>();
-    PrintStatus("Requesting Admob Interstitial ad");
-    DestroyInterstitialAd();
-    if (!sdk) return;
-    const std::string unitId = rv && rv->TestAds ? TestInterstitialAdUnitId : Admob_Interstitial_Id;
-    auto info = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::Interstitial));
-    m_interstitial = info;
-    sdk->LoadInterstitialAd(
-        unitId, AdRequest{},
-        [self, info](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
-            Dispatch(self, [ad, error, info](GoogleAdMobController& c) {
-                c.OnInterstitialLoaded(ad, error, info);
-            });
-        });
+    auto info = BeginRequest("Requesting Admob Interstitial ad", m_interstitial,
+                             &GoogleAdMobController::DestroyInterstitialAd, Admob_Interstitial_Id,
+                             TestUnits.TestInterstitialAdUnitId, GAAdMobAdKind::Interstitial);
+    if (!info) return;
+    Service<AdMobSdk>()->LoadInterstitialAd(
+        info->unitId, AdRequest{},
+        LoadAnswer<InterstitialAd>(info, &GoogleAdMobController::OnInterstitialLoaded));
 }
 
 void GoogleAdMobController::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad,
                                                  std::optional<AdError> error,
                                                  std::shared_ptr<AdObject> info) {
+    static const LoadReport kReport{
+        "Admob Interstitial ad failed to load with error: ",
+        "Admob Interstitial Unexpected error: Interstitial load event fired with null ad and "
+        "null error.",
+        "Admob Interstitial ad loaded.", GAAdType::Interstitial, "Interstitial"};
+    if (!TakeLoad(m_interstitial, *info, kReport, interstitialAd, ad, error)) return;
     const Ref<GoogleAdMobController> self(this);
-    if (m_interstitial != info) {
-        // A newer request replaced this one: what it loaded is not kept.
-        if (ad) ad->Destroy();
-        return;
-    }
-    if (error) {
-        PrintStatus("Admob Interstitial ad failed to load with error: " + error->message);
-        AdEvent(GAAdAction::FailedShow, GAAdType::Interstitial, "Interstitial");
-        return;
-    }
-    if (!ad) {
-        // Neither an advert nor an error: an empty slot, as after a failed load.
-        PrintStatus("Admob Interstitial Unexpected error: Interstitial load event fired with "
-                    "null ad and null error.");
-        return;
-    }
-    PrintStatus("Admob Interstitial ad loaded.");
-    AdEvent(GAAdAction::Loaded, GAAdType::Interstitial, "Interstitial");
-    interstitialAd = ad;
     auto live = [](GoogleAdMobController& c, const std::shared_ptr<AdObject>& i) {
-        return c.m_interstitial == i && c.interstitialAd;
+        return c.m_interstitial.Live(i->id);
     };
     FullScreenContentEvents e;
     e.OnAdFullScreenContentOpened = [self, info, live] {
         ShowingAd = true;
         Dispatch(self, [info, live](GoogleAdMobController& c) {
             if (!live(c, info)) return;
-            c.SetShowingAd();
-            AdDecisions::OnScreen(std::exchange(info->decision, 0));
+            FullScreenSlot::RaiseFlag();
+            c.m_interstitial.Opened();
             AdEvent(GAAdAction::Clicked, GAAdType::Interstitial, "Interstitial");
             c.PrintStatus("Admob Interstitial ad opening.");
         });
@@ -83,12 +132,12 @@ void GoogleAdMobController::OnInterstitialLoaded(std::shared_ptr<InterstitialAd>
     e.OnAdFullScreenContentClosed = [self, info, live] {
         Dispatch(self, [info, live](GoogleAdMobController& c) {
             if (!live(c, info)) return;
-            info->onScreen = false;
+            c.m_interstitial.OffScreen();
             c.PrintStatus("Admob Interstitial ad closed.");
             if (InterstitialAdHandler* holder = InterstitialAdHandler::Instance.Get())
                 if (GameObject* panel = holder->InterBreakPanel.Get()) panel->SetActive(false);
             c.RequestAndLoadInterstitialAd();
-            c.ShowingAdStatus();
+            c.m_interstitial.ReleaseFlag(c);
             ResumeLevelTimer();
         });
     };
@@ -107,10 +156,10 @@ void GoogleAdMobController::OnInterstitialLoaded(std::shared_ptr<InterstitialAd>
         // It never showed: end the show as a close would, or the flag and
         // the paused level timer would stay for the rest of the run.
         Dispatch(self, [info, live](GoogleAdMobController& c) {
-            if (!live(c, info) || !info->onScreen) return;
-            info->onScreen = false;
-            AdDecisions::Refuse(std::exchange(info->decision, 0), AdGate::DisplayFailed);
-            if (!c.OtherOnScreen(info.get())) c.ShowingAdStatus();
+            if (!live(c, info) || !c.m_interstitial.OnScreen()) return;
+            c.m_interstitial.OffScreen();
+            c.m_interstitial.Refused(AdGate::DisplayFailed);
+            if (!c.OtherOnScreen(&c.m_interstitial)) c.m_interstitial.ReleaseFlag(c);
             ResumeLevelTimer();
         });
     };
@@ -135,7 +184,7 @@ void GoogleAdMobController::ShowInterstitialAd() {
         return AdDecisions::Refuse(decision, AdGate::SpacingTimer);
     if (rv->AdsPurchased) AdDecisions::Refuse(decision, AdGate::AdsRemoved);
     if (!rv->AdsPurchased) {
-        if (AdvertInProgress()) {
+        if (ShowingAdFlag::AdvertInProgress()) {
             // Another advert holds the screen, such as an app-open one put
             // up on return while this one's loading panel showed: this one
             // gives way rather than stand over it.
@@ -143,11 +192,10 @@ void GoogleAdMobController::ShowInterstitialAd() {
             AdDecisions::Refuse(decision, AdGate::AdOnScreen);
         } else if (interstitialAd && interstitialAd->CanShowAd()) {
             AdEvent(GAAdAction::Show, GAAdType::Interstitial, "Interstitial");
-            FullScreenStarting();
-            m_interstitial->onScreen = true;
-            m_interstitial->decision = decision;
+            ShowingAdFlag::Starting(*this);
+            m_interstitial.Showing(decision);
             interstitialAd->Show();
-            SetShowingAd();
+            FullScreenSlot::RaiseFlag();
             PauseLevelTimer();
         } else {
             ToastMessage::ShowMessage(kNoAd);
@@ -156,69 +204,47 @@ void GoogleAdMobController::ShowInterstitialAd() {
             // Nothing shows: the flag is up for a second, as after a close,
             // unless another advert already holds it.
             if (!ShowingAd) {
-                SetShowingAd();
-                ShowingAdStatus();
+                FullScreenSlot::RaiseFlag();
+                m_interstitial.ReleaseFlag(*this);
             }
-            if (!(m_interstitial && m_interstitial->onScreen)) RequestAndLoadInterstitialAd();
+            if (!m_interstitial.OnScreen()) RequestAndLoadInterstitialAd();
         }
     }
     if (delayTimer && rv->ShowAdNow) rv->ResetDelayAdTimer();
 }
 
 void GoogleAdMobController::DestroyInterstitialAd() {
-    if (m_interstitial)
-        AdDecisions::Refuse(std::exchange(m_interstitial->decision, 0), AdGate::Cancelled);
+    m_interstitial.Drop();
     if (interstitialAd) interstitialAd->Destroy();
     interstitialAd = nullptr;
-    m_interstitial = nullptr;
 }
 
 // Rewarded.
 
 void GoogleAdMobController::RequestAndLoadRewardedAd() {
-    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
-    const Ref<GoogleAdMobController> self(this);
-    AdLayerState* rv = Orchestrator();
-    AdMobSdk* sdk = Service<AdMobSdk>();
-    PrintStatus("Requesting Admob Rewarded ad");
-    DestroyRewardedAd();
-    if (!sdk) return;
-    const std::string unitId = rv && rv->TestAds ? TestRewardedAdUnitId : Admob_Rewarded_Id;
-    auto info = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::Rewarded));
-    m_rewarded = info;
-    sdk->LoadRewardedAd(unitId, AdRequest{},
-                        [self, info](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error) {
-                            Dispatch(self, [ad, error, info](GoogleAdMobController& c) {
-                                c.OnRewardedLoaded(ad, error, info);
-                            });
-                        });
+    auto info = BeginRequest("Requesting Admob Rewarded ad", m_rewarded,
+                             &GoogleAdMobController::DestroyRewardedAd, Admob_Rewarded_Id,
+                             TestUnits.TestRewardedAdUnitId, GAAdMobAdKind::Rewarded);
+    if (!info) return;
+    Service<AdMobSdk>()->LoadRewardedAd(
+        info->unitId, AdRequest{},
+        LoadAnswer<RewardedAd>(info, &GoogleAdMobController::OnRewardedLoaded));
 }
 
 void GoogleAdMobController::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
                                              std::optional<AdError> error,
                                              std::shared_ptr<AdObject> info) {
+    static const LoadReport kReport{"Admob Rewarded ad failed to load with error: ",
+                                    "Admob Rewarded ad failed to load",
+                                    "Admob Reward ad loaded.",
+                                    GAAdType::RewardedVideo,
+                                    "Rewarded",
+                                    true,
+                                    true};
+    if (!TakeLoad(m_rewarded, *info, kReport, rewardedAd, ad, error)) return;
     const Ref<GoogleAdMobController> self(this);
-    if (m_rewarded != info) {
-        if (ad) ad->Destroy();
-        return;
-    }
-    // A failed load clears nothing: whatever set the flag clears it itself,
-    // and another advert may be on screen now.
-    if (error) {
-        AdEvent(GAAdAction::FailedShow, GAAdType::RewardedVideo, "Rewarded");
-        PrintStatus("Admob Rewarded ad failed to load with error: " + error->message);
-        return;
-    }
-    if (!ad) {
-        AdEvent(GAAdAction::FailedShow, GAAdType::RewardedVideo, "Rewarded");
-        PrintStatus("Admob Rewarded ad failed to load");
-        return;
-    }
-    AdEvent(GAAdAction::Loaded, GAAdType::RewardedVideo, "Rewarded");
-    PrintStatus("Admob Reward ad loaded.");
-    rewardedAd = ad;
     auto live = [](GoogleAdMobController& c, const std::shared_ptr<AdObject>& i) {
-        return c.m_rewarded == i && c.rewardedAd;
+        return c.m_rewarded.Live(i->id);
     };
     FullScreenContentEvents e;
     e.OnAdFullScreenContentOpened = [self, info, live] {
@@ -226,20 +252,21 @@ void GoogleAdMobController::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
             if (!live(c, info)) return;
             AdEvent(GAAdAction::Clicked, GAAdType::RewardedVideo, "Rewarded");
             c.PrintStatus("Admob Reward ad opening.");
-            c.SetShowingAd();
-            AdDecisions::OnScreen(std::exchange(info->decision, 0));
+            FullScreenSlot::RaiseFlag();
+            c.m_rewarded.Opened();
         });
     };
     e.OnAdFullScreenContentClosed = [self, info, live] {
         Dispatch(self, [info, live](GoogleAdMobController& c) {
             if (!live(c, info)) return;
-            info->onScreen = false;
+            c.m_rewarded.OffScreen();
             c.PrintStatus("Admob Reward ad closed.");
             // Closed before the reward was earned: nothing is granted, and
             // the player is told why.
-            if (c.m_rewardShow != 0) ToastMessage::ShowMessage(toast_texts::kRewardNotEarned, 2.0f);
+            if (c.m_rewarded.RewardStillToCome())
+                ToastMessage::ShowMessage(toast_texts::kRewardNotEarned, 2.0f);
             c.RequestAndLoadRewardedAd();
-            c.ShowingAdStatus();
+            c.m_rewarded.ReleaseFlag(c);
             ResumeLevelTimer();
         });
     };
@@ -250,17 +277,17 @@ void GoogleAdMobController::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
         Dispatch(self, [info, live](GoogleAdMobController& c) {
             if (!live(c, info)) return;
             AdEvent(GAAdAction::Clicked, GAAdType::RewardedVideo, "Rewarded");
-            c.SetShowingAd();
+            FullScreenSlot::RaiseFlag();
         });
     };
     e.OnAdFullScreenContentFailed = [self, info, live](const AdError& error) {
         PrintStatusFromSdk("Rewarded ad failed to show with error: " + error.message);
         Dispatch(self, [info, live](GoogleAdMobController& c) {
-            if (!live(c, info) || !info->onScreen) return;
-            info->onScreen = false;
-            AdDecisions::Refuse(std::exchange(info->decision, 0), AdGate::DisplayFailed);
-            c.m_rewardShow = 0; // nothing was watched: nothing to earn
-            if (!c.OtherOnScreen(info.get())) c.ShowingAdStatus();
+            if (!live(c, info) || !c.m_rewarded.OnScreen()) return;
+            c.m_rewarded.OffScreen();
+            c.m_rewarded.Refused(AdGate::DisplayFailed);
+            c.m_rewarded.NothingWatched();
+            if (!c.OtherOnScreen(&c.m_rewarded)) c.m_rewarded.ReleaseFlag(c);
             ResumeLevelTimer();
         });
     };
@@ -277,41 +304,29 @@ void GoogleAdMobController::OnRewardedLoaded(std::shared_ptr<RewardedAd> ad,
 
 void GoogleAdMobController::ShowRewardedAd(std::function<void()> RewardCallback) {
     const Ref<GoogleAdMobController> self(this);
-    RewardedCallBack = std::move(RewardCallback);
+    m_rewarded.RewardedCallBack = std::move(RewardCallback);
     const AdDecisions::Ticket decision = AdDecisions::Take("Rewarded", kAdMobNetwork);
     if (rewardedAd && rewardedAd->CanShowAd()) {
         AdEvent(GAAdAction::Show, GAAdType::RewardedVideo, "Rewarded");
-        FullScreenStarting();
-        SetShowingAd();
+        ShowingAdFlag::Starting(*this);
+        FullScreenSlot::RaiseFlag();
         PauseLevelTimer();
-        m_rewarded->onScreen = true;
-        m_rewarded->decision = decision;
-        const uint64_t show = m_nextShow++;
-        m_rewardShow = show;
-        rewardedAd->Show([self, show](const Reward& reward) {
-            PrintStatusFromSdk(fmt::format("Admob User earned Rewarded ad a reward: {0} {1} ",
-                                           reward.amount, reward.type));
-            // Granted for the show that earned it, once, whatever the
-            // controller holds by the time this runs.
-            Dispatch(self, [show](GoogleAdMobController& c) {
-                if (c.m_rewardShow != show) return;
-                c.m_rewardShow = 0;
-                std::function<void()> grant = std::move(c.RewardedCallBack);
-                c.RewardedCallBack = nullptr;
-                if (!grant) return;
-                AdWatch::RewardGranted("AdMob");
-                grant();
-            });
-        });
+        m_rewarded.Showing(decision);
+        const uint64_t show = m_rewarded.RewardShowStarts();
+        rewardedAd->Show(m_rewarded.RewardHandler<Reward>(
+            Ref<Component>(this), show, "AdMob", {}, [](const Reward& reward) {
+                PrintStatusFromSdk(fmt::format("Admob User earned Rewarded ad a reward: {0} {1} ",
+                                               reward.amount, reward.type));
+            }));
     } else {
         PrintStatus("Rewarded ad is not ready yet.");
         ToastMessage::ShowMessage(kNoAd);
         AdDecisions::Refuse(decision, AdGate::NotReady);
         if (!ShowingAd) {
-            SetShowingAd();
-            ShowingAdStatus();
+            FullScreenSlot::RaiseFlag();
+            m_rewarded.ReleaseFlag(*this);
         }
-        if (!(m_rewarded && m_rewarded->onScreen))
+        if (!m_rewarded.OnScreen())
             Dispatch(self, [](GoogleAdMobController& c) { c.RequestAndLoadRewardedAd(); });
     }
 }
@@ -321,10 +336,9 @@ bool GoogleAdMobController::CanShowRewardedAd() const {
 }
 
 void GoogleAdMobController::DestroyRewardedAd() {
-    if (m_rewarded) AdDecisions::Refuse(std::exchange(m_rewarded->decision, 0), AdGate::Cancelled);
+    m_rewarded.Drop();
     if (rewardedAd) rewardedAd->Destroy();
     rewardedAd = nullptr;
-    m_rewarded = nullptr;
 }
 
 // App-open.
@@ -335,47 +349,26 @@ bool GoogleAdMobController::IsAppOpenAdAvailable() const {
 }
 
 void GoogleAdMobController::RequestAndLoadAppOpenAd() {
-    if (!GDPRWork::ConsentSettled()) return; // no request before consent has settled
-    const Ref<GoogleAdMobController> self(this);
-    AdLayerState* rv = Orchestrator();
-    AdMobSdk* sdk = Service<AdMobSdk>();
-    PrintStatus("Requesting Admob App Open ad");
-    DestroyAppOpenAd();
-    if (!sdk) return;
-    const std::string unitId = rv && rv->TestAds ? TestAppOpenAdUnitId : Admob_AppOpen_Id;
-    auto info = NewAdObject(unitId, static_cast<int>(GAAdMobAdKind::AppOpen));
-    m_appOpen = info;
-    sdk->LoadAppOpenAd(unitId, AdRequest{},
-                       [self, info](std::shared_ptr<AppOpenAd> ad, std::optional<AdError> error) {
-                           Dispatch(self, [ad, error, info](GoogleAdMobController& c) {
-                               c.OnAppOpenLoaded(ad, error, info);
-                           });
-                       });
+    auto info = BeginRequest("Requesting Admob App Open ad", m_appOpen,
+                             &GoogleAdMobController::DestroyAppOpenAd, Admob_AppOpen_Id,
+                             TestUnits.TestAppOpenAdUnitId, GAAdMobAdKind::AppOpen);
+    if (!info) return;
+    Service<AdMobSdk>()->LoadAppOpenAd(
+        info->unitId, AdRequest{},
+        LoadAnswer<AppOpenAd>(info, &GoogleAdMobController::OnAppOpenLoaded));
 }
 
 void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
                                             std::optional<AdError> error,
                                             std::shared_ptr<AdObject> info) {
+    static const LoadReport kReport{
+        "Admob App open ad failed to load with error: ", "Admob App open ad failed to load.",
+        "Admob App Open ad loaded. Please background the app and return.", std::nullopt};
+    if (!TakeLoad(m_appOpen, *info, kReport, appOpenAd, ad, error)) return;
     const Ref<GoogleAdMobController> self(this);
-    if (m_appOpen != info) {
-        if (ad) ad->Destroy();
-        return;
-    }
-    if (error) {
-        // Clears nothing: no app-open advert of this request is on screen,
-        // and another advert may be.
-        PrintStatus("Admob App open ad failed to load with error: " + error->message);
-        return;
-    }
-    if (!ad) {
-        PrintStatus("Admob App open ad failed to load.");
-        return;
-    }
-    PrintStatus("Admob App Open ad loaded. Please background the app and return.");
-    appOpenAd = ad;
     appOpenExpireTime = static_cast<double>(Time::RealtimeSinceStartup()) + APPOPEN_TIMEOUT;
     auto live = [](GoogleAdMobController& c, const std::shared_ptr<AdObject>& i) {
-        return c.m_appOpen == i && c.appOpenAd;
+        return c.m_appOpen.Live(i->id);
     };
     FullScreenContentEvents e;
     e.OnAdFullScreenContentOpened = [self, info, live] {
@@ -383,18 +376,18 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
         ShowingAd = true;
         Dispatch(self, [info, live](GoogleAdMobController& c) {
             if (!live(c, info)) return;
-            c.SetShowingAd();
-            AdDecisions::OnScreen(std::exchange(info->decision, 0));
+            FullScreenSlot::RaiseFlag();
+            c.m_appOpen.Opened();
         });
     };
     e.OnAdFullScreenContentClosed = [self, info, live] {
         Dispatch(self, [info, live](GoogleAdMobController& c) {
             if (!live(c, info)) return;
-            info->onScreen = false;
+            c.m_appOpen.OffScreen();
             c.PrintStatus("Admob App Open ad Closed.");
             c.isShowingAppOpenAd = false;
             c.RequestAndLoadAppOpenAd();
-            ShowingAdFlag::ClearNow();
+            c.m_appOpen.ReleaseFlag(c);
             ResumeLevelTimer();
         });
     };
@@ -406,14 +399,14 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
         Dispatch(self, [info, live, message = error.message](GoogleAdMobController& c) {
             if (!live(c, info)) return;
             c.PrintStatus("Admob App Open ad failed to present with error: " + message);
-            AdDecisions::Refuse(std::exchange(info->decision, 0), AdGate::DisplayFailed);
-            const bool wasShowing = info->onScreen;
-            info->onScreen = false;
+            c.m_appOpen.Refused(AdGate::DisplayFailed);
+            const bool wasShowing = c.m_appOpen.OnScreen();
+            c.m_appOpen.OffScreen();
             c.isShowingAppOpenAd = false;
             c.DestroyAppOpenAd();
             c.RequestAndLoadAppOpenAd();
             if (wasShowing) {
-                if (!c.OtherOnScreen(nullptr)) ShowingAdFlag::ClearNow();
+                if (!c.OtherOnScreen(&c.m_appOpen)) c.m_appOpen.ReleaseFlag(c);
                 ResumeLevelTimer();
             }
         });
@@ -432,7 +425,7 @@ void GoogleAdMobController::OnAppOpenLoaded(std::shared_ptr<AppOpenAd> ad,
 
 void GoogleAdMobController::ShowAppOpenAd() {
     const AdDecisions::Ticket decision = AdDecisions::Take("AppOpen", kAdMobNetwork);
-    if (FullScreenStartingThisFrame()) {
+    if (ShowingAdFlag::StartingThisFrame()) {
         // An advert asked for earlier in this frame (the interstitial of a
         // loading panel that ended as the app came back) has the screen.
         AdDecisions::Refuse(decision, AdGate::AdOnScreen);
@@ -452,19 +445,17 @@ void GoogleAdMobController::ShowAppOpenAd() {
         return;
     }
     AdWatch::AppOpenShowing("AdMob");
-    FullScreenStarting();
+    ShowingAdFlag::Starting(*this);
     isShowingAppOpenAd = true;
-    m_appOpen->onScreen = true;
-    m_appOpen->decision = decision;
+    m_appOpen.Showing(decision);
     appOpenAd->Show();
     PauseLevelTimer();
 }
 
 void GoogleAdMobController::DestroyAppOpenAd() {
-    if (m_appOpen) AdDecisions::Refuse(std::exchange(m_appOpen->decision, 0), AdGate::Cancelled);
+    m_appOpen.Drop();
     if (appOpenAd) appOpenAd->Destroy();
     appOpenAd = nullptr;
-    m_appOpen = nullptr;
 }
 
 void GoogleAdMobController::OnAppStateChanged(AppState state) {

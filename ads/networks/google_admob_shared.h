@@ -27,11 +27,8 @@ struct GoogleAdMobController::AdObject {
     bool squareBanner = false;
     /// GameAnalytics listens to this object's impression revenue already.
     bool gaSubscribed = false;
-    /// Shown and not yet closed or failed.
-    bool onScreen = false;
-    /// The level timer was paused for this show.
-    bool pausedTimer = false;
-    /// The orchestrator's request this object answers, until it does.
+    /// A banner's: the orchestrator's request it answers, until it does (a
+    /// full-screen format's slot keeps its own).
     AdDecisions::Ticket decision = 0;
 };
 

@@ -297,26 +297,25 @@ void MaxMediationController::SetupInterstitial() {
                                       const MaxAdInfo&) {
         Post(self, [name = ErrorName(error), ours = FlagIsOurs(error)](MaxMediationController& c) {
             c.PrintStatus("MAX Interstitial failed to display with error code: " + name);
-            AdDecisions::Refuse(std::exchange(c.m_interstitialDecision, 0),
-                                ours ? AdGate::DisplayFailed : AdGate::AdOnScreen);
+            c.m_interstitial.Refused(ours ? AdGate::DisplayFailed : AdGate::AdOnScreen);
+            c.m_interstitial.OffScreen(); // it never went up
             if (ours) {
                 HideInterstitialPanel();
-                ShowingAdFlag::ClearSoon(c);
+                c.m_interstitial.ReleaseFlag(c);
                 ResumeLevelTimer();
             }
             c.LoadInterstitial();
         });
     };
     events.onAdDisplayed = [self](const std::string&, const MaxAdInfo&) {
-        Post(self, [](MaxMediationController& c) {
-            AdDecisions::OnScreen(std::exchange(c.m_interstitialDecision, 0));
-        });
+        Post(self, [](MaxMediationController& c) { c.m_interstitial.Opened(); });
     };
     events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
         Post(self, [](MaxMediationController& c) {
             c.PrintStatus("MAX Interstitial dismissed");
+            c.m_interstitial.OffScreen();
             HideInterstitialPanel();
-            ShowingAdFlag::ClearSoon(c);
+            c.m_interstitial.ReleaseFlag(c);
             c.LoadInterstitial();
             ResumeLevelTimer();
         });
@@ -345,16 +344,16 @@ void MaxMediationController::ShowInterstitial() {
     MaxSdk* sdk = Sdk();
     if (AdsRemoved()) AdDecisions::Refuse(decision, AdGate::AdsRemoved);
     if (!AdsRemoved()) {
-        if (GoogleAdMobController::AdvertInProgress()) {
+        if (ShowingAdFlag::AdvertInProgress()) {
             // Another advert holds the screen (an app-open one put up on
             // return while the loading panel showed): this one gives way,
             // and so does its fail-over.
             PrintStatus("Showing Ad Thats Why MAX Interstitial Not Shown");
             AdDecisions::Refuse(decision, AdGate::AdOnScreen);
         } else if (sdk && sdk->IsInterstitialReady(InterstitialAdUnitId)) {
-            GoogleAdMobController::FullScreenStarting();
-            m_interstitialDecision = decision;
-            ShowingAdFlag::Raise();
+            ShowingAdFlag::Starting(*this);
+            m_interstitial.Showing(decision);
+            FullScreenSlot::RaiseFlag();
             const std::string placement = remote ? remote->Intersitital_PlacementName : "";
             sdk->ShowInterstitial(InterstitialAdUnitId, placement);
             PlacementEvent(MaxAdFormat::Interstitial, placement);
@@ -394,12 +393,11 @@ void MaxMediationController::SetupRewarded() {
                                       const MaxAdInfo&) {
         Post(self, [name = ErrorName(error), ours = FlagIsOurs(error)](MaxMediationController& c) {
             c.PrintStatus("MAX Rewarded ad failed to display with error code: " + name);
-            AdDecisions::Refuse(std::exchange(c.m_rewardedDecision, 0),
-                                ours ? AdGate::DisplayFailed : AdGate::AdOnScreen);
+            c.m_rewarded.Refused(ours ? AdGate::DisplayFailed : AdGate::AdOnScreen);
+            c.m_rewarded.OffScreen(); // it never went up
             if (ours) {
-                // Nothing was watched: nothing is earned.
-                c.RewardedCallBack = nullptr;
-                ShowingAdFlag::ClearSoon(c);
+                c.m_rewarded.NothingWatched();
+                c.m_rewarded.ReleaseFlag(c);
                 ResumeLevelTimer();
             }
             c.LoadRewardedAd();
@@ -408,7 +406,7 @@ void MaxMediationController::SetupRewarded() {
     events.onAdDisplayed = [self](const std::string&, const MaxAdInfo&) {
         Post(self, [](MaxMediationController& c) {
             c.PrintStatus("MAX Rewarded ad displayed");
-            AdDecisions::OnScreen(std::exchange(c.m_rewardedDecision, 0));
+            c.m_rewarded.Opened();
         });
     };
     events.onAdClicked = [self](const std::string&, const MaxAdInfo&) {
@@ -417,25 +415,20 @@ void MaxMediationController::SetupRewarded() {
     events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
         Post(self, [](MaxMediationController& c) {
             c.PrintStatus("MAX Rewarded ad dismissed");
+            c.m_rewarded.OffScreen();
             // Closed before the reward was earned: nothing is granted, and
             // the player is told why.
-            if (c.RewardedCallBack) ToastMessage::ShowMessage(toast_texts::kRewardNotEarned, 2.0f);
-            ShowingAdFlag::ClearSoon(c);
+            if (c.m_rewarded.RewardStillToCome())
+                ToastMessage::ShowMessage(toast_texts::kRewardNotEarned, 2.0f);
+            c.m_rewarded.ReleaseFlag(c);
             c.LoadRewardedAd();
             ResumeLevelTimer();
         });
     };
-    events.onAdReceivedReward = [self](const std::string&, const MaxReward&, const MaxAdInfo&) {
-        Post(self, [](MaxMediationController& c) {
-            c.PrintStatus("MAX Rewarded ad received reward");
-            if (c.RewardedCallBack) {
-                auto reward = std::move(c.RewardedCallBack);
-                c.RewardedCallBack = nullptr;
-                AdWatch::RewardGranted("MAX");
-                reward();
-            }
-        });
-    };
+    // MAX names no show: the reward held when the event arrives is the one
+    // earned.
+    events.onAdReceivedReward = m_rewarded.RewardHandler<std::string, MaxReward, MaxAdInfo>(
+        Ref<Component>(this), 0, "MAX", "MAX Rewarded ad received reward");
     events.onAdRevenuePaid = [self](const std::string&, const MaxAdInfo& info) {
         Post(self, [info](MaxMediationController& c) {
             c.PrintStatus("MAX Rewarded ad revenue paid");
@@ -456,14 +449,14 @@ bool MaxMediationController::CanShowRewardedAd() const {
 }
 
 void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback) {
-    RewardedCallBack = std::move(RewardCallback);
+    m_rewarded.RewardedCallBack = std::move(RewardCallback);
     AdLayerState* remote = Remote();
     MaxSdk* sdk = Sdk();
     const AdDecisions::Ticket decision = AdDecisions::Take("Rewarded", kMaxNetwork);
     if (sdk && sdk->IsRewardedAdReady(RewardedAdUnitId)) {
-        GoogleAdMobController::FullScreenStarting();
-        m_rewardedDecision = decision;
-        ShowingAdFlag::Raise();
+        ShowingAdFlag::Starting(*this);
+        m_rewarded.Showing(decision);
+        FullScreenSlot::RaiseFlag();
         const std::string placement = remote ? remote->Rewarded_PlacementName : "";
         sdk->ShowRewardedAd(RewardedAdUnitId, placement);
         PlacementEvent(MaxAdFormat::Rewarded, placement);
@@ -472,10 +465,10 @@ void MaxMediationController::ShowRewardedAd(std::function<void()> RewardCallback
     }
     if (remote && remote->Show_Rewarded_FailOver_Ads) {
         AdDecisions::FailOver(decision); // AdMob takes it after this frame
-        ShowingAdFlag::Raise();
+        FullScreenSlot::RaiseFlag();
         // After the current frame, with the callback stored now: a later
         // request replacing it does not change what this fail-over rewards.
-        ThreadDispatcher::Enqueue([reward = RewardedCallBack] {
+        ThreadDispatcher::Enqueue([reward = m_rewarded.RewardedCallBack] {
             GoogleAdMobController* admob = GoogleAdMobController::Instance.Get();
             if (!admob) {
                 ShowingAdFlag::ClearNow(); // no fail-over network: nothing shows
@@ -501,13 +494,12 @@ void MaxMediationController::SubscribeAppOpen() {
     const Ref<MaxMediationController> self(this);
     MaxAdEvents events;
     events.onAdDisplayed = [self](const std::string&, const MaxAdInfo&) {
-        Post(self, [](MaxMediationController& c) {
-            AdDecisions::OnScreen(std::exchange(c.m_appOpenDecision, 0));
-        });
+        Post(self, [](MaxMediationController& c) { c.m_appOpen.Opened(); });
     };
     events.onAdHidden = [self](const std::string&, const MaxAdInfo&) {
         Post(self, [](MaxMediationController& c) {
-            ShowingAdFlag::ClearNow();
+            c.m_appOpen.OffScreen();
+            c.m_appOpen.ReleaseFlag(c);
             if (!c.AppOpenAdUnitId.empty())
                 if (MaxSdk* sdk = Sdk()) sdk->LoadAppOpenAd(c.AppOpenAdUnitId);
             ResumeLevelTimer();
@@ -517,11 +509,11 @@ void MaxMediationController::SubscribeAppOpen() {
                                       const MaxAdInfo&) {
         Post(self, [name = ErrorName(error), ours = FlagIsOurs(error)](MaxMediationController& c) {
             c.PrintStatus("MAX AppOpen ad failed to display with error code: " + name);
-            AdDecisions::Refuse(std::exchange(c.m_appOpenDecision, 0),
-                                ours ? AdGate::DisplayFailed : AdGate::AdOnScreen);
+            c.m_appOpen.Refused(ours ? AdGate::DisplayFailed : AdGate::AdOnScreen);
+            c.m_appOpen.OffScreen(); // it never went up
             // Cleared at once, as after its close.
             if (ours) {
-                ShowingAdFlag::ClearNow();
+                c.m_appOpen.ReleaseFlag(c);
                 ResumeLevelTimer();
             }
             if (!c.AppOpenAdUnitId.empty())
@@ -550,22 +542,21 @@ void MaxMediationController::Show_MAX_AppOpenAd() {
         // An advert that started between the request and this step keeps
         // the screen, as it does on AdMob: two full-screen adverts at once
         // would leave one of them unclosable.
-        if (GoogleAdMobController::ShowingAd ||
-            GoogleAdMobController::FullScreenStartingThisFrame()) {
+        if (GoogleAdMobController::ShowingAd || ShowingAdFlag::StartingThisFrame()) {
             c.PrintStatus("Showing Ad Thats Why MAX App Open Not Shown");
             return AdDecisions::Refuse(decision, AdGate::AdOnScreen);
         }
         MaxSdk* sdk = Sdk();
         if (!sdk) return;
         if (!sdk->IsAppOpenAdReady(c.AppOpenAdUnitId)) {
-            ShowingAdFlag::ClearNow();
+            c.m_appOpen.ReleaseFlag(c);
             sdk->LoadAppOpenAd(c.AppOpenAdUnitId);
             return AdDecisions::Refuse(decision, AdGate::NotReady);
         }
-        c.m_appOpenDecision = decision;
+        c.m_appOpen.Showing(decision);
         AdWatch::AppOpenShowing("MAX");
-        GoogleAdMobController::FullScreenStarting();
-        ShowingAdFlag::Raise();
+        ShowingAdFlag::Starting(c);
+        FullScreenSlot::RaiseFlag();
         const std::string placement = remote ? remote->AppOpen_PlacementName : "";
         sdk->ShowAppOpenAd(c.AppOpenAdUnitId, placement);
         PlacementEvent(MaxAdFormat::AppOpen, placement);

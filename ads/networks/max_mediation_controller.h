@@ -13,6 +13,7 @@
 // main-thread dispatcher before it touches anything. The operations run on
 // the main thread.
 
+#include "ads/networks/full_screen_slot.h"
 #include "ads/networks/max_banner_side.h"
 #include "platform/engine.h"
 #include "platform/max.h"
@@ -48,8 +49,6 @@ public:
     std::string MRecAdUnitId = "c0ffee1234abcd56";
     MRECBannerPosition MREC_Banner_Pos = MRECBannerPosition::TopLeft;
 
-    /// The reward of the rewarded advert being shown; called at most once.
-    std::function<void()> RewardedCallBack;
     /// The MAX banner has loaded and its last load did not fail.
     std::atomic<bool> BannerLoaded{false};
 
@@ -76,6 +75,9 @@ public:
     void ShowInterstitial();
     void ShowRewardedAd(std::function<void()> RewardCallback);
     bool CanShowRewardedAd() const;
+    /// The rewarded format's slot; its RewardedCallBack is the reward of
+    /// the rewarded advert being shown, called at most once.
+    FullScreenSlot& RewardedSlot() { return m_rewarded; }
     void Show_MAX_AppOpenAd();
     void Show_Max_Debugger();
 
@@ -124,11 +126,12 @@ private:
     std::atomic<int> rewardedRetryAttempt{0};
     bool MAXSdkInitialized = false;
     bool m_formatsReady = false;
-    // The orchestrator's requests a show is answering, until the SDK says
-    // whether it displayed (main thread).
-    uint64_t m_interstitialDecision = 0;
-    uint64_t m_rewardedDecision = 0;
-    uint64_t m_appOpenDecision = 0;
+    // The full-screen formats; MAX keeps no ad objects, so the slots hold
+    // none (main thread).
+    FullScreenSlot m_interstitial{FullScreenSlot::FlagRelease::AfterASecond};
+    FullScreenSlot m_rewarded{FullScreenSlot::FlagRelease::AfterASecond,
+                              FullScreenSlot::RewardRule::HeldReward};
+    FullScreenSlot m_appOpen{FullScreenSlot::FlagRelease::AtOnce};
     /// A shown MREC waiting for its load.
     uint64_t m_mrecDecision = 0;
     bool m_mrecLoaded = false;

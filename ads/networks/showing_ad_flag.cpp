@@ -31,6 +31,15 @@ bool ShowingAdFlag::ClearPending() {
     return owner && owner->IsInvoking(kClearName);
 }
 
+void ShowingAdFlag::Starting(Component& owner) {
+    s_startingOwner = &owner;
+    s_startingFrame = Time::FrameCount();
+}
+
+bool ShowingAdFlag::StartingThisFrame() {
+    return s_startingOwner && s_startingFrame == Time::FrameCount();
+}
+
 void ShowingAdFlag::CancelPending() {
     if (Component* owner = s_pendingOwner.Get()) owner->CancelInvoke(kClearName);
     s_pendingOwner = nullptr;

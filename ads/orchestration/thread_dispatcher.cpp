@@ -8,151 +8,221 @@
 #include "platform/log.h"
 #include "platform/services.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cxxabi.h>
 #include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 #include <typeinfo>
+#include <vector>
 
 namespace ka {
 namespace {
 
-/// One link of the queue: a posted callback, or (once its callback has been
-/// taken) the spent link the consumer stands on.
-struct Node {
-    std::atomic<Node*> next{nullptr};
+// The queue is per producing thread, under one global order:
+//
+// - Each post takes a ticket from one counter, then publishes the post in
+//   its thread's lane (a single-producer, single-consumer list of blocks)
+//   and says the lane's newest ticket. A post that happened before another
+//   (same thread, or ordered through anything else) took the lower ticket.
+// - A drain round first reads every lane's newest ticket and keeps the
+//   highest as its bound, then reads how far each lane is published. The
+//   ticket counter is read-modify-written with acquire and release, so
+//   every post with a ticket below the bound had taken its ticket before
+//   the first read; whatever happened before such a post was published by
+//   then, so it is in view in the second. Running the posts in view below
+//   the bound in ticket order keeps every order there is to keep; those at
+//   or above it wait for the next round, which comes straight after.
+// - A post whose ticket is taken but which is not published yet is simply
+//   not in view: the drain never waits for it. Posts with higher tickets may
+//   run before it, as they raced with it: none of them can have happened
+//   after it completed. It runs in a later round or drain.
+// - The drain never touches the counter, so producers contend only with
+//   each other for it.
+//
+// Nothing here is ever freed: SDK threads may post while the process shuts
+// down, after every static is gone, so the counter and the lane list are
+// constant-initialised atomics and lanes and blocks are reused, not deleted.
+
+// Apart by two lines, not one: the neighbouring-line prefetcher would
+// otherwise have producers and the drain fight over lines they do not share.
+constexpr std::size_t kApart = 128;
+
+/// One post: its place in the global order and its callback. A line each,
+/// so the drain running one post and its producer writing the next do not
+/// share one.
+struct alignas(64) Slot {
+    std::uint64_t ticket = 0;
     std::function<void()> callback;
-    // While spare: the next link of its batch, and for a batch's first link
-    // the batch's last and the next batch on the stack. Its holder's only.
-    Node* nextSpare = nullptr;
-    Node* batchLast = nullptr;
-    Node* nextBatch = nullptr;
 };
 
-/// A multi-producer, single-consumer queue without a lock (Vyukov's): a
-/// producer swaps its link in as the newest with one atomic exchange, which
-/// puts every post from every thread in one order, then hangs it behind the
-/// link it replaced. The consumer walks from the oldest. Neither ever waits
-/// on the other's callbacks or on a lock holder.
-///
-/// Links are reused rather than freed: the drain hands spent ones, in
-/// batches, to a shared stack, and a producer takes the whole stack at once
-/// into a cache of its own thread (taking all, never one, is what keeps the
-/// stack free of the reuse race of a lock-free pop). A post then allocates
-/// nothing, and no thread frees what another thread's allocator handed out.
-/// The links kept are as many as were ever waiting at once.
-///
-/// It outlives everything: SDK threads may still post while the process
-/// shuts down, so it is made on first use and never destroyed.
-struct Queue {
-    Queue() : newest(new Node), oldest(newest.load()) {}
-    std::atomic<Node*> newest;
-    Node* oldest;                       // the spent link before the next callback; the drain's only
-    std::atomic<Node*> spares{nullptr}; // a stack of batches
-    // Spent links not yet handed back; the drain's only.
-    static constexpr int kBatch = 64;
-    Node* m_spent = nullptr;
-    Node* m_spentLast = nullptr;
-    int m_spentCount = 0;
+/// A run of a lane's posts; a lane chains them as they fill.
+struct Block {
+    static constexpr std::uint32_t kSlots = 64;
+    Slot slots[kSlots];
+    // Written by the producer before it publishes the first post in the
+    // next block, so the drain reads it only once that post is in view.
+    Block* next = nullptr;
+    Block* nextSpare = nullptr; ///< while spare; its holder's only
+};
 
-    void Push(std::function<void()> callback);
+/// The posts of one producing thread, oldest first. A lane belongs to one
+/// thread at a time; when the thread ends, what it posted stays queued and
+/// the next new thread takes the lane over, so lanes number as many as
+/// threads ever posted at once.
+struct Lane {
+    Lane() : tail(new Block), head(tail) {}
 
-    bool Empty() const { return newest.load(std::memory_order_acquire) == oldest; }
+    // The owning thread's.
+    Block* tail;
+    std::uint32_t tailIndex = 0;
+    std::uint64_t posted = 0;
+    Block* spares = nullptr; ///< blocks taken back, ready for reuse
 
-    /// Takes the oldest callback; false when none was posted. Drain only.
-    bool Pop(std::function<void()>& out) {
-        Node* spent = oldest;
-        Node* next = spent->next.load(std::memory_order_acquire);
-        if (!next) {
-            if (newest.load(std::memory_order_acquire) == spent) return false;
-            // A producer has swapped its link in and is one store from
-            // hanging it on: what it posted, and anything posted after it,
-            // belongs to this drain, so wait out those two instructions.
-            while (!(next = spent->next.load(std::memory_order_acquire)))
-                std::this_thread::yield();
+    /// Posts the drain may take, and one more than the newest ticket the
+    /// owner has taken (0 before any; said just before that post is
+    /// published): stored by the owner, loaded by the drain.
+    alignas(kApart) std::atomic<std::uint64_t> published{0};
+    std::atomic<std::uint64_t> newestTicket{0};
+
+    // The drain's.
+    alignas(kApart) Block* head;
+    std::uint32_t headIndex = 0;
+    std::uint64_t taken = 0;
+    /// Spent blocks on their way back to the owner: the drain pushes one at
+    /// a time, the owner takes them all at once (taking all, never one,
+    /// keeps the stack free of the reuse race of a lock-free pop).
+    std::atomic<Block*> returned{nullptr};
+
+    std::atomic<bool> owned{true};
+    Lane* nextLane = nullptr; ///< set before the lane is listed, then fixed
+
+    void Post(std::function<void()>&& callback, std::atomic<std::uint64_t>& tickets);
+    Block* SpareBlock();
+
+    /// The oldest post not yet taken; there must be one in view.
+    Slot& Head() {
+        if (headIndex == Block::kSlots) {
+            Block* spent = head;
+            head = spent->next;
+            headIndex = 0;
+            GiveBack(spent);
         }
-        out = std::move(next->callback);
-        next->callback = nullptr;
-        oldest = next;
-        // No producer touches `spent` any more: the one that hung `next`
-        // on it did so last.
-        spent->nextSpare = m_spent;
-        if (!m_spent) m_spentLast = spent;
-        m_spent = spent;
-        if (++m_spentCount == kBatch) ReturnSpent();
-        return true;
+        return head->slots[headIndex];
     }
-
-    /// Hands the drain's spent links to the producers. Drain only.
-    void ReturnSpent() {
-        if (!m_spent) return;
-        PushBatch(m_spent, m_spentLast);
-        m_spent = m_spentLast = nullptr;
-        m_spentCount = 0;
+    void Pop() {
+        ++headIndex;
+        ++taken;
     }
-
-    /// Puts the batch `first`..`last` (linked by nextSpare) on the stack.
-    void PushBatch(Node* first, Node* last) {
-        first->batchLast = last;
-        last->nextSpare = nullptr;
-        Node* top = spares.load(std::memory_order_relaxed);
+    void GiveBack(Block* spent) {
+        Block* top = returned.load(std::memory_order_relaxed);
         do {
-            first->nextBatch = top;
-        } while (!spares.compare_exchange_weak(top, first, std::memory_order_release,
-                                               std::memory_order_relaxed));
+            spent->nextSpare = top;
+        } while (!returned.compare_exchange_weak(top, spent, std::memory_order_release,
+                                                 std::memory_order_relaxed));
     }
 };
 
-Queue& TheQueue();
+// On lines of their own: every post takes a ticket, and the lane list is
+// read by every drain.
+alignas(kApart) constinit std::atomic<std::uint64_t> g_tickets{0};
+alignas(kApart) constinit std::atomic<Lane*> g_lanes{nullptr};
 
-/// A producer thread's spare links: the batch in use and the batches taken
-/// with it; handed back when the thread ends.
-struct SpareLinks {
-    Node* current = nullptr;
-    Node* currentLast = nullptr;
-    Node* batches = nullptr;
-
-    Node* Take(Queue& q) {
-        if (!current) {
-            if (!batches) batches = q.spares.exchange(nullptr, std::memory_order_acquire);
-            if (!batches) return nullptr;
-            current = batches;
-            currentLast = batches->batchLast;
-            batches = batches->nextBatch;
-        }
-        Node* node = current;
-        current = node == currentLast ? nullptr : node->nextSpare;
-        return node;
-    }
-
-    ~SpareLinks() {
-        Queue& q = TheQueue();
-        if (current) q.PushBatch(current, currentLast);
-        for (Node* b = batches; b;) {
-            Node* after = b->nextBatch;
-            q.PushBatch(b, b->batchLast);
-            b = after;
-        }
-    }
-};
-thread_local SpareLinks t_spares;
-
-void Queue::Push(std::function<void()> callback) {
-    Node* node = t_spares.Take(*this);
-    if (node)
-        node->next.store(nullptr, std::memory_order_relaxed);
-    else
-        node = new Node;
-    node->callback = std::move(callback);
-    Node* before = newest.exchange(node, std::memory_order_acq_rel);
-    before->next.store(node, std::memory_order_release);
+Block* Lane::SpareBlock() {
+    if (!spares) spares = returned.exchange(nullptr, std::memory_order_acquire);
+    Block* block = spares;
+    if (!block) return new Block;
+    spares = block->nextSpare;
+    block->next = nullptr;
+    return block;
 }
 
-Queue& TheQueue() {
-    static Queue* const queue = new Queue;
-    return *queue;
+void Lane::Post(std::function<void()>&& callback, std::atomic<std::uint64_t>& tickets) {
+    if (tailIndex == Block::kSlots) {
+        Block* block = SpareBlock();
+        tail->next = block;
+        tail = block;
+        tailIndex = 0;
+    }
+    // The ticket before the slot's stores: the locked add waits for the
+    // stores ahead of it, and those to the slot may first have to take its
+    // line back from the drain.
+    const std::uint64_t ticket = tickets.fetch_add(1, std::memory_order_acq_rel);
+    Slot& slot = tail->slots[tailIndex++];
+    slot.callback = std::move(callback);
+    slot.ticket = ticket;
+    // The newest ticket first: a round that sees the post published then
+    // finds it within the next round's bound, so no round waits on this.
+    newestTicket.store(ticket + 1, std::memory_order_release);
+    published.store(++posted, std::memory_order_release);
+}
+
+/// A lane no thread owns, or a new one.
+Lane& ClaimLane() {
+    for (Lane* lane = g_lanes.load(std::memory_order_acquire); lane; lane = lane->nextLane) {
+        bool free = false;
+        if (!lane->owned.load(std::memory_order_relaxed) &&
+            lane->owned.compare_exchange_strong(free, true, std::memory_order_acquire,
+                                                std::memory_order_relaxed))
+            return *lane;
+    }
+    Lane* lane = new Lane;
+    Lane* top = g_lanes.load(std::memory_order_relaxed);
+    do {
+        lane->nextLane = top;
+    } while (!g_lanes.compare_exchange_weak(top, lane, std::memory_order_release,
+                                            std::memory_order_relaxed));
+    return *lane;
+}
+
+void ReleaseLane(Lane& lane) {
+    lane.owned.store(false, std::memory_order_release);
+}
+
+// This thread's lane. Plain thread-locals, so they may be read at any
+// moment of the thread's life, even after its thread-local objects are
+// destroyed; t_laneRelease hands the lane on when the thread ends.
+constinit thread_local Lane* t_lane = nullptr;
+constinit thread_local bool t_laneGone = false;
+
+struct LaneRelease {
+    bool armed = false;
+    ~LaneRelease() {
+        if (t_lane) ReleaseLane(*t_lane);
+        t_lane = nullptr;
+        t_laneGone = true;
+    }
+};
+thread_local LaneRelease t_laneRelease;
+
+void Post(std::function<void()>&& callback) {
+    if (Lane* lane = t_lane) return lane->Post(std::move(callback), g_tickets);
+    Lane& lane = ClaimLane();
+    if (t_laneGone) {
+        // The thread is ending (its thread-locals, or the statics after
+        // main): a lane for this one post.
+        lane.Post(std::move(callback), g_tickets);
+        ReleaseLane(lane);
+        return;
+    }
+    t_laneRelease.armed = true; // makes the thread run its destructor
+    t_lane = &lane;
+    lane.Post(std::move(callback), g_tickets);
+}
+
+// The drain's, main thread only.
+struct InView {
+    Lane* lane;
+    std::uint64_t published;
+    bool Pending() const { return lane->taken != published; }
+};
+
+std::vector<InView>& LanesInView() {
+    static auto* const lanes = new std::vector<InView>;
+    return *lanes;
 }
 
 // Main thread only.
@@ -205,6 +275,40 @@ void RunOne(std::function<void()>& callback) {
     }
 }
 
+/// Runs the posts in view whose tickets are below `bound`, lowest first.
+/// Each runs where it lies and is taken after: a producer never touches a
+/// slot the drain has not taken.
+void RunInTicketOrder(std::vector<InView>& inView, std::uint64_t bound) {
+    InView* last = nullptr;
+    std::uint64_t next = 0;
+    for (;;) {
+        // Consecutive tickets mostly come from the lane just run.
+        InView* lowest = nullptr;
+        if (last && last->Pending() && last->lane->Head().ticket == next && next < bound) {
+            lowest = last;
+        } else {
+            std::uint64_t min = bound;
+            for (InView& v : inView) {
+                if (!v.Pending()) continue;
+                const std::uint64_t ticket = v.lane->Head().ticket;
+                if (ticket < min) {
+                    min = ticket;
+                    lowest = &v;
+                }
+            }
+            if (!lowest) return;
+            next = min;
+        }
+        Slot& slot = lowest->lane->Head();
+        AdWatch::CallbackRuns();
+        RunOne(slot.callback);
+        slot.callback = nullptr;
+        lowest->lane->Pop();
+        last = lowest;
+        ++next;
+    }
+}
+
 } // namespace
 
 void ThreadDispatcher::Initialize() {
@@ -225,24 +329,29 @@ bool ThreadDispatcher::IsInitialized() {
 }
 
 void ThreadDispatcher::Enqueue(std::function<void()> callback) {
-    TheQueue().Push(std::move(callback));
+    Post(std::move(callback));
 }
 
 void ThreadDispatcher::Drain() {
-    Queue& q = TheQueue();
-    if (q.Empty()) return;
     if (g_draining || !IsInitialized()) return;
     g_draining = true;
-    // Callbacks run as they are taken, one at a time: a producer never
-    // waits for them, and what they queue (from any thread) comes after
-    // everything posted before it, in this same drain.
-    std::function<void()> callback;
-    while (q.Pop(callback)) {
-        AdWatch::CallbackRuns();
-        RunOne(callback);
-        callback = nullptr;
+    std::vector<InView>& inView = LanesInView();
+    for (;;) {
+        // The bound first, then what is published: see the order rule above.
+        std::uint64_t bound = 0;
+        for (Lane* lane = g_lanes.load(std::memory_order_acquire); lane; lane = lane->nextLane)
+            bound = std::max(bound, lane->newestTicket.load(std::memory_order_acquire));
+        inView.clear();
+        for (Lane* lane = g_lanes.load(std::memory_order_acquire); lane; lane = lane->nextLane) {
+            const std::uint64_t published = lane->published.load(std::memory_order_acquire);
+            if (published != lane->taken) inView.push_back({lane, published});
+        }
+        // Nothing, or only posts still being made: those are the next drain's.
+        if (inView.empty()) break;
+        // Whatever callbacks queue (from any thread) is seen by the next
+        // round, so it runs in this same drain.
+        RunInTicketOrder(inView, bound);
     }
-    q.ReturnSpent();
     g_draining = false;
 }
 

@@ -16,16 +16,20 @@ public:
     /// Creates the "Thread Dispatcher" object once, surviving scene loads.
     /// Main thread.
     static void Initialize();
-    /// Queues `callback` for the next drain. Any thread; never waits on a
-    /// drain in progress, and a callback queued from inside a drain (from
-    /// any thread) still runs in that drain.
+    /// Queues `callback` for the next drain. Any thread, at any time of the
+    /// process's life; never waits on a drain in progress or on another
+    /// producer. A callback queued during a drain (from any thread) runs in
+    /// that drain when its Enqueue returns before the callback then running
+    /// does, as one queued on the main thread always does.
     static void Enqueue(std::function<void()> callback);
     /// A dispatcher object exists (set by Initialize, cleared when it is
     /// disabled). Main thread.
     static bool IsInitialized();
 
-    /// Runs every queued callback, and those they queue, until the queue is
-    /// empty; callbacks run with no lock held. Does nothing without a live
+    /// Runs every queued callback, and those they queue, until none is left
+    /// but posts still being made, which wait for the next drain; never
+    /// waits on a producer, and callbacks run with no lock held. A post runs
+    /// after every post that happened before it. Does nothing without a live
     /// dispatcher object, or when called from inside a drain. Main thread;
     /// the frame loop calls it through DispatcherDrain.
     static void Drain();

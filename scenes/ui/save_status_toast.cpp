@@ -1,6 +1,6 @@
 #include "scenes/ui/save_status_toast.h"
 
-#include "ads/networks/google_admob_controller.h"
+#include "ads/networks/showing_ad_flag.h"
 #include "player/toast_message.h"
 #include "player/toast_texts.h"
 
@@ -13,7 +13,7 @@ SaveStatusToast& SaveStatusToast::Install() {
 }
 
 void SaveStatusToast::Say(bool saving) {
-    if (GoogleAdMobController::AdvertInProgress()) {
+    if (ShowingAdFlag::AdvertInProgress()) {
         m_waiting = saving;
         return;
     }
@@ -22,7 +22,7 @@ void SaveStatusToast::Say(bool saving) {
 }
 
 void SaveStatusToast::AfterUpdate() {
-    if (!m_waiting || GoogleAdMobController::AdvertInProgress()) return;
+    if (!m_waiting || ShowingAdFlag::AdvertInProgress()) return;
     const bool saving = *m_waiting;
     m_waiting.reset();
     Show(saving);

@@ -136,7 +136,7 @@ public:
         const AdMobSim::Decision d = sim->Decide(format, wants);
         AdMobSim* s = sim.get();
         std::weak_ptr<SimBannerView> self = weak_from_this();
-        sim->m_callbacks->Post(
+        sim->Callbacks().Post(
             m_strand, format + " load", sim->m_settings.Format(format).latency, [s, self, d] {
                 auto view = self.lock();
                 if (!view || view->m_destroyed) return;
@@ -162,7 +162,7 @@ public:
         if (m_destroyed.exchange(true)) return;
         if (auto sim = m_sim.lock()) {
             sim->Stage().RemoveBanner(m_strand);
-            sim->m_callbacks->Cancel(m_strand);
+            sim->Callbacks().Cancel(m_strand);
         }
     }
 
@@ -194,22 +194,20 @@ private:
         AdMobSim* s = sim.get();
         std::weak_ptr<SimBannerView> self = weak_from_this();
         b.onClick = [s, self, strand = m_strand, format] {
-            s->m_callbacks->Post(strand, format + " clicked", s->m_settings.eventLatency,
-                                 [s, self] {
-                                     s->Raise([self] {
-                                         if (auto v = self.lock())
-                                             v->Fire(&BannerViewEvents::OnAdClicked);
-                                     });
-                                 });
+            s->Callbacks().Post(strand, format + " clicked", s->m_settings.eventLatency, [s, self] {
+                s->Raise([self] {
+                    if (auto v = self.lock()) v->Fire(&BannerViewEvents::OnAdClicked);
+                });
+            });
         };
         sim->Stage().ShowBanner(std::move(b));
         const AdValue value = PaidValue(settings.Format(format));
-        sim->m_callbacks->Post(m_strand, format + " impression", settings.eventLatency, [s, self] {
+        sim->Callbacks().Post(m_strand, format + " impression", settings.eventLatency, [s, self] {
             s->Raise([self] {
                 if (auto v = self.lock()) v->Fire(&BannerViewEvents::OnAdImpressionRecorded);
             });
         });
-        sim->m_callbacks->Post(m_strand, format + " paid", settings.paidDelay, [s, self, value] {
+        sim->Callbacks().Post(m_strand, format + " paid", settings.paidDelay, [s, self, value] {
             s->Raise([self, value] {
                 if (auto v = self.lock()) v->Fire(&BannerViewEvents::OnAdPaid, value);
             });
@@ -226,25 +224,41 @@ private:
     SimEvents<BannerViewEvents> m_events;
 };
 
-/// What the three full-screen adverts of the simulation share.
-class SimFullScreenCore : public std::enable_shared_from_this<SimFullScreenCore> {
+/// A full-screen advert of the simulation, whichever of the three formats
+/// it was loaded as: they differ only in their label and in whether a show
+/// counts down to a reward, so one class is each of them, and a load hands
+/// it out as the format asked for.
+class SimFullScreenAd final : public InterstitialAd,
+                              public RewardedAd,
+                              public AppOpenAd,
+                              public std::enable_shared_from_this<SimFullScreenAd> {
 public:
-    SimFullScreenCore(std::weak_ptr<AdMobSim> sim, uint64_t strand, std::string format)
+    SimFullScreenAd(std::weak_ptr<AdMobSim> sim, uint64_t strand, std::string format)
         : m_sim(std::move(sim)), m_strand(strand), m_format(std::move(format)) {}
 
-    void SetEvents(FullScreenContentEvents events) { m_events.Set(std::move(events)); }
-    bool CanShowAd() const { return !m_destroyed && !m_shown; }
+    void SetEvents(FullScreenContentEvents events) override { m_events.Set(std::move(events)); }
+    bool CanShowAd() const override { return !m_destroyed && !m_shown; }
 
-    void Destroy() {
+    /// An interstitial or app-open advert.
+    void Show() override { ShowWith({}); }
+    /// A rewarded advert. A reward handler is what makes the countdown:
+    /// it is given one always.
+    void Show(std::function<void(const Reward&)> onUserEarnedReward) override {
+        if (!onUserEarnedReward) onUserEarnedReward = [](const Reward&) {};
+        ShowWith(std::move(onUserEarnedReward));
+    }
+
+    void Destroy() override {
         if (m_destroyed.exchange(true)) return;
         if (auto sim = m_sim.lock()) {
             if (m_onStage) sim->Stage().Dismiss();
-            sim->m_callbacks->Cancel(m_strand);
+            sim->Callbacks().Cancel(m_strand);
         }
         m_onStage = false;
     }
 
-    void Show(std::function<void(const Reward&)> onReward) {
+private:
+    void ShowWith(std::function<void(const Reward&)> onReward) {
         auto sim = m_sim.lock();
         if (!sim || m_destroyed) return;
         AdMobSim* s = sim.get();
@@ -259,7 +273,7 @@ public:
             sim->m_forceShowFailure = false;
             failure = AdError{0, "com.google.android.gms.ads", "The ad could not be shown."};
         }
-        std::weak_ptr<SimFullScreenCore> self = weak_from_this();
+        std::weak_ptr<SimFullScreenAd> self = weak_from_this();
         AdSimStage::FullScreen screen;
         screen.network = kNetwork;
         screen.format = Label();
@@ -280,21 +294,21 @@ public:
                 auto sim = c ? c->m_sim.lock() : nullptr;
                 if (!sim) return;
                 AdMobSim* s = sim.get();
-                sim->m_callbacks->Post(c->m_strand, "rewarded reward", sim->m_settings.eventLatency,
-                                       [s, self, onReward] {
-                                           s->Raise([self, onReward] {
-                                               auto ad = self.lock();
-                                               if (ad && !ad->m_destroyed)
-                                                   onReward(Reward{"Reward", 1});
-                                           });
-                                       });
+                sim->Callbacks().Post(c->m_strand, "rewarded reward", sim->m_settings.eventLatency,
+                                      [s, self, onReward] {
+                                          s->Raise([self, onReward] {
+                                              auto ad = self.lock();
+                                              if (ad && !ad->m_destroyed)
+                                                  onReward(Reward{"Reward", 1});
+                                          });
+                                      });
             };
         if (!failure && !sim->Stage().Present(std::move(screen), sim->Now()))
             failure = AdError{4, "com.google.android.gms.ads",
                               "Another full-screen advert is on the screen."};
         if (failure) {
             const AdError error = *failure;
-            sim->m_callbacks->Post(
+            sim->Callbacks().Post(
                 m_strand, m_format + " show failed", settings.eventLatency, [s, self, error] {
                     s->Raise([self, error] {
                         if (auto c = self.lock())
@@ -307,7 +321,7 @@ public:
         Post("opened", &FullScreenContentEvents::OnAdFullScreenContentOpened);
         Post("impression", &FullScreenContentEvents::OnAdImpressionRecorded);
         const AdValue value = PaidValue(f);
-        sim->m_callbacks->Post(m_strand, m_format + " paid", settings.paidDelay, [s, self, value] {
+        sim->Callbacks().Post(m_strand, m_format + " paid", settings.paidDelay, [s, self, value] {
             s->Raise([self, value] {
                 if (auto c = self.lock()) c->Fire(&FullScreenContentEvents::OnAdPaid, value);
             });
@@ -319,7 +333,6 @@ public:
         if (!m_destroyed) m_events.Fire(event, args...);
     }
 
-private:
     std::string Label() const {
         if (m_format == "interstitial") return "Interstitial";
         if (m_format == "rewarded") return "Rewarded";
@@ -331,13 +344,13 @@ private:
         auto sim = m_sim.lock();
         if (!sim) return;
         AdMobSim* s = sim.get();
-        std::weak_ptr<SimFullScreenCore> self = weak_from_this();
-        sim->m_callbacks->Post(m_strand, m_format + " " + what, sim->m_settings.eventLatency,
-                               [s, self, event] {
-                                   s->Raise([self, event] {
-                                       if (auto c = self.lock()) c->Fire(event);
-                                   });
-                               });
+        std::weak_ptr<SimFullScreenAd> self = weak_from_this();
+        sim->Callbacks().Post(m_strand, m_format + " " + what, sim->m_settings.eventLatency,
+                              [s, self, event] {
+                                  s->Raise([self, event] {
+                                      if (auto c = self.lock()) c->Fire(event);
+                                  });
+                              });
     }
 
     /// Main thread: the player closed the advert.
@@ -355,62 +368,12 @@ private:
     SimEvents<FullScreenContentEvents> m_events;
 };
 
-namespace {
-
-class SimInterstitial final : public InterstitialAd {
-public:
-    explicit SimInterstitial(std::shared_ptr<SimFullScreenCore> core) : m_core(std::move(core)) {}
-    void SetEvents(FullScreenContentEvents events) override { m_core->SetEvents(events); }
-    bool CanShowAd() const override { return m_core->CanShowAd(); }
-    void Destroy() override { m_core->Destroy(); }
-    void Show() override { m_core->Show({}); }
-
-private:
-    std::shared_ptr<SimFullScreenCore> m_core;
-};
-
-class SimRewarded final : public RewardedAd {
-public:
-    explicit SimRewarded(std::shared_ptr<SimFullScreenCore> core) : m_core(std::move(core)) {}
-    void SetEvents(FullScreenContentEvents events) override { m_core->SetEvents(events); }
-    bool CanShowAd() const override { return m_core->CanShowAd(); }
-    void Destroy() override { m_core->Destroy(); }
-    void Show(std::function<void(const Reward&)> onUserEarnedReward) override {
-        // A reward handler is what makes the countdown: give it one always.
-        if (!onUserEarnedReward) onUserEarnedReward = [](const Reward&) {};
-        m_core->Show(std::move(onUserEarnedReward));
-    }
-
-private:
-    std::shared_ptr<SimFullScreenCore> m_core;
-};
-
-class SimAppOpen final : public AppOpenAd {
-public:
-    explicit SimAppOpen(std::shared_ptr<SimFullScreenCore> core) : m_core(std::move(core)) {}
-    void SetEvents(FullScreenContentEvents events) override { m_core->SetEvents(events); }
-    bool CanShowAd() const override { return m_core->CanShowAd(); }
-    void Destroy() override { m_core->Destroy(); }
-    void Show() override { m_core->Show({}); }
-
-private:
-    std::shared_ptr<SimFullScreenCore> m_core;
-};
-
-} // namespace
-
 AdMobSim::AdMobSim(AdNetworkSimSettings settings, std::shared_ptr<AdSimStage> stage,
                    std::shared_ptr<SimCallbacks> core)
     : m_settings(std::move(settings)),
       m_stage(stage ? std::move(stage) : std::make_shared<AdSimStage>()), m_rng(m_settings.seed),
-      m_callbacks(std::move(core)) {
-    m_pool = SimCallbacks::Join(m_callbacks, m_settings.manual, m_settings.callbackThreads);
-    m_sdkStrand = m_callbacks->NewStrand(m_pool);
-}
-
-AdMobSim::~AdMobSim() {
-    // A shared core may outlive this network: nothing of it is raised after.
-    m_callbacks->Retire(m_pool);
+      m_seat(std::move(core), m_settings.manual, m_settings.callbackThreads) {
+    m_sdkStrand = m_seat.NewStrand();
 }
 
 double AdMobSim::Now() const {
@@ -425,7 +388,7 @@ void AdMobSim::Raise(std::function<void()> fn) {
 }
 
 void AdMobSim::ToMain(std::function<void()> fn) {
-    m_callbacks->ToMain(std::move(fn));
+    Callbacks().ToMain(std::move(fn));
 }
 
 AdMobSim::Decision AdMobSim::Decide(std::string_view format, bool wantsCollapsible) {
@@ -460,7 +423,7 @@ void AdMobSim::ForceNextLoad(std::string_view format, LoadOutcome outcome) {
 }
 
 void AdMobSim::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
-    m_callbacks->Post(m_sdkStrand, "initialize", kInitSeconds, [this, onComplete] {
+    Callbacks().Post(m_sdkStrand, "initialize", kInitSeconds, [this, onComplete] {
         Raise([onComplete] {
             InitializationStatus status;
             status.adapters["com.google.android.gms.ads.MobileAds"] = {true, "Simulated", 0};
@@ -495,69 +458,67 @@ void AdMobSim::UnsubscribeAppStateChanged(int id) {
 
 void AdMobSim::AppPaused(bool paused) {
     const AppState state = paused ? AppState::Background : AppState::Foreground;
-    m_callbacks->Post(m_sdkStrand, paused ? "app state background" : "app state foreground",
-                      m_settings.eventLatency, [this, state] {
-                          Raise([this, state] {
-                              std::vector<std::function<void(AppState)>> handlers;
-                              {
-                                  std::lock_guard lock(m_mutex);
-                                  for (auto& [id, h] : m_appStateHandlers)
-                                      handlers.push_back(h);
-                              }
-                              for (auto& h : handlers)
-                                  if (h) h(state);
-                          });
-                      });
+    Callbacks().Post(m_sdkStrand, paused ? "app state background" : "app state foreground",
+                     m_settings.eventLatency, [this, state] {
+                         Raise([this, state] {
+                             std::vector<std::function<void(AppState)>> handlers;
+                             {
+                                 std::lock_guard lock(m_mutex);
+                                 for (auto& [id, h] : m_appStateHandlers)
+                                     handlers.push_back(h);
+                             }
+                             for (auto& h : handlers)
+                                 if (h) h(state);
+                         });
+                     });
 }
 
 std::shared_ptr<BannerView> AdMobSim::CreateBannerView(const std::string& adUnitId, AdSize size,
                                                        AdPosition position) {
-    return std::make_shared<SimBannerView>(weak_from_this(), m_callbacks->NewStrand(m_pool),
-                                           adUnitId, size, position);
+    return std::make_shared<SimBannerView>(weak_from_this(), m_seat.NewStrand(), adUnitId, size,
+                                           position);
 }
 
-template <class Ad, class Impl>
+template <class Ad>
 void AdMobSim::LoadFullScreen(std::string_view format, const std::string& adUnitId,
                               const AdRequest& request, LoadCallback<Ad> onLoaded) {
     AppendBounded(m_requests, Request{std::string(format), adUnitId, request.extras}, kMaxRecorded);
     const Decision d = Decide(format, false);
-    const uint64_t strand = m_callbacks->NewStrand(m_pool);
+    const uint64_t strand = m_seat.NewStrand();
     std::shared_ptr<Ad> ad;
     if (d.outcome == LoadOutcome::Fill)
-        ad = std::make_shared<Impl>(
-            std::make_shared<SimFullScreenCore>(weak_from_this(), strand, std::string(format)));
-    m_callbacks->Post(strand, std::string(format) + " load", m_settings.Format(format).latency,
-                      [this, ad, d, onLoaded] {
-                          Raise([ad, d, onLoaded] {
-                              if (!onLoaded) return;
-                              if (d.outcome == LoadOutcome::Fill)
-                                  onLoaded(ad, std::nullopt);
-                              else if (d.outcome == LoadOutcome::Empty)
-                                  onLoaded(nullptr, std::nullopt);
-                              else
-                                  onLoaded(nullptr, LoadError(d.code));
-                          });
-                      });
+        ad = std::make_shared<SimFullScreenAd>(weak_from_this(), strand, std::string(format));
+    Callbacks().Post(strand, std::string(format) + " load", m_settings.Format(format).latency,
+                     [this, ad, d, onLoaded] {
+                         Raise([ad, d, onLoaded] {
+                             if (!onLoaded) return;
+                             if (d.outcome == LoadOutcome::Fill)
+                                 onLoaded(ad, std::nullopt);
+                             else if (d.outcome == LoadOutcome::Empty)
+                                 onLoaded(nullptr, std::nullopt);
+                             else
+                                 onLoaded(nullptr, LoadError(d.code));
+                         });
+                     });
 }
 
 void AdMobSim::LoadInterstitialAd(const std::string& adUnitId, const AdRequest& request,
                                   LoadCallback<InterstitialAd> onLoaded) {
-    LoadFullScreen<InterstitialAd, SimInterstitial>("interstitial", adUnitId, request,
-                                                    std::move(onLoaded));
+    LoadFullScreen<InterstitialAd>("interstitial", adUnitId, request, std::move(onLoaded));
 }
 
 void AdMobSim::LoadRewardedAd(const std::string& adUnitId, const AdRequest& request,
                               LoadCallback<RewardedAd> onLoaded) {
-    LoadFullScreen<RewardedAd, SimRewarded>("rewarded", adUnitId, request, std::move(onLoaded));
+    LoadFullScreen<RewardedAd>("rewarded", adUnitId, request, std::move(onLoaded));
 }
 
 void AdMobSim::LoadAppOpenAd(const std::string& adUnitId, const AdRequest& request,
                              LoadCallback<AppOpenAd> onLoaded) {
-    LoadFullScreen<AppOpenAd, SimAppOpen>("app_open", adUnitId, request, std::move(onLoaded));
+    LoadFullScreen<AppOpenAd>("app_open", adUnitId, request, std::move(onLoaded));
 }
 
 void AdMobSim::OpenAdInspector(std::function<void(std::optional<AdError>)> onClosed) {
-    m_callbacks->Post(m_sdkStrand, "ad inspector", m_settings.eventLatency, [this, onClosed] {
+    Callbacks().Post(m_sdkStrand, "ad inspector", m_settings.eventLatency, [this, onClosed] {
         Raise([onClosed] {
             AdError e;
             e.code = 0;
@@ -565,14 +526,6 @@ void AdMobSim::OpenAdInspector(std::function<void(std::optional<AdError>)> onClo
             if (onClosed) onClosed(e);
         });
     });
-}
-
-void AdMobSim::WaitIdle() {
-    m_callbacks->WaitIdle();
-}
-
-void AdMobSim::Tick() {
-    m_callbacks->Tick();
 }
 
 } // namespace ka

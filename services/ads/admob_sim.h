@@ -16,6 +16,7 @@
 #include "services/ad_sim_network.h"
 #include "services/ads/ad_sim_settings.h"
 #include "services/sim_callbacks.h"
+#include "services/sim_core_seat.h"
 
 #include <atomic>
 #include <deque>
@@ -38,7 +39,6 @@ public:
     /// has a core of its own (manual as its settings say).
     AdMobSim(AdNetworkSimSettings settings, std::shared_ptr<AdSimStage> stage = nullptr,
              std::shared_ptr<SimCallbacks> core = nullptr);
-    ~AdMobSim() override;
 
     // AdMobSdk
     void Initialize(std::function<void(const admob::InitializationStatus&)> onComplete) override;
@@ -59,12 +59,9 @@ public:
     void OpenAdInspector(std::function<void(std::optional<admob::AdError>)> onClosed) override;
 
     // AdSimNetwork
-    void WaitIdle() override;
-    void Tick() override;
     void AppPaused(bool paused) override;
-
     /// The callbacks waiting to be raised; in manual mode a test releases them.
-    SimCallbacks& Callbacks() override { return *m_callbacks; }
+    SimCallbacks& Callbacks() override { return m_seat.Core(); }
     AdSimStage& Stage() { return *m_stage; }
     /// Read on the main thread only, so a test may change them between frames.
     AdNetworkSimSettings& Settings() { return m_settings; }
@@ -90,14 +87,14 @@ public:
 
 private:
     friend class SimBannerView;
-    friend class SimFullScreenCore;
+    friend class SimFullScreenAd;
     struct Decision {
         LoadOutcome outcome = LoadOutcome::Fill;
         int code = 0;
         bool collapsible = false;
     };
     Decision Decide(std::string_view format, bool wantsCollapsible);
-    template <class Ad, class Impl>
+    template <class Ad>
     void LoadFullScreen(std::string_view format, const std::string& adUnitId,
                         const admob::AdRequest& request, admob::LoadCallback<Ad> onLoaded);
     /// Raises `fn` where callbacks are raised: at once on the worker, or
@@ -121,10 +118,7 @@ private:
     std::mutex m_mutex; // guards what follows
     std::map<int, std::function<void(admob::AppState)>> m_appStateHandlers;
     int m_nextHandlerId = 1;
-    // Last, so that a core of its own stops its workers before anything
-    // they use goes away.
-    std::shared_ptr<SimCallbacks> m_callbacks;
-    int m_pool = 0;
+    SimCoreSeat m_seat; // last: see SimCoreSeat
 };
 
 } // namespace ka

@@ -3,7 +3,6 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/number_text.h"
-#include "runtime/bounded_record.h"
 #include "services/consent/consent_store.h"
 
 #include <charconv>
@@ -185,14 +184,8 @@ MaxSim::MaxSim(AdNetworkSimSettings settings, MaxMediationSimSettings mediation,
     : m_settings(std::move(settings)), m_mediation(std::move(mediation)),
       m_consent(std::move(consent)),
       m_stage(stage ? std::move(stage) : std::make_shared<AdSimStage>()), m_rng(m_settings.seed),
-      m_callbacks(std::move(core)) {
-    m_pool = SimCallbacks::Join(m_callbacks, m_settings.manual, m_settings.callbackThreads);
-    m_sdkStrand = m_callbacks->NewStrand(m_pool);
-}
-
-MaxSim::~MaxSim() {
-    // A shared core may outlive this network: nothing of it is raised after.
-    m_callbacks->Retire(m_pool);
+      m_seat(std::move(core), m_settings.manual, m_settings.callbackThreads) {
+    m_sdkStrand = m_seat.NewStrand();
 }
 
 double MaxSim::Now() const {
@@ -200,15 +193,7 @@ double MaxSim::Now() const {
 }
 
 void MaxSim::ToMain(std::function<void()> fn) {
-    m_callbacks->ToMain(std::move(fn));
-}
-
-void MaxSim::WaitIdle() {
-    m_callbacks->WaitIdle();
-}
-
-void MaxSim::Tick() {
-    m_callbacks->Tick();
+    Callbacks().ToMain(std::move(fn));
 }
 
 template <class... Args, class... Given>
@@ -226,15 +211,15 @@ void MaxSim::Fire(MaxAdFormat format, std::function<void(Args...)> MaxAdEvents::
 
 void MaxSim::PostEvent(uint64_t strand, MaxAdFormat format, std::string what, float delay,
                        std::function<void()> fire) {
-    m_callbacks->Post(strand, "max " + std::string(FormatKey(format)) + " " + what, delay,
-                      std::move(fire));
+    Callbacks().Post(strand, "max " + std::string(FormatKey(format)) + " " + what, delay,
+                     std::move(fire));
 }
 
 // SDK ----------------------------------------------------------------------------
 
 void MaxSim::InitializeSdk(std::function<void(const MaxSdkConfiguration&)> initialized) {
     std::weak_ptr<MaxSim> weak = weak_from_this();
-    m_callbacks->Post(m_sdkStrand, "max initialize", kInitSeconds, [weak, initialized] {
+    Callbacks().Post(m_sdkStrand, "max initialize", kInitSeconds, [weak, initialized] {
         auto self = weak.lock();
         if (!self) return;
         self->m_initialized = true;
@@ -249,26 +234,11 @@ MaxSdkConfiguration MaxSim::GetSdkConfiguration() const {
 }
 
 void MaxSim::SetTestDeviceAdvertisingIdentifiers(std::vector<std::string> ids) {
-    std::lock_guard lock(m_mutex);
-    m_testDevices = std::move(ids);
-}
-
-std::vector<std::string> MaxSim::TestDevices() const {
-    std::lock_guard lock(m_mutex);
-    return m_testDevices;
+    m_record.TestDevicesSet(std::move(ids));
 }
 
 void MaxSim::SetHasUserConsent(bool consent) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_consentCalls.push_back(consent);
-    }
-    if (m_consentListener) m_consentListener(consent);
-}
-
-std::vector<bool> MaxSim::ConsentCalls() const {
-    std::lock_guard lock(m_mutex);
-    return m_consentCalls;
+    m_record.Consent(consent);
 }
 
 MaxPurposeConsent MaxSim::GetPurposeConsent(int purpose) const {
@@ -288,13 +258,8 @@ void MaxSim::SubscribeImpressionRevenue(MaxImpressionListener listener) {
     m_impressionListeners.push_back(std::move(listener));
 }
 
-std::vector<std::string> MaxSim::Loads() const {
-    std::lock_guard lock(m_mutex);
-    return m_loads;
-}
-
 void MaxSim::ShowMediationDebugger() {
-    ++m_debugger;
+    ++m_record.m_debugger;
     Log::Info("ads", "the MAX mediation debugger is not part of the simulated network");
 }
 
@@ -352,7 +317,7 @@ void MaxSim::CreateView(MaxAdFormat format, const std::string& adUnitId, int pos
     view->format = format;
     view->unit = adUnitId;
     view->position = position;
-    view->strand = m_callbacks->NewStrand(m_pool);
+    view->strand = m_seat.NewStrand();
     {
         std::lock_guard lock(m_mutex);
         auto& slot = m_views[adUnitId];
@@ -366,10 +331,7 @@ void MaxSim::LoadView(const std::shared_ptr<AdView>& view) {
     const MaxAdFormat format = view->format;
     Decision d = Decide(FormatKey(format), view->unit);
     d.info.adFormat = FormatLabel(format);
-    {
-        std::lock_guard lock(m_mutex);
-        AppendBounded(m_loads, std::string(FormatKey(format)) + " " + view->unit, kMaxRecorded);
-    }
+    m_record.Load(std::string(FormatKey(format)) + " " + view->unit);
     std::weak_ptr<MaxSim> weak = weak_from_this();
     PostEvent(view->strand, format, "load", m_settings.Format(FormatKey(format)).latency,
               [weak, view, d] {
@@ -394,14 +356,13 @@ void MaxSim::LoadView(const std::shared_ptr<AdView>& view) {
                   self->ToMain([weak, view] {
                       auto s = weak.lock();
                       if (!s) return;
-                      s->m_callbacks->Post(view->strand, "max refresh",
-                                           s->m_mediation.refreshSeconds, [weak, view] {
-                                               if (auto s2 = weak.lock())
-                                                   s2->ToMain([weak, view] {
-                                                       if (auto s3 = weak.lock())
-                                                           s3->LoadView(view);
-                                                   });
-                                           });
+                      s->Callbacks().Post(view->strand, "max refresh",
+                                          s->m_mediation.refreshSeconds, [weak, view] {
+                                              if (auto s2 = weak.lock())
+                                                  s2->ToMain([weak, view] {
+                                                      if (auto s3 = weak.lock()) s3->LoadView(view);
+                                                  });
+                                          });
                   });
               });
 }
@@ -533,13 +494,10 @@ MaxSim::ViewState MaxSim::View(const std::string& adUnitId) const {
 void MaxSim::LoadFullScreen(MaxAdFormat format, const std::string& adUnitId) {
     Decision d = Decide(FormatKey(format), adUnitId);
     d.info.adFormat = FormatLabel(format);
-    {
-        std::lock_guard lock(m_mutex);
-        AppendBounded(m_loads, std::string(FormatKey(format)) + " " + adUnitId, kMaxRecorded);
-    }
+    m_record.Load(std::string(FormatKey(format)) + " " + adUnitId);
     std::weak_ptr<MaxSim> weak = weak_from_this();
-    PostEvent(m_callbacks->NewStrand(m_pool), format, "load",
-              m_settings.Format(FormatKey(format)).latency, [weak, format, adUnitId, d] {
+    PostEvent(m_seat.NewStrand(), format, "load", m_settings.Format(FormatKey(format)).latency,
+              [weak, format, adUnitId, d] {
                   auto self = weak.lock();
                   if (!self) return;
                   if (d.outcome == LoadOutcome::Fill) {
@@ -571,7 +529,7 @@ void MaxSim::ShowFullScreen(MaxAdFormat format, const std::string& adUnitId,
             m_ready.erase(it);
         }
     }
-    const uint64_t strand = m_callbacks->NewStrand(m_pool);
+    const uint64_t strand = m_seat.NewStrand();
     std::weak_ptr<MaxSim> weak = weak_from_this();
     auto fail = [&](MaxErrorCode code, const char* message, MaxAdInfo info) {
         PostEvent(strand, format, "display failed", m_settings.eventLatency,

@@ -17,7 +17,9 @@
 #include "platform/max.h"
 #include "services/ad_sim_network.h"
 #include "services/ads/ad_sim_settings.h"
+#include "services/ads/max_sim_record.h"
 #include "services/sim_callbacks.h"
+#include "services/sim_core_seat.h"
 
 #include <atomic>
 #include <deque>
@@ -70,14 +72,13 @@ public:
     MaxSim(AdNetworkSimSettings settings, MaxMediationSimSettings mediation,
            std::shared_ptr<ConsentStore> consent, std::shared_ptr<AdSimStage> stage = nullptr,
            std::shared_ptr<SimCallbacks> core = nullptr);
-    ~MaxSim() override;
 
     // MaxSdk
     void InitializeSdk(std::function<void(const MaxSdkConfiguration&)> initialized) override;
     bool IsInitialized() const override { return m_initialized; }
     MaxSdkConfiguration GetSdkConfiguration() const override;
     void SetTestDeviceAdvertisingIdentifiers(std::vector<std::string> ids) override;
-    void SetVerboseLogging(bool on) override { m_verbose = on; }
+    void SetVerboseLogging(bool on) override { m_record.m_verbose = on; }
     void SetHasUserConsent(bool consent) override;
     MaxPurposeConsent GetPurposeConsent(int purpose) const override;
     void Subscribe(MaxAdFormat format, MaxAdEvents events) override;
@@ -106,28 +107,14 @@ public:
     void ShowMediationDebugger() override;
 
     // AdSimNetwork
-    void WaitIdle() override;
-    void Tick() override;
     void AppPaused(bool) override {}
-
-    SimCallbacks& Callbacks() override { return *m_callbacks; }
+    SimCallbacks& Callbacks() override { return m_seat.Core(); }
     AdSimStage& Stage() { return *m_stage; }
     /// The next load of `format` ends this way, whatever the settings say.
     void ForceNextLoad(std::string_view format, LoadOutcome outcome);
 
-    // What the game told the SDK (for tests).
-    std::vector<std::string> TestDevices() const;
-    bool VerboseLogging() const { return m_verbose; }
-    /// Every SetHasUserConsent, in order.
-    std::vector<bool> ConsentCalls() const;
-    /// Hears each SetHasUserConsent (a run journals it). Set before use.
-    void SetConsentListener(std::function<void(bool)> listener) {
-        m_consentListener = std::move(listener);
-    }
-    /// The latest loads asked for, oldest first, as "format unit"
-    /// ("interstitial 9e8d..."); bounded, so a long run does not grow.
-    std::vector<std::string> Loads() const;
-    static constexpr std::size_t kMaxRecorded = 256;
+    /// What the game told the SDK.
+    MaxSimRecord& Record() { return m_record; }
     /// A banner or MREC of `adUnitId`: created, shown, its position and extras.
     struct ViewState {
         bool created = false;
@@ -136,7 +123,6 @@ public:
         std::map<std::string, std::string> extras;
     };
     ViewState View(const std::string& adUnitId) const;
-    int DebuggerOpened() const { return m_debugger; }
 
 private:
     struct AdView;
@@ -174,23 +160,15 @@ private:
     std::map<std::string, LoadOutcome, std::less<>> m_forced;
     uint64_t m_sdkStrand = 0;
     std::atomic<bool> m_initialized{false};
-    std::atomic<bool> m_verbose{false};
-    std::atomic<int> m_debugger{0};
-    std::function<void(bool)> m_consentListener;
+    MaxSimRecord m_record;
 
     mutable std::mutex m_mutex; // guards what follows
-    std::vector<std::string> m_testDevices;
-    std::vector<bool> m_consentCalls;
-    std::vector<std::string> m_loads;
     std::map<MaxAdFormat, std::vector<MaxAdEvents>> m_events;
     std::vector<MaxImpressionListener> m_impressionListeners;
     std::map<std::string, std::shared_ptr<AdView>> m_views;
     /// Loaded full-screen adverts by format and unit id.
     std::map<std::pair<MaxAdFormat, std::string>, MaxAdInfo> m_ready;
-    // Last, so that a core of its own stops its workers before anything
-    // they use goes away.
-    std::shared_ptr<SimCallbacks> m_callbacks;
-    int m_pool = 0;
+    SimCoreSeat m_seat; // last: see SimCoreSeat
 };
 
 } // namespace ka

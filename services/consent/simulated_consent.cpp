@@ -93,28 +93,23 @@ private:
 SimulatedConsentPlatform::SimulatedConsentPlatform(ConsentSimSettings settings,
                                                    std::shared_ptr<ConsentStore> store,
                                                    std::shared_ptr<SimCallbacks> core)
-    : m_settings(std::move(settings)), m_store(std::move(store)), m_core(std::move(core)),
-      m_status(m_store->StoredStatus()) {
-    m_pool = SimCallbacks::Join(m_core, m_settings.manual, 1);
-    m_strand = m_core->NewStrand(m_pool);
-}
-
-SimulatedConsentPlatform::~SimulatedConsentPlatform() {
-    m_core->Retire(m_pool);
+    : m_settings(std::move(settings)), m_store(std::move(store)), m_status(m_store->StoredStatus()),
+      m_seat(std::move(core), m_settings.manual, 1) {
+    m_strand = m_seat.NewStrand();
 }
 
 void SimulatedConsentPlatform::Complete(std::string what, std::function<void()> fn) {
-    m_core->Post(m_strand, "consent " + what, m_settings.latencySeconds, std::move(fn));
+    Callbacks().Post(m_strand, "consent " + what, m_settings.latencySeconds, std::move(fn));
 }
 
 int SimulatedConsentPlatform::RunPending() {
     // A completion may start the next step, which queues another: this runs
     // those too.
-    return m_core->ReleaseStrand(m_strand);
+    return Callbacks().ReleaseStrand(m_strand);
 }
 
 int SimulatedConsentPlatform::Pending() const {
-    return m_core->PendingOf(m_strand);
+    return m_seat.Core().PendingOf(m_strand);
 }
 
 void SimulatedConsentPlatform::Update(const ConsentRequestParameters& request,

@@ -13,6 +13,7 @@
 #include "platform/object.h"
 #include "platform/ump.h"
 #include "services/consent/consent_store.h"
+#include "services/sim_core_seat.h"
 
 #include <memory>
 #include <mutex>
@@ -57,7 +58,6 @@ public:
     /// core of its own (manual as its settings say), which the caller drives.
     SimulatedConsentPlatform(ConsentSimSettings settings, std::shared_ptr<ConsentStore> store,
                              std::shared_ptr<SimCallbacks> core = nullptr);
-    ~SimulatedConsentPlatform() override;
 
     void Update(const ConsentRequestParameters& request, ConsentCallback updated) override;
     bool IsConsentFormAvailable() const override;
@@ -77,7 +77,7 @@ public:
     /// Answers the dialog on screen as the player would; false when none is open.
     bool AnswerOpenDialog(bool accept);
     const std::shared_ptr<ConsentStore>& Store() const { return m_store; }
-    SimCallbacks& Callbacks() { return *m_core; }
+    SimCallbacks& Callbacks() { return m_seat.Core(); }
 
 private:
     friend class SimulatedConsentForm;
@@ -89,8 +89,6 @@ private:
 
     ConsentSimSettings m_settings;
     std::shared_ptr<ConsentStore> m_store;
-    std::shared_ptr<SimCallbacks> m_core;
-    int m_pool = 0;
     uint64_t m_strand = 0;
     mutable std::mutex m_mutex;
     ConsentStatus m_status;
@@ -101,6 +99,7 @@ private:
     int m_formsShown = 0;
     // Main thread only.
     Ref<ConsentDialog> m_dialog;
+    SimCoreSeat m_seat; // last: see SimCoreSeat
 };
 
 } // namespace ka

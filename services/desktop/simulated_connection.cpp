@@ -39,25 +39,22 @@ bool SimulatedConnectionSettings::Apply(std::string_view key, std::string_view v
 
 SimulatedConnection::SimulatedConnection(SimulatedConnectionSettings settings,
                                          std::shared_ptr<SimCallbacks> core, Post post)
-    : m_settings(settings), m_core(std::move(core)), m_post(std::move(post)) {
-    m_pool = m_core->AddPool(1);
-    m_strand = m_core->NewStrand(m_pool);
+    : m_settings(settings), m_post(std::move(post)), m_seat(std::move(core), false, 1) {
+    m_strand = m_seat.NewStrand();
 }
 
-SimulatedConnection::~SimulatedConnection() {
-    m_core->Retire(m_pool);
-}
+SimulatedConnection::~SimulatedConnection() = default;
 
 void SimulatedConnection::Schedule(uint64_t generation, float delay) {
     std::weak_ptr<SimulatedConnection> weak = weak_from_this();
     // The check itself: on the worker, as a probe's answer comes; what it
     // found reaches the game through the poster.
-    m_core->Post(m_strand, "connection check", delay + m_settings.latencySeconds,
-                 [weak, generation, online = m_settings.online, post = m_post] {
-                     post([weak, generation, online] {
-                         if (auto self = weak.lock()) self->Deliver(generation, online);
-                     });
-                 });
+    m_seat.Core().Post(m_strand, "connection check", delay + m_settings.latencySeconds,
+                       [weak, generation, online = m_settings.online, post = m_post] {
+                           post([weak, generation, online] {
+                               if (auto self = weak.lock()) self->Deliver(generation, online);
+                           });
+                       });
 }
 
 void SimulatedConnection::StartConnectionCheck(bool stopOnSuccess, bool interruptActiveChecks) {

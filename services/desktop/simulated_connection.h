@@ -7,6 +7,7 @@
 // its settings take the connection away.
 
 #include "platform/connectivity.h"
+#include "services/sim_core_seat.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,9 +59,7 @@ private:
     void Deliver(uint64_t generation, bool online);
 
     const SimulatedConnectionSettings m_settings;
-    std::shared_ptr<SimCallbacks> m_core;
     Post m_post;
-    int m_pool = 0;
     uint64_t m_strand = 0;
     // Main thread only.
     uint64_t m_generation = 0;
@@ -71,6 +70,7 @@ private:
     std::vector<std::pair<int, StatusChanged>> m_statusChanged;
     std::vector<std::pair<int, CheckFinished>> m_checkFinished;
     int m_nextId = 1;
+    SimCoreSeat m_seat; // last: see SimCoreSeat
 };
 
 } // namespace ka

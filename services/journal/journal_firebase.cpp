@@ -129,23 +129,18 @@ const char* ToString(FirebaseConsentStatus status) {
 
 JournalFirebase::JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings,
                                  std::shared_ptr<SimCallbacks> core)
-    : m_journal(std::move(journal)), m_settings(std::move(settings)), m_core(std::move(core)) {
-    m_pool = SimCallbacks::Join(m_core, m_settings.manual, 1);
-    m_strand = m_core->NewStrand(m_pool);
-}
-
-JournalFirebase::~JournalFirebase() {
-    // The completions capture this client: none runs after it.
-    m_core->Retire(m_pool);
+    : m_journal(std::move(journal)), m_settings(std::move(settings)),
+      m_seat(std::move(core), m_settings.manual, 1) {
+    m_strand = m_seat.NewStrand();
 }
 
 void JournalFirebase::Post(std::string what, std::function<void()> completion) {
     // Due at once: raised at the end of the frame that asked.
-    m_core->Post(m_strand, "firebase " + what, 0, std::move(completion));
+    Callbacks().Post(m_strand, "firebase " + what, 0, std::move(completion));
 }
 
 int JournalFirebase::RunPending() {
-    return m_core->ReleaseStrand(m_strand);
+    return Callbacks().ReleaseStrand(m_strand);
 }
 
 void JournalFirebase::CheckAndFixDependenciesAsync(DependencyCallback done) {

@@ -15,6 +15,7 @@
 // RunPending, on a thread it picks.
 
 #include "platform/firebase.h"
+#include "services/sim_core_seat.h"
 
 #include <functional>
 #include <map>
@@ -52,7 +53,6 @@ public:
     JournalFirebase(std::shared_ptr<EventJournal> journal, FirebaseSettings settings,
                     std::shared_ptr<SimCallbacks> core = nullptr);
     /// Completions not yet run are dropped.
-    ~JournalFirebase() override;
 
     void CheckAndFixDependenciesAsync(DependencyCallback done) override;
     FirebaseApp DefaultInstance() override;
@@ -76,7 +76,7 @@ public:
     /// Manual mode: runs every completion queued so far, and those they
     /// queue, on this thread; returns how many ran.
     int RunPending();
-    SimCallbacks& Callbacks() { return *m_core; }
+    SimCallbacks& Callbacks() { return m_seat.Core(); }
 
 private:
     void Post(std::string what, std::function<void()> completion);
@@ -94,9 +94,9 @@ private:
     std::optional<FirebaseRemoteValues> m_served;
     std::vector<Completion> m_waitingFetches;
 
-    std::shared_ptr<SimCallbacks> m_core;
-    int m_pool = 0;
     uint64_t m_strand = 0;
+    // Last: the completions capture this client, and none runs after it.
+    SimCoreSeat m_seat;
 };
 
 const char* ToString(FirebaseDependencyStatus status);

@@ -223,11 +223,11 @@ TEST_F(GoogleAdMobControllerTest, TestModeRequestsTheTestUnitsAndTheSquareBanner
     std::map<std::string, std::string> units;
     for (const auto& r : sim->Requests())
         units[r.format] = r.adUnitId;
-    EXPECT_EQ(units["mrec"], admob->TestBannerAdUnitId);
-    EXPECT_EQ(units["banner"], admob->TestBannerAdUnitId);
-    EXPECT_EQ(units["interstitial"], admob->TestInterstitialAdUnitId);
-    EXPECT_EQ(units["rewarded"], admob->TestRewardedAdUnitId);
-    EXPECT_EQ(units["app_open"], admob->TestAppOpenAdUnitId);
+    EXPECT_EQ(units["mrec"], admob->TestUnits.TestBannerAdUnitId);
+    EXPECT_EQ(units["banner"], admob->TestUnits.TestBannerAdUnitId);
+    EXPECT_EQ(units["interstitial"], admob->TestUnits.TestInterstitialAdUnitId);
+    EXPECT_EQ(units["rewarded"], admob->TestUnits.TestRewardedAdUnitId);
+    EXPECT_EQ(units["app_open"], admob->TestUnits.TestAppOpenAdUnitId);
 }
 
 TEST_F(GoogleAdMobControllerTest, TheSpacingGate) {
@@ -452,7 +452,7 @@ TEST_F(GoogleAdMobControllerTest, ARewardComesOnlyWhenEarnedAndOnlyOnce) {
     PlayerCloses();
     ReleaseAll();
     EXPECT_EQ(granted, 1);
-    EXPECT_FALSE(admob->RewardedCallBack);
+    EXPECT_FALSE(admob->RewardedSlot().RewardedCallBack);
 }
 
 TEST_F(GoogleAdMobControllerTest, AnAppOpenAdvertExpiresAfterFourHours) {

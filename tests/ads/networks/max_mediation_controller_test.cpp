@@ -85,7 +85,7 @@ protected:
         Frames(std::max(frames, 1));
     }
     int LoadsOf(const std::string& format) const {
-        const auto loads = sim->Loads();
+        const auto loads = sim->Record().Loads();
         return static_cast<int>(std::count_if(loads.begin(), loads.end(), [&](const auto& l) {
             return l.rfind(format + " ", 0) == 0;
         }));
@@ -314,14 +314,14 @@ TEST_F(MaxControllerTest, RewardedFailOverShowsAdMobAfterTheFrameWithTheSameRewa
     max->ShowRewardedAd([&] { ++rewards; });
     EXPECT_TRUE(GoogleAdMobController::ShowingAd);
     EXPECT_EQ(LoadsOf("rewarded"), loadsBefore + 1) << "a MAX load starts at once";
-    EXPECT_FALSE(admob->RewardedCallBack) << "AdMob is asked only after the frame";
+    EXPECT_FALSE(admob->RewardedSlot().RewardedCallBack) << "AdMob is asked only after the frame";
     Frames(1);
-    ASSERT_TRUE(admob->RewardedCallBack);
+    ASSERT_TRUE(admob->RewardedSlot().RewardedCallBack);
     EXPECT_TRUE(GoogleAdMobController::ShowingAd);
     Advance(1.05f);
     EXPECT_FALSE(GoogleAdMobController::ShowingAd)
         << "with nothing to show on AdMob either, the flag is let go as after a close";
-    admob->RewardedCallBack();
+    admob->RewardedSlot().RewardedCallBack();
     EXPECT_EQ(rewards, 1);
 }
 
@@ -345,14 +345,14 @@ TEST_F(MaxControllerTest, AFullScreenRequestGivesWayToOneStartedInTheSameFrame) 
     Build();
     Ready();
     ASSERT_TRUE(Release("max interstitial load"));
-    GoogleAdMobController::FullScreenStarting(); // AdMob's app-open, just asked for
+    ShowingAdFlag::Starting(*admob); // AdMob's app-open, just asked for
     max->ShowInterstitial();
     EXPECT_EQ(sim->Stage().Current(), nullptr);
     Frames(1);
     max->ShowInterstitial();
     ASSERT_NE(sim->Stage().Current(), nullptr);
     EXPECT_EQ(sim->Stage().Current()->format, "Interstitial");
-    EXPECT_TRUE(GoogleAdMobController::FullScreenStartingThisFrame());
+    EXPECT_TRUE(ShowingAdFlag::StartingThisFrame());
 }
 
 TEST_F(MaxControllerTest, InterstitialShowsWithItsPlacementAndClearsTheFlagASecondAfterItCloses) {
@@ -421,7 +421,7 @@ TEST_P(MaxDisplayFailureTest, LetsGoOfTheFlagAndTheLevelTimer) {
     EXPECT_FALSE(timer.isPaused);
     Advance(GetParam().clearedAfter + 0.05f);
     EXPECT_FALSE(GoogleAdMobController::ShowingAd);
-    EXPECT_FALSE(GoogleAdMobController::AdvertInProgress());
+    EXPECT_FALSE(ShowingAdFlag::AdvertInProgress());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFullScreenFormat, MaxDisplayFailureTest,
@@ -443,7 +443,7 @@ TEST_F(MaxControllerTest, AnEarlierAdMobCloseCannotEndAMaxAdvert) {
     ASSERT_NE(sim->Stage().Current(), nullptr);
     Advance(0.75f);
     EXPECT_TRUE(GoogleAdMobController::ShowingAd) << "AdMob's pending clear ended the MAX advert";
-    EXPECT_TRUE(GoogleAdMobController::AdvertInProgress());
+    EXPECT_TRUE(ShowingAdFlag::AdvertInProgress());
     Advance(3);
     EXPECT_TRUE(GoogleAdMobController::ShowingAd);
     ASSERT_TRUE(sim->Stage().Close(Time::UnscaledTime()));
@@ -500,7 +500,7 @@ TEST_F(MaxControllerTest, MaxIsToldThePlayersAnswer) {
         mediation.geography = c.geography;
         Build(mediation);
         Ready();
-        EXPECT_EQ(sim->ConsentCalls(), std::vector<bool>{c.consent});
+        EXPECT_EQ(sim->Record().ConsentCalls(), std::vector<bool>{c.consent});
         EXPECT_EQ(PlayerPrefs::GetInt("Consent_isEurArea"), c.accepted ? 1 : 0);
         EXPECT_EQ(PlayerPrefs::GetInt("Consent_isPersonalized"), c.accepted == true ? 1 : 0);
         Destroy(max->GetGameObject());

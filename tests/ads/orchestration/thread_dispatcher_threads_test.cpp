@@ -1,6 +1,7 @@
-// The dispatcher with real producer threads: order per producer, no
-// producer waiting on a drain, callbacks queued during a drain running in
-// it, and queueing with no engine at all.
+// The dispatcher with real producer threads: order per producer and across
+// producers, no producer waiting on a drain, callbacks queued during a drain
+// running in it, producers that end with posts still queued, and queueing
+// with no engine at all.
 
 #include "ads/orchestration/thread_dispatcher.h"
 #include "platform/log.h"
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ka {
@@ -66,7 +68,8 @@ TEST_F(ThreadDispatcherThreadsTest, SeveralProducersKeepTheirOrderAndEverythingR
 TEST_F(ThreadDispatcherThreadsTest, PostsFromManyThreadsRunInTheOneOrderTheyWerePosted) {
     // The producers take turns by a baton, so each post happens after the
     // one before it on another thread: the drains must run them in that
-    // order, while frames drain all along.
+    // order. The drain runs back to back, so that its look over the
+    // producers' queues often straddles a hand-over of the baton.
     constexpr int kProducers = 4, kPosts = 4000;
     std::vector<int> ran; // touched only by callbacks, on main
     std::atomic<int> baton{0};
@@ -81,7 +84,7 @@ TEST_F(ThreadDispatcherThreadsTest, PostsFromManyThreadsRunInTheOneOrderTheyWere
             }
         });
     while (baton.load(std::memory_order_acquire) < kPosts)
-        engine.Step(1.0f / 60);
+        ThreadDispatcher::Drain();
     for (auto& t : producers)
         t.join();
     engine.Step(1.0f / 60);
@@ -152,6 +155,95 @@ TEST_F(ThreadDispatcherThreadsTest, FailingCallbacksFromManyThreadsDisturbNoneOf
     Log::SetEnabled(true);
     EXPECT_EQ(ran, kProducers * kEach);
     EXPECT_EQ(reported, kProducers * kEach);
+}
+
+TEST_F(ThreadDispatcherThreadsTest, ProducersThatEndWithPostsQueuedLoseNothingAndKeepTheOrder) {
+    // Each wave's threads post more than a block's worth and end before any
+    // drain; the next wave's new threads take their queues over. Everything
+    // the first wave posted happened before the second wave began, so it
+    // runs first; within a thread, posts run as posted.
+    constexpr int kWaves = 3, kProducers = 6, kEach = 300;
+    std::vector<std::pair<int, int>> ran; // (producer, post), touched only on main
+    for (int wave = 0; wave < kWaves; ++wave) {
+        std::vector<std::thread> producers;
+        for (int p = 0; p < kProducers; ++p)
+            producers.emplace_back([&, id = wave * kProducers + p] {
+                for (int i = 0; i < kEach; ++i)
+                    ThreadDispatcher::Enqueue([&ran, id, i] { ran.emplace_back(id, i); });
+            });
+        for (auto& t : producers)
+            t.join();
+    }
+    engine.Step(1.0f / 60);
+
+    ASSERT_EQ(ran.size(), static_cast<std::size_t>(kWaves * kProducers * kEach));
+    std::map<int, int> next; // producer -> the post it should run next
+    int lastWave = 0;
+    for (auto [id, i] : ran) {
+        ASSERT_EQ(i, next[id]++) << "producer " << id;
+        ASSERT_GE(id / kProducers, lastWave) << "a post of an earlier wave ran late";
+        lastWave = id / kProducers;
+    }
+}
+
+TEST_F(ThreadDispatcherThreadsTest, PostsFromAThreadsOwnExitRunAfterItsOtherPosts) {
+    // Thread-local objects die in the reverse of their making: one made
+    // before the thread's first post outlives the dispatcher's own state for
+    // that thread, one made after dies before it. Both may still post.
+    struct PostsOnExit {
+        std::vector<std::string>* order = nullptr;
+        const char* what = "";
+        ~PostsOnExit() {
+            if (order) ThreadDispatcher::Enqueue([o = order, w = what] { o->push_back(w); });
+        }
+    };
+    std::vector<std::string> order;
+    std::thread producer([&] {
+        thread_local PostsOnExit early;
+        early.order = &order;
+        early.what = "early, at exit";
+        ThreadDispatcher::Enqueue([&] { order.push_back("posted"); });
+        thread_local PostsOnExit late;
+        late.order = &order;
+        late.what = "late, at exit";
+    });
+    producer.join();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "late, at exit", "early, at exit"}));
+}
+
+TEST_F(ThreadDispatcherThreadsTest, AWorkerPostingThroughADrainNeitherWaitsNorIsWaitedFor) {
+    // A callback sets a worker going that posts while the drain goes on; the
+    // drain ends when it has run what it can see, the worker's posts land in
+    // this frame or a later one, in the order posted, and none is lost.
+    constexpr int kPosts = 3000;
+    std::vector<int> ran; // touched only by callbacks, on main
+    std::atomic<bool> go{false};
+    std::atomic<int> posted{0};
+    std::thread worker([&] {
+        while (!go.load(std::memory_order_acquire))
+            std::this_thread::yield();
+        for (int i = 0; i < kPosts; ++i) {
+            ThreadDispatcher::Enqueue([&ran, i] { ran.push_back(i); });
+            posted.store(i + 1, std::memory_order_release);
+        }
+    });
+    ThreadDispatcher::Enqueue([&] {
+        go.store(true, std::memory_order_release);
+        // Still inside the drain: wait until the worker is well under way.
+        while (posted.load(std::memory_order_acquire) < kPosts / 10)
+            std::this_thread::yield();
+    });
+    engine.Step(1.0f / 60);
+    EXPECT_GE(ran.size(), static_cast<std::size_t>(kPosts / 10))
+        << "what was posted before the callback returned runs in the same drain";
+    while (posted.load(std::memory_order_acquire) < kPosts)
+        engine.Step(1.0f / 60);
+    worker.join();
+    engine.Step(1.0f / 60);
+    ASSERT_EQ(ran.size(), static_cast<std::size_t>(kPosts));
+    for (int i = 0; i < kPosts; ++i)
+        ASSERT_EQ(ran[i], i);
 }
 
 TEST(ThreadDispatcherNoEngineThreadsTest, QueueingWithNoEngineWaitsForTheNextDispatcher) {
