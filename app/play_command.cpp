@@ -11,6 +11,7 @@
 #include "runtime/data_directory_lock.h"
 #include "runtime/engine_setup.h"
 #include "runtime/input/input_system.h"
+#include "runtime/prefab_preparse.h"
 #include "runtime/prefs_sqlite.h"
 #include "runtime/process_memory.h"
 #include "runtime/render/render_system.h"
@@ -212,6 +213,8 @@ struct RunServices {
     /// The engine's clock steps (headless, a screenshot) rather than
     /// following the wall clock.
     bool stepped = false;
+    /// The template files, being read on workers since the run began.
+    std::shared_ptr<ParallelJsonFiles> templates;
 };
 
 /// The scene a run starts on: the splash, unless skipped.
@@ -342,6 +345,7 @@ int RunHeadless(const PlayOptions& options, const std::shared_ptr<PrefStore>& pr
                 const RunServices& services) {
     EngineSetup setup;
     setup.audio = AudioOutput::Dummy;
+    setup.preparsedTemplates = services.templates;
     Engine engine(std::move(setup));
     engine.Services().Set<PrefStore>(prefs);
     Screen::SetSize(options.windowWidth, options.windowHeight);
@@ -504,9 +508,17 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "knockabout: --screenshot draws a frame; it cannot run --headless\n");
         return 2;
     }
+    // Parsing the templates is the longest step before the first level: it
+    // runs on workers while the settings, the stores and the engine open.
+    std::shared_ptr<ParallelJsonFiles> templates;
+    if (FirstScene(options) != kSandboxSceneName) {
+        const std::filesystem::path dirs[] = {AssetsDirectory() / "prefabs",
+                                              AssetsDirectory() / "levels"};
+        templates = PreparseTemplateFiles(dirs);
+    }
     const std::optional<DeploymentSettings> deployment = LoadSettings(options);
     if (!deployment) return 2;
-    RunServices services{*deployment, {}, {}, {}, {}, {}, {}, false};
+    RunServices services{*deployment, {}, {}, {}, {}, {}, {}, false, templates};
     // The analytics section is checked before anything starts, as the rest is.
     if (std::string error; !ParseAnalyticsSettings(deployment->Section("analytics"),
                                                    deployment->Name(), services.analytics, error)) {
@@ -581,6 +593,7 @@ int RunPlay(const PlayOptions& options) {
         return 1;
     }
     setup.audio = AudioOutput::Device;
+    setup.preparsedTemplates = services.templates;
     RenderSystem& render = *setup.render;
     // Declared after the window so it ends first: its systems release GL objects.
     KA_OUTLIVES_RUNPLAY Engine engine(std::move(setup));

@@ -24,11 +24,14 @@
 #include "platform/reflect.h"
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace ka {
@@ -59,6 +62,21 @@ private:
 };
 
 struct TweenState;
+
+/// A float tween's setter as the frame loop calls it: a plain function and
+/// the callable it forwards to, which the tween owns.
+struct TweenFloatSetter {
+    void (*call)(void* callable, float value) = nullptr;
+    std::shared_ptr<void> callable;
+
+    /// An empty std::function or null pointer sets nothing.
+    template <class Set> static TweenFloatSetter Of(Set set) {
+        if constexpr (requires { static_cast<bool>(set); })
+            if (!static_cast<bool>(set)) return {};
+        return {[](void* c, float v) { (*static_cast<Set*>(c))(v); },
+                std::make_shared<Set>(std::move(set))};
+    }
+};
 
 /// Handle to a tween. Copies share the tween; a handle may outlive it, and
 /// then reads inactive and ignores every call. Setters chain and take
@@ -142,6 +160,14 @@ public:
     /// until SetTarget.
     static Tween To(std::function<float()> get, std::function<void(float)> set, float end,
                     float duration);
+    /// The same for a setter of its own type, called each frame without
+    /// going through std::function.
+    template <class Get, class Set>
+    requires std::same_as < std::invoke_result_t<Get&>,
+    float >
+        &&std::invocable<Set&, float> static Tween To(Get get, Set set, float end, float duration) {
+        return ToFloat(std::move(get), TweenFloatSetter::Of(std::move(set)), end, duration);
+    }
     static Tween To(std::function<Vector2()> get, std::function<void(Vector2)> set,
                     const Vector2& end, float duration);
     static Tween To(std::function<Vector3()> get, std::function<void(Vector3)> set,
@@ -164,6 +190,10 @@ public:
     static bool IsTweening(const TweenId& id);
     /// Active tweens of the current engine.
     static int ActiveCount();
+
+private:
+    static Tween ToFloat(std::function<float()> get, TweenFloatSetter set, float end,
+                         float duration);
 };
 
 } // namespace ka

@@ -20,6 +20,7 @@ namespace ka {
 class AnimatorSystem;
 class AudioSystem;
 class InputSystem;
+class ParallelJsonFiles;
 class PhysicsWorld;
 class RenderSystem;
 class TweenSystem;
@@ -58,6 +59,8 @@ public:
     };
     std::map<std::string, SceneManager::Builder, std::less<>> sceneBuilders;
     std::map<std::string, Prefab, std::less<>> prefabs;
+    /// Template files read and parsed ahead (EngineSetup::preparsedTemplates).
+    std::shared_ptr<ParallelJsonFiles> preparsedTemplates;
 
     // Scenes. The active scene is replaced by loads; the persistent and
     // template scenes live as long as the engine.

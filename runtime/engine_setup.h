@@ -15,6 +15,7 @@
 
 namespace ka {
 
+class ParallelJsonFiles;
 class RenderSystem;
 class Window;
 
@@ -38,6 +39,9 @@ struct EngineSetup {
     /// Draws each frame; nullptr draws nothing (headless runs, most tests).
     std::unique_ptr<RenderSystem> render;
     AudioOutput audio = AudioOutput::None;
+    /// Template files already being read and parsed (PreparseTemplateFiles),
+    /// which the engine's template loads take instead of reading them again.
+    std::shared_ptr<ParallelJsonFiles> preparsedTemplates;
 };
 
 class EngineCore;

@@ -21,6 +21,7 @@ void AssembleSystems(EngineCore& core, EngineSetup& setup) {
         core.systems.push_back(std::move(system));
         return raw;
     };
+    core.preparsedTemplates = std::move(setup.preparsedTemplates);
     core.input = add(std::make_unique<InputSystem>(setup.window));
     core.physics = add(std::make_unique<PhysicsWorld>());
     core.animator = add(std::make_unique<AnimatorSystem>());

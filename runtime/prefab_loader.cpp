@@ -4,6 +4,8 @@
 #include "runtime/file_text.h"
 #include "runtime/json_nesting.h"
 #include "runtime/json_reader.h"
+#include "runtime/parallel_json_files.h"
+#include "runtime/prefab_preparse.h"
 #include "runtime/scene_graph.h"
 
 #include <algorithm>
@@ -356,6 +358,33 @@ std::map<std::string, Registered, std::less<>>& Registry() {
 
 namespace {
 
+/// A template file's parse, on a worker, with the root's name and the
+/// templates it names noted for ordering its directory.
+bool ParsePrefabText(ParsedJsonFile& f) {
+    if (!Builder::Parse(f.text, f.doc).empty()) return false;
+    if (f.doc.is_object()) {
+        if (auto n = f.doc.find("name"); n != f.doc.end() && n->is_string()) f.name = *n;
+        CollectNeeds(f.doc, f.needs);
+    }
+    return true;
+}
+
+/// The file as read ahead for this engine, when it was.
+bool TakePreparsed(const std::filesystem::path& file, ParsedJsonFile& out) {
+    ParallelJsonFiles* ahead = EngineCore::Get().preparsedTemplates.get();
+    return ahead && ahead->TakeListed(file, out);
+}
+
+/// The *.json files of `dir` in name order; `ec` says when it cannot be listed.
+std::vector<std::filesystem::path> JsonFilesOf(const std::filesystem::path& dir,
+                                               std::error_code& ec) {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json") paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 /// Registers what a build made under its root's name.
 PrefabResult Register(PrefabResult r, std::string_view fileName,
                       std::span<const std::string_view> reservedNames) {
@@ -402,18 +431,31 @@ PrefabResult Prefabs::LoadText(std::string_view text, std::string_view fileName,
 
 PrefabResult Prefabs::LoadFile(const std::filesystem::path& file,
                                std::span<const std::string_view> reservedNames) {
+    if (ParsedJsonFile ahead; TakePreparsed(file, ahead)) {
+        if (!ahead.unreadable.empty()) return {ahead.unreadable, nullptr};
+        return BuildAndRegister(ahead.text, ahead.parsed ? &ahead.doc : nullptr, file.string(),
+                                reservedNames);
+    }
     std::string text;
     if (std::string why = ReadRegularFile(file, text); !why.empty()) return {why, nullptr};
     return LoadText(text, file.string(), reservedNames);
 }
 
-std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir) {
+std::shared_ptr<ParallelJsonFiles>
+PreparseTemplateFiles(std::span<const std::filesystem::path> dirs) {
     std::vector<std::filesystem::path> paths;
+    for (const auto& dir : dirs) {
+        std::error_code ec;
+        for (auto& p : JsonFilesOf(dir, ec))
+            paths.push_back(std::move(p));
+    }
+    return std::make_shared<ParallelJsonFiles>(std::move(paths), ParsePrefabText);
+}
+
+std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".json") paths.push_back(entry.path());
+    const std::vector<std::filesystem::path> paths = JsonFilesOf(dir, ec);
     if (ec) return {dir.string() + ": cannot read the directory: " + ec.message()};
-    std::sort(paths.begin(), paths.end());
 
     struct File {
         std::filesystem::path path;
@@ -424,16 +466,26 @@ std::vector<std::string> Prefabs::LoadDirectory(const std::filesystem::path& dir
         json doc;            // the text parsed, once for the ordering and the load
         bool parsed = false; // otherwise its load says why
     };
-    std::vector<File> files;
-    for (const auto& p : paths) {
-        File f{p, {}, {}, {}, {}, {}, false};
-        f.unreadable = ReadRegularFile(p, f.text);
-        f.parsed = f.unreadable.empty() && Builder::Parse(f.text, f.doc).empty();
-        if (f.parsed && f.doc.is_object()) {
-            if (auto n = f.doc.find("name"); n != f.doc.end() && n->is_string()) f.name = *n;
-            CollectNeeds(f.doc, f.needs);
+    // Parsing is most of a directory's load: files not read ahead are
+    // parsed on workers meanwhile.
+    std::vector<ParsedJsonFile> ahead(paths.size());
+    std::vector<std::filesystem::path> rest;
+    std::vector<std::size_t> restAt;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (!TakePreparsed(paths[i], ahead[i])) {
+            rest.push_back(paths[i]);
+            restAt.push_back(i);
         }
-        files.push_back(std::move(f));
+    if (!rest.empty()) {
+        ParallelJsonFiles read(std::move(rest), ParsePrefabText);
+        for (std::size_t j = 0; j < read.Size(); ++j)
+            ahead[restAt[j]] = read.Take(j);
+    }
+    std::vector<File> files;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        ParsedJsonFile& r = ahead[i];
+        files.push_back({paths[i], std::move(r.text), std::move(r.unreadable), std::move(r.name),
+                         std::move(r.needs), std::move(r.doc), r.parsed});
     }
 
     // A file that places or names another template of this directory loads

@@ -154,10 +154,12 @@ OpenStatus Connect(const std::filesystem::path& file, SqlitePrefStore::Access ac
         return fail(OpenStatus::NotADatabase, {});
     if (rc == SQLITE_OK && !readOnly && mode != "wal")
         return fail(OpenStatus::Failed, "the file system does not support write-ahead logging");
-    if (rc == SQLITE_OK && !readOnly) rc = Exec(db, "PRAGMA synchronous=FULL");
+    // Nor does a new file's empty table: it is made before saves start to
+    // wait for the disk, which spares a start-up three flushes.
     if (rc == SQLITE_OK && !readOnly)
         rc = Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
                       "type TEXT NOT NULL, value) WITHOUT ROWID");
+    if (rc == SQLITE_OK && !readOnly) rc = Exec(db, "PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK)
         return IsDamage(rc) ? fail(OpenStatus::NotADatabase, {})
                             : fail(OpenStatus::Failed, Message(db, rc));

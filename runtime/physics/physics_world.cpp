@@ -67,10 +67,21 @@ btTransform PoseTransform(const WorldPose& pose) {
     return btTransform(ToBt(pose.rotation), ToBt(pose.position));
 }
 
+/// Bullet threads a free list through its contact pools when the world is
+/// made, touching every page: its default 4,096 slots each cost a start-up
+/// about 3 ms of page faults. A level needs a few hundred; past the pool a
+/// contact is allocated on the heap, with the same outcome.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : m_config(std::make_unique<btDefaultCollisionConfiguration>()),
+    : m_config(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       m_dispatcher(std::make_unique<physics::Dispatcher>(m_config.get(), *this)),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -25,16 +25,6 @@ void TweenState::Start() {
     if (capture) capture(relative);
 }
 
-void TweenState::ApplyAt(int pass, float p) {
-    // A Yoyo pass with an odd index plays the forward pass backwards, so the
-    // ease is mirrored in time as well.
-    if (loopType == LoopType::Yoyo && pass % 2 == 1) p = 1 - p;
-    if (setFloat)
-        setFloat(floatStart + (floatEnd - floatStart) * Evaluate(ease, p));
-    else if (apply)
-        apply(Evaluate(ease, p));
-}
-
 void TweenState::FinishPass() {
     const int last = std::max(loops, 1) - 1;
     ApplyAt(last, 1);
@@ -144,7 +134,7 @@ Tween& Tween::SetEase(Ease ease) {
 Tween& Tween::SetLoops(int loops, LoopType type) {
     if (m_state) {
         m_state->loops = loops < 0 ? -1 : loops;
-        m_state->loopType = type;
+        m_state->yoyo = type == LoopType::Yoyo;
     }
     return *this;
 }
@@ -441,9 +431,14 @@ Tween Tweens::ShakeRotation(Transform& t, float duration, const Vector3& strengt
 
 Tween Tweens::To(std::function<float()> get, std::function<void(float)> set, float end,
                  float duration) {
+    return ToFloat(std::move(get), TweenFloatSetter::Of(std::move(set)), end, duration);
+}
+Tween Tweens::ToFloat(std::function<float()> get, TweenFloatSetter set, float end, float duration) {
     auto s = NewState(duration);
     s->getFloat = std::move(get);
-    s->setFloat = std::move(set);
+    s->setFloat = set.call;
+    s->setFloatCallable = set.callable.get();
+    s->setFloatOwner = std::move(set.callable);
     s->floatEnd = end;
     return Tween(s);
 }

@@ -30,11 +30,12 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     for (std::size_t i = 0; i < count; ++i) {
         // A raw pointer: appends may move the handles, never the states.
         TweenState* t = m_tweens[i].get();
-        // The states lie apart on the heap, each over two cache lines.
-        if (i + 4 < count) {
-            const char* ahead = reinterpret_cast<const char*>(m_tweens[i + 4].get());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+        // The states lie apart on the heap; a frame reads the first line of each.
+        if (i + 4 < count) __builtin_prefetch(m_tweens[i + 4].get());
+        if (t->AdvanceWithinPass(t->unscaled ? unscaledDelta : scaledDelta)) {
+            // Its setter may have killed it.
+            finished = finished || !t->active;
+            continue;
         }
         if (!t->active) {
             finished = true;

@@ -139,24 +139,20 @@ std::unique_ptr<EventJournal> EventJournal::Open(const std::filesystem::path& da
                 (ec ? ec.message() : "not a directory");
         return nullptr;
     }
-    const std::filesystem::path file = dataDir / kFileName;
-    sqlite3* db = nullptr;
-    int64_t run = 0;
-    std::string why;
-    const bool opened = ConnectOrStartFresh(file, db, run, why) == Opened::Ok;
-    std::unique_ptr<EventJournal> journal(new EventJournal(db, file, run));
-    // A file that cannot be opened now (a full disk, say) may be later: the
-    // writer tries again, and the rows wait for it.
-    if (!opened) {
-        std::lock_guard lock(journal->m_mutex);
-        journal->SayFailure(why);
-    }
-    return journal;
+    // The file is opened, its schema made and the run numbered on the
+    // writer, off the caller's path: rows appended meanwhile wait in the
+    // queue, in order, as they would for a file that cannot open yet.
+    return std::unique_ptr<EventJournal>(new EventJournal(dataDir / kFileName));
 }
 
-EventJournal::EventJournal(sqlite3* db, std::filesystem::path path, int64_t run)
-    : m_db(db), m_path(std::move(path)), m_run(run) {
+EventJournal::EventJournal(std::filesystem::path path) : m_db(nullptr), m_path(std::move(path)) {
     m_writer = std::thread([this] { WriterLoop(); });
+}
+
+int64_t EventJournal::Run() const {
+    std::unique_lock lock(m_mutex);
+    m_written.wait(lock, [&] { return !m_opening; });
+    return m_run.load();
 }
 
 EventJournal::~EventJournal() {
@@ -239,6 +235,15 @@ std::string EventJournal::EnsureOpen() {
 }
 
 void EventJournal::WriterLoop() {
+    {
+        // A file that cannot be opened now (a full disk, say) may be later:
+        // the rows wait, and the next batch tries again.
+        const std::string why = EnsureOpen();
+        std::lock_guard lock(m_mutex);
+        if (!why.empty()) SayFailure(why);
+        m_opening = false;
+    }
+    m_written.notify_all();
     using Clock = std::chrono::steady_clock;
     std::vector<JournalEntry> pending; // taken, not yet written
     Clock::time_point retryAt{};

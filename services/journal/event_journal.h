@@ -73,9 +73,10 @@ public:
     /// The journal file inside the data directory.
     static constexpr const char* kFileName = "events.db";
 
-    /// Opens (creating when needed) the journal in `dataDir` and starts its
-    /// writer; nullptr with `error` set when the directory cannot be made.
-    /// A file that cannot be opened for now is opened by the writer later.
+    /// Makes the data directory and starts the writer, which opens (creating
+    /// when needed) the journal in it; nullptr with `error` set when the
+    /// directory cannot be made. A file that cannot be opened for now is
+    /// opened by the writer later; rows wait for it either way.
     static std::unique_ptr<EventJournal> Open(const std::filesystem::path& dataDir,
                                               std::string& error);
     /// Reads the rows of the journal in `dataDir` that match `query`, oldest
@@ -105,12 +106,13 @@ public:
     /// log once). False then.
     bool Flush();
 
-    /// The run's number; 0 until the file could be opened.
-    int64_t Run() const { return m_run.load(); }
+    /// The run's number; 0 until the file could be opened. Waits for the
+    /// writer's first try at opening it.
+    int64_t Run() const;
     const std::filesystem::path& FilePath() const { return m_path; }
 
 private:
-    EventJournal(sqlite3* db, std::filesystem::path path, int64_t run);
+    explicit EventJournal(std::filesystem::path path);
     void WriterLoop();
     /// Opens the file when it is not open; why it cannot, or empty.
     std::string EnsureOpen();
@@ -121,17 +123,18 @@ private:
 
     sqlite3* m_db; // writer thread only, once started
     std::filesystem::path m_path;
-    std::atomic<int64_t> m_run;
+    std::atomic<int64_t> m_run{0};
     std::atomic<double> m_gameTime{0};
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::condition_variable m_written;
+    mutable std::condition_variable m_written;
     std::vector<JournalEntry> m_queue;
     uint64_t m_appended = 0; // rows queued so far
     uint64_t m_done = 0;     // rows written (or given up on at the close)
     uint64_t m_tries = 0;    // write attempts that ended, failed or not
     bool m_stopping = false;
+    bool m_opening = true; // the writer's first try at the file has not ended
     bool m_failed = false; // the last attempt failed
     bool m_flushWanted = false;
     std::map<std::string, int64_t> m_rejected;

@@ -197,6 +197,45 @@ TEST_F(TweenTest, GenericTweensAndRelativeEnds) {
     EXPECT_EQ(anchored, (Vector2{100, 50}));
 }
 
+// A float tween's setter may be any callable: each kind is called every
+// frame with the eased value; one that is empty sets nothing and the tween
+// still runs out and completes; one that kills its own tween stops it there.
+TEST_F(TweenTest, FloatTweensTakeEverySetterKind) {
+    float value = 0;
+    int completed = 0;
+    auto get = [&] { return value; };
+    auto finish = [&](Tween t) {
+        t.SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+        return t;
+    };
+    static float s_written = 0;
+    struct Count {
+        std::shared_ptr<int> calls = std::make_shared<int>(0);
+        void operator()(float v) const { ++*calls, s_written = v; }
+    } counted;
+    finish(Tweens::To(get, counted, 10, 1));
+    finish(Tweens::To(get, std::function<void(float)>([&](float v) { value = v; }), 10, 1));
+    finish(Tweens::To(get, std::function<void(float)>(), 10, 1));
+    finish(Tweens::To(get, static_cast<void (*)(float)>(nullptr), 10, 1));
+    Tween self;
+    self = finish(Tweens::To(
+        get,
+        [&](float v) {
+            if (v >= 5) self.Kill();
+        },
+        10, 1));
+    engine.Run(0.5f, 0.05f);
+    EXPECT_NEAR(value, 5, 1e-3f);
+    EXPECT_NEAR(s_written, 5, 1e-3f);
+    EXPECT_GT(*counted.calls, 0) << "a callable with state of its own is kept and called";
+    EXPECT_FALSE(self.IsActive());
+    engine.Run(0.6f, 0.05f);
+    EXPECT_EQ(value, 10);
+    EXPECT_EQ(s_written, 10);
+    EXPECT_EQ(completed, 4);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, CallbacksMayStartAndKillTweens) {
     Tween second;
     Tweens::LocalMoveX(box, 1, 0.1f).OnComplete([&] {

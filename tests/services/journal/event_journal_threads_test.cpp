@@ -74,7 +74,11 @@ TEST(EventJournalThreadsTest, RowsOfAFailedWriteAreKeptAndWrittenWhenTheFaultPas
         std::string error;
         auto journal = EventJournal::Open(dir.Path(), error);
         ASSERT_TRUE(journal) << c.what << ": " << error;
-        if (!c.atOpen) c.breakIt(db);
+        if (!c.atOpen) {
+            // Mid-run: once the writer has opened the file (Run waits for it).
+            EXPECT_GT(journal->Run(), 1) << c.what;
+            c.breakIt(db);
+        }
         for (int i = 0; i < 3; ++i) {
             journal->Append("firebase", "log_event", "row " + std::to_string(i));
             EXPECT_FALSE(journal->Flush()) << c.what;
@@ -101,6 +105,32 @@ TEST(EventJournalThreadsTest, RowsOfAFailedWriteAreKeptAndWrittenWhenTheFaultPas
             EXPECT_EQ(rows[1 + i].name, "row " + std::to_string(i)) << c.what;
             EXPECT_EQ(rows[1 + i].run, run) << c.what;
         }
+    }
+}
+
+// The writer opens the file, so the first rows of a run are appended before
+// it is open: they wait for it, keep their order and carry this run's
+// number, not the last run's or none.
+TEST(EventJournalThreadsTest, RowsAppendedBeforeTheWriterOpensTheFileArriveInOrder) {
+    test::TempDir dir;
+    {
+        auto journal = test::OpenJournal(dir);
+        journal->Append("studio", "decision", "earlier run");
+    }
+    int64_t run = 0;
+    {
+        auto journal = test::OpenJournal(dir);
+        for (int i = 0; i < 50; ++i)
+            journal->Append("studio", "decision", std::to_string(i));
+        run = journal->Run();
+        // No Flush: closing writes what is left.
+    }
+    const std::vector<JournalEntry> rows = test::ReadJournal(dir);
+    ASSERT_EQ(rows.size(), 51u);
+    EXPECT_EQ(rows[0].run + 1, run);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(rows[1 + i].name, std::to_string(i));
+        EXPECT_EQ(rows[1 + i].run, run);
     }
 }
 
