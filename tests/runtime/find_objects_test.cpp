@@ -170,19 +170,26 @@ template <int N> [[gnu::noinline]] void AddLeaf(GameObject& go) {
 template <int... N> void AddLeaves(GameObject& go, std::integer_sequence<int, N...>) {
     (AddLeaf<N>(go), ...);
 }
-template <int N>
-[[gnu::noinline]] void ExpectLeaf(const GameObject& go, const std::vector<Component*>& all) {
-    EXPECT_EQ(go.GetComponent<Leaf<N>>(), all[N + 1]) << "leaf " << N;
-    EXPECT_EQ(go.GetComponents<Leaf<N>>().size(), 1u) << "leaf " << N;
+// What a leaf's lookups answer, asked through its own type; the checks
+// themselves are one function, so 150 leaves instantiate only the lookups.
+struct LeafAnswer {
+    const Component* found;
+    std::size_t count;
+};
+template <int N> [[gnu::noinline]] LeafAnswer AskLeaf(const GameObject& go) {
+    return {go.GetComponent<Leaf<N>>(), go.GetComponents<Leaf<N>>().size()};
 }
 template <int... N> void ExpectLeaves(GameObject& go, std::integer_sequence<int, N...>) {
     // Each asked twice: the second answer comes from what the first left.
     const std::vector<Component*> all = go.GetComponents<Component>();
-    using Check = void (*)(const GameObject&, const std::vector<Component*>&);
-    static constexpr Check kChecks[] = {&ExpectLeaf<N>...};
+    using Ask = LeafAnswer (*)(const GameObject&);
+    static constexpr Ask kAsks[] = {&AskLeaf<N>...};
     for (int pass = 0; pass < 2; ++pass)
-        for (Check check : kChecks)
-            check(go, all);
+        for (std::size_t n = 0; n < std::size(kAsks); ++n) {
+            const LeafAnswer answer = kAsks[n](go);
+            EXPECT_EQ(answer.found, all[n + 1]) << "leaf " << n;
+            EXPECT_EQ(answer.count, 1u) << "leaf " << n;
+        }
 }
 
 TEST(FindObjectsTest, TypeChecksStayRightAcrossManyClassesAndSubclasses) {
