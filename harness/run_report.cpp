@@ -19,12 +19,14 @@ namespace ka {
 namespace {
 
 /// The template number of the level `game` instantiated: copies carry the
-/// template's name followed by "(Clone)". -1 when none matches.
+/// template's name followed by "(Clone)". -1 when none matches. Only built
+/// templates can have been instantiated; the others are left unbuilt.
 int TemplateNumber(const GameManager& game) {
     if (!game.CurrentLevel) return -1;
     const std::string& name = game.CurrentLevel->Name();
     for (std::size_t i = 0; i < game._Levels.size(); ++i)
-        if (game._Levels[i] && game._Levels[i]->Name() + "(Clone)" == name)
+        if (const GameObject* built = game._Levels[i].Built();
+            built && built->Name() + "(Clone)" == name)
             return static_cast<int>(i);
     return -1;
 }

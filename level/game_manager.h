@@ -3,6 +3,7 @@
 // through an order drawn once on the first run and kept in the store.
 
 #include "platform/engine.h"
+#include "platform/lazy_template.h"
 
 #include <optional>
 #include <vector>
@@ -23,8 +24,9 @@ public:
     Ref<Camera> mainCamera;
     /// Moved to the point the level's enemies should look at.
     Ref<Transform> LookatObject;
-    /// The level templates; index = template number.
-    std::vector<Ref<GameObject>> _Levels;
+    /// The level templates; index = template number. Each is built when
+    /// it is first played.
+    std::vector<LazyTemplate> _Levels;
     std::vector<int32_t> SuffledLevelsIndex;
     Ref<GameObject> CurrentLevel;
     Ref<LevelData> CurrentLevelData;

@@ -69,7 +69,9 @@ void* ComponentPool::Allocate(std::size_t size) {
         return b;
     }
     if (c.next == nullptr || static_cast<std::size_t>(c.end - c.next) < block) {
-        pools.slabs.push_back(std::make_unique<char[]>(kSlabBytes));
+        // Not zeroed: every block is constructed over, and zeroing a slab
+        // touched all its pages at once, most of start-up's page faults.
+        pools.slabs.push_back(std::make_unique_for_overwrite<char[]>(kSlabBytes));
         c.next = pools.slabs.back().get();
         c.end = c.next + kSlabBytes;
     }

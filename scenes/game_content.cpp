@@ -16,13 +16,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace ka {
 namespace {
 
-std::vector<Ref<GameObject>>& Levels() {
-    static std::vector<Ref<GameObject>> levels;
+std::vector<LazyTemplate>& Levels() {
+    static std::vector<LazyTemplate> levels;
     return levels;
 }
 
@@ -30,6 +31,24 @@ std::vector<Ref<GameObject>>& Levels() {
 /// one of these names would stand in for the player or the sounds.
 constexpr std::string_view kOwnTemplates[] = {"Player", "SoundManager", "SplashEnemy", "ShowEnemy",
                                               "ToastMessagePrefab"};
+
+/// The level files of one engine, built in name order as far as the
+/// furthest one asked for.
+struct LevelFiles {
+    std::vector<std::filesystem::path> files;
+    std::vector<Ref<GameObject>> roots;
+
+    Ref<GameObject> BuildThrough(std::size_t number) {
+        // One slot per file, empty when it failed: template numbers stay
+        // those of the files, so a damaged file does not shift the others.
+        while (roots.size() <= number && roots.size() < files.size()) {
+            const PrefabResult level = Prefabs::LoadFile(files[roots.size()], OwnTemplateNames());
+            roots.emplace_back(level.root);
+            if (!level) Log::Error("assets", Log::Excerpt(level.error, 512));
+        }
+        return number < roots.size() ? roots[number] : Ref<GameObject>();
+    }
+};
 
 } // namespace
 
@@ -68,19 +87,19 @@ bool LoadGameTemplates() {
              std::filesystem::directory_iterator(AssetsDirectory() / "levels", ec))
             if (entry.path().extension() == ".json") files.push_back(entry.path());
         std::sort(files.begin(), files.end());
+        // A run plays one level at a time: each is built when first asked
+        // for, not all of them before the first can start.
+        auto shelf = std::make_shared<LevelFiles>();
+        shelf->files = std::move(files);
         Levels().clear();
-        // One slot per file, empty when it failed: template numbers stay
-        // those of the files, so a damaged file does not shift the others.
-        for (const auto& file : files) {
-            const PrefabResult level = Prefabs::LoadFile(file, OwnTemplateNames());
-            Levels().emplace_back(level.root);
-            if (!level) Log::Error("assets", Log::Excerpt(level.error, 512));
-        }
+        for (std::size_t i = 0; i < shelf->files.size(); ++i)
+            Levels().emplace_back(
+                LazyTemplate::Build([shelf, i] { return shelf->BuildThrough(i); }));
     }
     return PlayerTemplatesFit();
 }
 
-const std::vector<Ref<GameObject>>& LevelTemplates() {
+const std::vector<LazyTemplate>& LevelTemplates() {
     return Levels();
 }
 

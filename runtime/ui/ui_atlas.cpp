@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace ka {
 
-UiAtlas::UiAtlas(int size) : m_size(size), m_pixels(static_cast<std::size_t>(size) * size, 0) {}
+UiAtlas::UiAtlas(int size)
+    : m_size(size),
+      m_pixels(static_cast<uint8_t*>(std::calloc(static_cast<std::size_t>(size) * size, 1))) {
+    if (!m_pixels && size > 0) throw std::bad_alloc();
+}
 
 bool UiAtlas::Allocate(int w, int h, AtlasRegion& out) {
     if (w <= 0 || h <= 0 || w + 2 > m_size || h + 2 > m_size) return false;
@@ -30,7 +35,7 @@ void UiAtlas::Write(const AtlasRegion& r, const uint8_t* src, int stride) {
 }
 
 void UiAtlas::Clear() {
-    std::fill(m_pixels.begin(), m_pixels.end(), uint8_t{0});
+    std::memset(m_pixels.get(), 0, static_cast<std::size_t>(m_size) * m_size);
     m_shelfX = m_shelfY = 1;
     m_shelfHeight = 0;
     ++m_version;

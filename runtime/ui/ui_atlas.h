@@ -2,8 +2,10 @@
 // One 8-bit coverage texture that holds every sprite shape and glyph the UI
 // draws, so a whole canvas is one draw call.
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace ka {
 
@@ -24,7 +26,8 @@ public:
     void Write(const AtlasRegion& r, const uint8_t* src, int stride);
     /// Empties the atlas; every region handed out before is invalid.
     void Clear();
-    const std::vector<uint8_t>& Pixels() const { return m_pixels; }
+    /// Size() x Size() texels, rows from the top.
+    const uint8_t* Pixels() const { return m_pixels.get(); }
     uint8_t At(int x, int y) const { return m_pixels[static_cast<std::size_t>(y) * m_size + x]; }
     /// Bumped on every change of the texels, so a GPU copy knows to refresh.
     uint64_t Version() const { return m_version; }
@@ -32,8 +35,15 @@ public:
     uint64_t Generation() const { return m_generation; }
 
 private:
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+
     int m_size;
-    std::vector<uint8_t> m_pixels;
+    // Zeroed by calloc: a fresh block comes from pages the system has
+    // zeroed already, so only the pages glyphs are written into are ever
+    // touched, and a headless run never pays for the megabyte it holds.
+    std::unique_ptr<uint8_t[], Free> m_pixels;
     int m_shelfX = 1, m_shelfY = 1, m_shelfHeight = 0;
     uint64_t m_version = 1;
     uint64_t m_generation = 0;

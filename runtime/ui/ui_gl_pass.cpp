@@ -88,7 +88,7 @@ void UiGlPass::Draw(const UiDrawList& list, const UiAtlas& atlas, int width, int
         // Rows are one byte per texel: not a multiple of 4 in general.
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Size(), atlas.Size(), 0, GL_RED,
-                      GL_UNSIGNED_BYTE, atlas.Pixels().data());
+                      GL_UNSIGNED_BYTE, atlas.Pixels());
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
         m_atlasVersion = atlas.Version();
     }

@@ -59,6 +59,8 @@ void Play(const char* scene, float seconds) {
 // Two level files whose roots share a name: the second is refused, naming
 // both, and the level list keeps a slot for it, so the stored order still
 // names every file and nothing points at a template that was replaced.
+// Levels are built when first asked for; asking for a later one first still
+// loads the files in name order, so the earlier file keeps the name.
 TEST(GameContentTest, ALevelRootNamedLikeAnotherTemplateIsRefusedNamingBothFiles) {
     AssetCopy assets;
     assets.Write("levels/level_02.json", R"({"name": "Level 1",
@@ -72,12 +74,16 @@ TEST(GameContentTest, ALevelRootNamedLikeAnotherTemplateIsRefusedNamingBothFiles
         if (level == LogLevel::Error) errors.emplace_back(m);
     });
     ASSERT_TRUE(LoadGameTemplates());
-    Log::RemoveListener(id);
     const auto& levels = LevelTemplates();
     ASSERT_EQ(levels.size(), 15u);
-    EXPECT_TRUE(levels[0]);
-    EXPECT_FALSE(levels[1]);
+    EXPECT_TRUE(errors.empty()) << "no level is built before one is asked for";
+    EXPECT_EQ(Prefabs::Get("Level 1"), nullptr);
     EXPECT_FALSE(levels[2]);
+    EXPECT_NE(Prefabs::Get("Level 1"), nullptr) << "the files before the one asked for are built";
+    EXPECT_EQ(levels[0].Get(), Prefabs::Get("Level 1"));
+    EXPECT_FALSE(levels[1]);
+    EXPECT_TRUE(levels[3].Pending()) << "nothing after the one asked for is built";
+    Log::RemoveListener(id);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("level_02.json: the name \"Level 1\" is already taken by "),
               std::string::npos)
