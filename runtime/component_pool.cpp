@@ -71,7 +71,9 @@ void* ComponentPool::Allocate(std::size_t size) {
     if (c.next == nullptr || static_cast<std::size_t>(c.end - c.next) < block) {
         // Not zeroed: every block is constructed over, and zeroing a slab
         // touched all its pages at once, most of start-up's page faults.
-        pools.slabs.push_back(std::make_unique_for_overwrite<char[]>(kSlabBytes));
+        // (A plain new[], as the browser's library has no
+        // make_unique_for_overwrite.)
+        pools.slabs.push_back(std::unique_ptr<char[]>(new char[kSlabBytes]));
         c.next = pools.slabs.back().get();
         c.end = c.next + kSlabBytes;
     }
